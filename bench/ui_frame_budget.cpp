@@ -6,11 +6,13 @@
 // the screen's arrival advice with its balloon placed, the delayed blocks it queues), waited for
 // on events, in wall time and in the main thread's CPU time; the counters give, for each kind of step
 // and for all, the slowest and the 95th percentile in both, against a 60 Hz frame (16.7 ms), and
-// the label names the slowest steps. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
+// the label names the slowest steps; beside them, how many pictures were decoded on the main
+// thread and on the workers. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
 // is written there as a line (its kind, what it was, its start and end on the monotonic clock in
 // nanoseconds, its main-thread CPU in ms): a profile recorded on that clock (perf -k mono) can
 // then be cut step by step.
 #include "UiBenchSupport.h"
+#include "game/DecodedPictures.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
@@ -115,6 +117,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     Slowest overall, overallCpu;
     StepTimes all;
     StepLog log;
+    DecodedPictures::shared().forget();
     for (auto _ : state) {
         state.PauseTiming();
         BenchRound round(505);
@@ -182,6 +185,11 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         state.counters[name + "_max_cpu_ms"] = StepTimes::max(times.cpu);
         state.counters[name + "_mean_cpu_ms"] = MeanAndP95(times.cpu).mean;
     }
+    // The pictures decoded over the play, on the main thread and on the workers: a scene's
+    // picture decoded on the main thread costs a turn's end 15 to 25 ms.
+    const DecodedPictures::Decodings decoded = DecodedPictures::shared().decodings();
+    state.counters["pictures_decoded_main"] = decoded.here;
+    state.counters["pictures_decoded_workers"] = decoded.elsewhere;
     state.counters["slowest_ms"] = overall.ms;
     state.counters["slowest_cpu_ms"] = overallCpu.ms;
     state.counters["slowest_frames"] = overall.ms / kUiBenchFrameMs;

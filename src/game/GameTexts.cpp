@@ -4,6 +4,7 @@
 // and the progress of the chapter's achievements. They read the chapter's resources and the
 // player clan and change nothing in the world.
 #include "game/Game.h"
+#include "game/DecodedPictures.h"
 
 #include "playerclan/PlayerClan.h"
 
@@ -20,7 +21,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QMutex>
 
 namespace {
 
@@ -43,59 +43,23 @@ Game::TrainerForceSource& TrainerForceSlot()
     return source;
 }
 
-// The pictures last decoded from the bundle's files, each with the size and time of change its
-// file had: scenes show the same few pictures again and again, and decoding a whole-screen
-// picture takes longer than a frame. A file changed since is decoded again.
-class DecodedPictures {
-public:
-    QImage picture(const QString& path)
-    {
-        const QFileInfo file(path);
-        const qint64 size = file.size();
-        const QDateTime changed = file.lastModified();
-        QMutexLocker lock(&m_mutex);
-        for (qsizetype i = 0; i < m_kept.size(); ++i) {
-            const Kept& kept = m_kept.at(i);
-            if (kept.path != path) continue;
-            if (kept.size == size && kept.changed == changed) {
-                m_kept.move(i, 0);
-                return m_kept.first().image;
-            }
-            m_kept.removeAt(i);
-            break;
-        }
-        lock.unlock();
-        const QImage image(path);
-        lock.relock();
-        m_kept.prepend({path, size, changed, image});
-        if (m_kept.size() > kKept) m_kept.removeLast();
-        return image;
-    }
-
-private:
-    static constexpr qsizetype kKept = 6;
-    struct Kept {
-        QString path;
-        qint64 size;
-        QDateTime changed;
-        QImage image;
-    };
-    QMutex m_mutex;
-    QList<Kept> m_kept;  // the last used first
-};
-
-// The bundle's image of that name: a name without an extension is a PNG file. Null when there
-// is no such file or it does not decode.
-QImage BundleImageNamed(const QString& name, const QString& subfolder = {})
+// The bundle's file of an image of that name: a name without an extension is a PNG file. Empty
+// when there is no such file.
+QString BundleImagePath(const QString& name, const QString& subfolder = {})
 {
     if (name.isEmpty()) return {};
     const QFileInfo info(name);
     const QString extension = info.suffix().isEmpty() ? QStringLiteral("png") : info.suffix();
     const QString base = info.suffix().isEmpty() ? name : name.chopped(info.suffix().size() + 1);
-    const QString path = MainBundle().pathForResource(base, extension, subfolder);
+    return MainBundle().pathForResource(base, extension, subfolder);
+}
+
+// The bundle's image of that name. Null when there is no such file or it does not decode.
+QImage BundleImageNamed(const QString& name, const QString& subfolder = {})
+{
+    const QString path = BundleImagePath(name, subfolder);
     if (path.isEmpty()) return {};
-    static DecodedPictures decoded;
-    return decoded.picture(path);
+    return DecodedPictures::shared().picture(path);
 }
 
 // The end-of-game texts by kind, for a loss and for a win.
@@ -146,6 +110,29 @@ QImage Game::chapterImageNamed(const QString& name) const
     if (image.isNull())
         image = BundleImageNamed(name + QStringLiteral(".jpg"), QStringLiteral("%1-Scenes").arg(dataID()));
     return image;
+}
+
+QString ChapterImagePath(const Game& game, const QString& name)
+{
+    if (name.isEmpty()) return {};
+    const QString data = game.dataID();
+    for (const QString& path : {BundleImagePath(name), BundleImagePath(QStringLiteral("%1/%2").arg(data, name)),
+                                BundleImagePath(name + QStringLiteral(".jpg"), QStringLiteral("%1-Scenes").arg(data))})
+        if (!path.isEmpty()) return path;
+    return {};
+}
+
+QFuture<QImage> DecodeChapterImageElsewhere(const Game& game, const QString& name)
+{
+    const QString path = ChapterImagePath(game, name);
+    if (path.isEmpty()) return QtFuture::makeReadyFuture(QImage());
+    return DecodedPictures::shared().decodeElsewhere(path);
+}
+
+bool ChapterImageReady(const Game& game, const QString& name)
+{
+    const QString path = ChapterImagePath(game, name);
+    return path.isEmpty() || DecodedPictures::shared().ready(path);
 }
 
 QString Game::descriptionOfImageNamed(const QString& name) const

@@ -154,6 +154,7 @@ bool TurnLoop::dispatchSceneIfAny()
     g.setVariablesForQueueItem(*item);
     queue.dequeueItem(item);
     g.setCurrentlyInteracting(item);
+    m_shell.itemComing(item);
     m_shell.saveGame(TurnSavePoint::BeforeItem);
     dispatchScript(item, true);
     return true;

@@ -36,6 +36,9 @@ public:
     // The trainer replaces the loop's pass by its own step while it runs; answers whether it
     // did (then the pass does nothing more).
     virtual bool trainerTakesPass() { return false; }
+    // The item the loop will show next, chosen and off the queue, before the save that precedes
+    // it and before anything of it runs: a shell that shows pictures may start preparing its own.
+    virtual void itemComing(const QueueItemPtr& item) {}
     // Before an item shows: the management screens' dashboard back to its first view, every
     // balloon closed.
     virtual void willShowItem() {}

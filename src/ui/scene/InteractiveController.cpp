@@ -3,6 +3,7 @@
 #include "ui/scene/InteractiveController.h"
 
 #include "combat/Combat.h"
+#include "game/DecodedPictures.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/Saga.h"
@@ -37,6 +38,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -117,6 +119,9 @@ InteractiveController::InteractiveController(const QString& layoutName, const QS
         game.osl().resetVariablesBeforeInteractivity();
     m_script->runWithOSL(*m_osl);
     m_doneWithInit = true;
+    // The picture the run named starts decoding now, elsewhere, unless it did when the scene
+    // was coming: the scene asks for it when it first shows.
+    if (const QString picture = pictureName(); !picture.isEmpty()) DecodeChapterImageElsewhere(game, picture);
 }
 
 InteractiveController::~InteractiveController()
@@ -779,13 +784,51 @@ void InteractiveController::addDeferredFaces()
 
 void InteractiveController::newMusic() { PlayAdventureMusic(m_script->music()); }
 
+QString InteractiveController::pictureName() const
+{
+    const QString name = m_script->picture();
+    if (name.compare(QLatin1String("endGamePicture"), Qt::CaseInsensitive) == 0) return Game::stringVariable(QStringLiteral("endGamePicture"));
+    return name;
+}
+
 void InteractiveController::newPicture()
 {
     Game& game = Game::sharedGame();
-    QString name = m_script->picture();
-    if (name.compare(QLatin1String("endGamePicture"), Qt::CaseInsensitive) == 0) name = Game::stringVariable(QStringLiteral("endGamePicture"));
-    QImage image = name.isEmpty() ? QImage() : game.chapterImageNamed(name);
+    const QString name = pictureName();
     if (!m_visualDescription) m_visualDescription = addVoiceOverLabelLeft(10);
+    // A newer picture replaces the one still on its way.
+    delete m_pictureWatcher;
+    m_pictureWatcher = nullptr;
+    if (m_pictureMayWait && !name.isEmpty() && !ChapterImageReady(game, name)) {
+        m_pictureComing = name;
+        m_pictureWatcher = new QFutureWatcher<QImage>(this);
+        connect(m_pictureWatcher, &QFutureWatcherBase::finished, this, [this] { takePictureNow(); });
+        m_pictureWatcher->setFuture(DecodeChapterImageElsewhere(game, name));
+        // What is saved and told meanwhile names the picture coming.
+        game.setValueForKey(name, QStringLiteral("lastPicture"));
+        game.setValueForKey(m_script->position(), QStringLiteral("lastPosition"));
+        m_visualDescription->setAccessibleName(game.descriptionOfImageNamed(name));
+        return;
+    }
+    showPicture(name, name.isEmpty() ? QImage() : game.chapterImageNamed(name));
+}
+
+void InteractiveController::takePictureNow()
+{
+    if (!m_pictureWatcher) return;
+    QFutureWatcher<QImage>* watcher = std::exchange(m_pictureWatcher, nullptr);
+    QFuture<QImage> future = watcher->future();
+    watcher->disconnect(this);
+    watcher->deleteLater();
+    future.waitForFinished();
+    // Asked by name, the picture is the one kept: the same image each time it is asked for.
+    showPicture(m_pictureComing, Game::sharedGame().chapterImageNamed(m_pictureComing));
+    Q_EMIT pictureArrived();
+}
+
+void InteractiveController::showPicture(QString name, QImage image)
+{
+    Game& game = Game::sharedGame();
     if (image.isNull()) {
         if (!name.isEmpty()) Log::missingResource(QStringLiteral("picture"), name);
         name = QStringLiteral("scenePixellated");

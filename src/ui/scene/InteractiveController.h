@@ -15,6 +15,8 @@
 #include "ui/scene/BaseScriptController.h"
 #include "ui/toolkit/StandardButton.h"
 
+#include <QFutureWatcher>
+#include <QImage>
 #include <QList>
 #include <QMap>
 #include <QPointer>
@@ -97,6 +99,17 @@ public:
     AdvisorHelper* facesHelper() const { return m_facesHelper; }
     virtual void newMusic();
     virtual void newPicture();
+
+    // --- The picture decoded elsewhere ------------------------------------------------------------
+    // The scene's picture may be decoding on a worker when the scene first asks for it. Allowed
+    // to wait (the shell allows it while its transition hides the scene and can hold on black),
+    // the scene takes the picture when it arrives; otherwise it waits for it there and then. It
+    // never shows without its picture and then has it pop in.
+    void setPictureMayWait(bool mayWait) { m_pictureMayWait = mayWait; }
+    // Whether the picture asked for has not arrived yet.
+    bool pictureWaiting() const { return m_pictureWatcher != nullptr; }
+    // Waits for the picture on its way, if any, and shows it now.
+    void takePictureNow();
 
     // --- Choices (InteractiveChoices.cpp) --------------------------------------------------------
     void newChoice();
@@ -182,8 +195,16 @@ protected:
     // The scene goes on: its result text, its responses and the changes.
     virtual void sceneContinues();
 
+Q_SIGNALS:
+    // The picture waited for has arrived and shows.
+    void pictureArrived();
+
 private:
     void viewDidLoad();
+    // The picture's name as the scene gives it, "endGamePicture" read from its variable.
+    QString pictureName() const;
+    // Shows that picture (decoded from the bundle's file of `name`; null when it is missing).
+    void showPicture(QString name, QImage image);
     void observeScript();
     void applyDeferredDisabledResponses();
     void postScreenChanged(QWidget* element);
@@ -212,6 +233,9 @@ private:
     QList<QPointer<RingSlider>> m_sliders;
     QPointer<QLineEdit> m_nameField;
     QPointer<QLabel> m_visualDescription;
+    bool m_pictureMayWait = false;
+    QFutureWatcher<QImage>* m_pictureWatcher = nullptr;
+    QString m_pictureComing;
 
     QMap<QString, int> m_originalValues;
     QList<QPointer<QWidget>> m_deltas;

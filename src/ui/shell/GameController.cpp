@@ -3,11 +3,14 @@
 
 #include "chapters/TrainerGame.h"
 #include "combat/Combat.h"
+#include "game/DecodedPictures.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Clan.h"
 #include "platform/UserDefaults.h"
 #include "script/QueueKinds.h"
+#include "script/ScenePicture.h"
+#include "script/ScriptManager.h"
 #include "script/ScriptTypes.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/GameUI.h"
@@ -86,6 +89,25 @@ bool GameController::trainerTakesPass()
     return true;
 }
 
+void GameController::itemComing(const QueueItemPtr& item)
+{
+    // The pictures the item opens on start decoding on a worker now, while the game is saved
+    // and the item's screen is built: a scene's first picture as its words name it, a battle's
+    // outcome pictures. The scene asks for its picture by name when it shows.
+    Game& game = Game::sharedGame();
+    const int kind = item->type();
+    QStringList pictures;
+    if ((kind == kQueueScene || kind == kQueueQuest || kind == kQueueIntroduction) && game.scriptExists(item->name())) {
+        QString picture = LeadingPictureOfScene(game.scripts().sceneWords(item->name()));
+        if (picture.compare(QLatin1String("endGamePicture"), Qt::CaseInsensitive) == 0) picture = Game::stringVariable(QStringLiteral("endGamePicture"));
+        pictures << picture;
+    } else if (kind == kQueueBattleResults) {
+        pictures << game.outcomeNameFor(-1) << game.outcomeNameFor(1);
+    }
+    for (const QString& picture : std::as_const(pictures))
+        if (!picture.isEmpty()) DecodeChapterImageElsewhere(game, picture);
+}
+
 void GameController::willShowItem()
 {
     GameUI::setDashboardView(1, true);
@@ -119,7 +141,11 @@ void GameController::showRaid(const QueueItemPtr&, int message)
         m_loop.endScriptWithWinLose(game.winLose());
         return;
     }
-    if (Combat* battle = game.battle()) battle->arriveAtDestination();
+    if (Combat* battle = game.battle()) {
+        battle->arriveAtDestination();
+        // The battle's picture decodes on a worker while its screen is built.
+        DecodeChapterImageElsewhere(game, battle->picture());
+    }
     shell->showRaid(message);
 }
 

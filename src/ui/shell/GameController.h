@@ -68,6 +68,7 @@ private:
 
     // The loop's shell: the game screen shows what is due.
     bool trainerTakesPass() override;
+    void itemComing(const QueueItemPtr& item) override;
     void willShowItem() override;
     void showScene(const QueueItemPtr& item) override;
     void showNews(const QueueItemPtr& item, const QueueItemPtr& herdRaid) override;

@@ -46,6 +46,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <QAccessible>
 #include <QApplication>
@@ -384,7 +385,11 @@ void GameScreenController::showScene(const QString& name, int kind, bool animate
     }
     BaseController* controller = ScreenControllers::createForScene(className, rowNumber, name);
     // The scene screen knows its script's text side; 0 counts as the right.
-    const auto* scene = qobject_cast<InteractiveController*>(controller);
+    auto* scene = qobject_cast<InteractiveController*>(controller);
+    // Its picture may still be decoding: the scene's own transitions hold on black or before
+    // the fade until it arrives.
+    const int transition = infoForScreen(rowNumber)->transition;
+    if (scene && animated && (transition == transition_Scene || transition == transition_Prolog)) scene->setPictureMayWait(true);
     const int position = scene ? scene->textPosition() : 3;
     installScreenController(controller, m_screenContainer, *infoForScreen(rowNumber), position, animated);
     GameController::sharedController().setCurrentScreen(screen_Scene);
@@ -585,6 +590,18 @@ struct GameScreenController::ScreenSwap {
 
 namespace {
 
+// The longest a scene's transition holds on black, or before its fade, for the scene's picture
+// still decoding on a worker; past it the picture is waited for there and then. A picture
+// decodes well within it on an idle machine: the hold is for a busy one, and keeps the scene
+// from showing without its picture. Not a theme duration: the setting that shortens the
+// animations leaves it as it is.
+constexpr double kPictureHoldSeconds = 0.4;
+double& PictureHoldSeconds()
+{
+    static double seconds = kPictureHoldSeconds;
+    return seconds;
+}
+
 // A flash's length from the theme, scaled as every duration is.
 double flashConstant(const char* key)
 {
@@ -704,7 +721,7 @@ void GameScreenController::passTime(const ScreenSwap& swap)
         PlayPendingMusic();
     }, flashConstant("timePassFadeOut"), [self, c] {
         if (self) self->endTransitionFor(c);
-    });
+    }, c);
 }
 
 void GameScreenController::crossFadeScene(const ScreenSwap& swap)
@@ -714,12 +731,56 @@ void GameScreenController::crossFadeScene(const ScreenSwap& swap)
     PlayPendingMusic();
     const bool noFade = swap.row.screenNumber == screen_SceneNoProlog
                         && Game::sharedGame().scriptHasTag(c->property("sceneName").toString(), QStringLiteral("@noFade"));
+    // Shown at once, the scene has its picture at once; fading in, it fades in with it.
+    if (auto* scene = qobject_cast<InteractiveController*>(c.data()); scene && noFade) scene->takePictureNow();
     UIViewCorvel::setAlpha(c, noFade ? 1 : 0);
     const bool fadeOld = swap.last == transition_Scene || swap.last == transition_Battle;
-    UIViewCorvel::animate(c, QStringLiteral("alpha"), swap.duration, 0, [c, vo, fadeOld](double t) {
-        if (c) UIViewCorvel::setAlpha(c, std::max(UIViewCorvel::alpha(c), t));
-        if (vo && fadeOld) UIViewCorvel::setAlpha(vo, 1 - t);
-    }, [end = swapEnd(swap)](bool) { end(); });
+    const double duration = swap.duration;
+    holdForPicture(c, c, [c, vo, fadeOld, duration, end = swapEnd(swap)] {
+        if (!c) {
+            end();
+            return;
+        }
+        UIViewCorvel::animate(c, QStringLiteral("alpha"), duration, 0, [c, vo, fadeOld](double t) {
+            if (c) UIViewCorvel::setAlpha(c, std::max(UIViewCorvel::alpha(c), t));
+            if (vo && fadeOld) UIViewCorvel::setAlpha(vo, 1 - t);
+        }, [end](bool) { end(); });
+    });
+}
+
+void GameScreenController::setPictureHoldSeconds(double seconds) { PictureHoldSeconds() = seconds > 0 ? seconds : kPictureHoldSeconds; }
+
+void GameScreenController::holdForPicture(QWidget* holder, BaseController* incoming, std::function<void()> then)
+{
+    auto* scene = qobject_cast<InteractiveController*>(incoming);
+    if (!scene || !scene->pictureWaiting() || !holder) {
+        if (scene) scene->setPictureMayWait(false);
+        then();
+        return;
+    }
+    // The hold is an animation of the holder: it ends early when the picture arrives, else at
+    // its bound, where the scene waits for the decoding to end. `then` runs once either way.
+    const QPointer<InteractiveController> held(scene);
+    const QPointer<QWidget> by(holder);
+    const QString key = QStringLiteral("pictureHold");
+    const auto release = [by, key] {
+        if (by) UIViewCorvel::stopAnimation(by, key, true);
+    };
+    // The scene left before its picture came ends the hold as well; it is being destroyed then
+    // (its own part already gone while its widget's emits the signal): nothing more is asked of it.
+    const auto left = std::make_shared<bool>(false);
+    connect(scene, &InteractiveController::pictureArrived, holder, release, Qt::SingleShotConnection);
+    connect(scene, &QObject::destroyed, holder, [left, release] {
+        *left = true;
+        release();
+    }, Qt::SingleShotConnection);
+    UIViewCorvel::animate(holder, key, PictureHoldSeconds(), 0, [](double) {}, [held, left, then = std::move(then)](bool) {
+        if (held && !*left) {
+            held->takePictureNow();
+            held->setPictureMayWait(false);
+        }
+        then();
+    });
 }
 
 void GameScreenController::prologFlash(const ScreenSwap& swap)
@@ -746,7 +807,7 @@ void GameScreenController::prologFlash(const ScreenSwap& swap)
             self->m_guidance->setIgnoreUpdates(true);
             self->m_ignoreUpdates = false;
         }
-    });
+    }, c);
 }
 
 void GameScreenController::slideUpMenu(const ScreenSwap& swap)
@@ -894,7 +955,8 @@ int GameScreenController::showBlackdrop(bool show, int which, bool animated)
 
 bool GameScreenController::isShowingBlackdrop() const { return m_lastBlackdrop && !m_lastBlackdrop->isHidden(); }
 
-void GameScreenController::flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done)
+void GameScreenController::flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done,
+                                   BaseController* showsAtBlack)
 {
     // A fill of its own colour at its alpha, like the blackdrop: a picture of the whole screen in
     // black, faded, would be rendered again each time anything beneath it repaints.
@@ -908,18 +970,24 @@ void GameScreenController::flashIn(double fadeIn, double hang, std::function<voi
     black->show();
     black->raise();
     QPointer<QWidget> weak(black);
+    QPointer<GameScreenController> self(this);
+    QPointer<BaseController> shown(showsAtBlack);
     UIViewCorvel::animate(black, QStringLiteral("alpha"), fadeIn, 0, [weak](double t) {
         if (weak) UIViewCorvel::setAlpha(weak, t);
-    }, [weak, hang, fadeOut, atBlack = std::move(atBlack), done = std::move(done)](bool) mutable {
+    }, [self, weak, shown, hang, fadeOut, atBlack = std::move(atBlack), done = std::move(done)](bool) mutable {
         if (atBlack) atBlack();
-        if (!weak) return;
+        if (!weak || !self) return;
         weak->raise();
-        UIViewCorvel::animate(weak, QStringLiteral("alpha"), fadeOut, hang, [weak](double t) {
-            if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
-        }, [weak, done = std::move(done)](bool) {
-            if (done) done();
-            if (weak) weak->deleteLater();
-        });
+        const auto fadeAway = [weak, hang, fadeOut, done = std::move(done)] {
+            if (!weak) return;
+            UIViewCorvel::animate(weak, QStringLiteral("alpha"), fadeOut, hang, [weak](double t) {
+                if (weak) UIViewCorvel::setAlpha(weak, 1 - t);
+            }, [weak, done](bool) {
+                if (done) done();
+                if (weak) weak->deleteLater();
+            });
+        };
+        self->holdForPicture(weak, shown, fadeAway);
     });
 }
 

@@ -102,8 +102,14 @@ public:
     int showBlackdrop(bool show, int which, bool animated);
     bool isShowingBlackdrop() const override;
     // A black view over everything fades in over `fadeIn` seconds; `atBlack` runs; after
-    // `hang` seconds it fades out over `fadeOut`; then `done` runs and the view goes.
-    void flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done);
+    // `hang` seconds it fades out over `fadeOut`; then `done` runs and the view goes. A scene
+    // shown at black (`showsAtBlack`) whose picture is still decoding holds the black until it
+    // arrives (holdForPicture).
+    void flashIn(double fadeIn, double hang, std::function<void()> atBlack, double fadeOut, std::function<void()> done,
+                 BaseController* showsAtBlack = nullptr);
+    // The longest a scene's transition holds for its picture (0.4 s; 0 or less sets it back):
+    // tests that keep a picture from arriving hold longer than their checks take.
+    static void setPictureHoldSeconds(double seconds);
 
     // --- Views other parts place in the root view ---------------------------------------------
     void addModalView(QWidget* view);
@@ -264,6 +270,10 @@ private:
     void fadeOutOutgoing(const ScreenSwap& swap);
     void keepBattleBehindScene(const ScreenSwap& swap);
     void passTime(const ScreenSwap& swap);
+    // Runs `then` once the incoming scene's picture has arrived (at once when it is not waiting
+    // for one); meanwhile `holder` runs an animation, so that what waits for the screen to be
+    // still waits for it too. Past kPictureHoldSeconds the picture is waited for there and then.
+    void holdForPicture(QWidget* holder, BaseController* incoming, std::function<void()> then);
     void crossFadeScene(const ScreenSwap& swap);
     void prologFlash(const ScreenSwap& swap);
     void slideUpMenu(const ScreenSwap& swap);
