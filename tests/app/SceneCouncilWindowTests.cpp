@@ -420,6 +420,41 @@ TEST_P(SceneCouncilWindowTest, OpeningTheAdviceMovesTheWordsUp)
     EXPECT_EQ(scene->panel()->height() - (column->geometry().bottom() + 1), gapBefore) << "closed, the column is back";
 }
 
+// The text's bar shows exactly when the words, to the bottom of the page's last control, end past
+// the view, with the council down and up: the room under the words is there to scroll into, never
+// a reason to scroll (these scenes' words fit, the council up or down).
+class SceneBarWindowTest : public SceneCouncilWindowTest {
+public:
+    void checkScene(quint32 seed, const char* name)
+    {
+        SCOPED_TRACE(name);
+        QPointer<SceneController> played = play(seed, QString::fromLatin1(name));
+        ASSERT_TRUE(played);
+        const auto check = [&](const char* when) {
+            const QList<QWidget*> views = played->columnViews();
+            ASSERT_FALSE(views.isEmpty());
+            QWidget* last = views.last();
+            const int wordsEnd = last->mapTo(played->scrollContents(), QPoint(0, last->height())).y();
+            const int past = wordsEnd - played->scroller()->viewport()->height();
+            QScrollBar* bar = played->scroller()->verticalScrollBar();
+            EXPECT_EQ(bar->isVisible(), past > 0) << when << ": the words end " << past << " points past the view";
+            // Where it scrolls, the whole room is there to scroll into below the words.
+            if (past > 0) EXPECT_GE(bar->maximum(), past + int(GameUI::constant(QStringLiteral("finalGap")))) << when;
+        };
+        check("council down");
+        openAdvice();
+        ASSERT_FALSE(HasFatalFailure());
+        check("council up");
+        hideAdvice();
+        ASSERT_FALSE(HasFatalFailure());
+        check("council down again");
+    }
+};
+
+TEST_P(SceneBarWindowTest, FirstSpring) { checkScene(6, "scene_FirstSpring"); }
+TEST_P(SceneBarWindowTest, Messenger) { checkScene(6, "scene_ShowcaseMessenger"); }
+TEST_P(SceneBarWindowTest, Well) { checkScene(3, "scene_ShowcaseWell"); }
+
 // Hide clicked by the mouse (which gives it the keys as it takes the council down) leaves the
 // keys on the page's first answer with its ring in the window, as when the scene opens.
 TEST_P(TabletSceneCouncilWindowTest, HideByTheMouseGivesTheKeysToTheFirstAnswer)
@@ -677,6 +712,7 @@ TEST_P(PhoneSceneCouncilWindowTest, TheCouncilAndTheSagaAsTheWindowShowsThem)
 const auto profileName = [](const ::testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); };
 INSTANTIATE_TEST_SUITE_P(, SceneCouncilWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), profileName);
 INSTANTIATE_TEST_SUITE_P(, TabletSceneCouncilWindowTest, ::testing::Values(DeviceLayout::Tablet), profileName);
+INSTANTIATE_TEST_SUITE_P(, SceneBarWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), profileName);
 INSTANTIATE_TEST_SUITE_P(, PhoneSceneCouncilWindowTest, ::testing::Values(DeviceLayout::Phone), profileName);
 
 }  // namespace

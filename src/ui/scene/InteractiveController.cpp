@@ -96,6 +96,9 @@ InteractiveController::InteractiveController(const QString& layoutName, const QS
     : BaseScriptController(layoutName, parent)
 {
     setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
+    m_columnBottomMargin = m_column->contentsMargins().bottom();
+    m_scroller->installEventFilter(this);
+    m_scroller->viewport()->installEventFilter(this);
 
     // 1-2: the values the change display compares with; the scene's name.
     saveOriginalValues();
@@ -548,6 +551,9 @@ void InteractiveController::emptyScroller()
         QLayoutItem* item = m_column->takeAt(i);
         delete item;
     }
+    m_finalGap = nullptr;
+    const QMargins margins = m_column->contentsMargins();
+    m_column->setContentsMargins(margins.left(), margins.top(), margins.right(), m_columnBottomMargin);
     m_responseCount = 0;
     m_sliders.clear();
     m_yesNoCount = 0;
@@ -581,10 +587,44 @@ void InteractiveController::hideAndShowTextBelowChosenResponse()
 void InteractiveController::finishLayoutAndShowScroll()
 {
     addGap(GameUI::constant(QStringLiteral("finalGap")));
+    // The gap just added stands before the closing stretch.
+    m_finalGap = m_column->itemAt(m_column->count() - 2)->spacerItem();
+    fitFinalGap();
     m_scrollContents->adjustSize();
     layoutViews();
     linkPageInTabOrder();
     refocusPage();
+}
+
+void InteractiveController::fitFinalGap()
+{
+    if (!m_finalGap) return;
+    const int full = int(GameUI::constant(QStringLiteral("finalGap")));
+    const QMargins margins = m_column->contentsMargins();
+    const int margin = m_columnBottomMargin;
+    // The words' end as the column stands at the view's whole width, with no bar beside it.
+    const QSize view = m_scroller->maximumViewportSize();
+    const int tail = m_finalGap->sizeHint().height() + margins.bottom();
+    const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(view.width()) : m_column->totalSizeHint().height();
+    const int wordsEnd = height - tail;
+    const int room = wordsEnd > view.height() ? full + margin : std::clamp(view.height() - wordsEnd, 0, full + margin);
+    const int gap = std::min(full, room);
+    const int bottom = room - gap;
+    if (m_finalGap->sizeHint().height() == gap && margins.bottom() == bottom) return;
+    m_finalGap->changeSize(0, gap, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    m_column->setContentsMargins(margins.left(), margins.top(), margins.right(), bottom);
+    m_column->invalidate();
+}
+
+bool InteractiveController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The view's size and the column's contents both decide whether the words fit: the room is
+    // fitted before the view works out its bar.
+    if (watched == m_scroller || watched == m_scroller->viewport()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) fitFinalGap();
+        return false;
+    }
+    return BaseScriptController::eventFilter(watched, event);
 }
 
 QList<QWidget*> InteractiveController::pageTabStops() const

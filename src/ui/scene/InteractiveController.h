@@ -30,6 +30,7 @@ class QLabel;
 #include <QLineEdit>
 #include <QListView>
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 class RingSlider;
 class Script;
@@ -181,6 +182,7 @@ protected:
     virtual void layoutViews();
     // The scene goes on: its result text, its responses and the changes.
     virtual void sceneContinues();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void viewDidLoad();
@@ -188,6 +190,9 @@ private:
     void applyDeferredDisabledResponses();
     void postScreenChanged(QWidget* element);
     void runOnNextPass(std::function<void()> block);
+    // The room under the page's words is there to scroll into when they do not fit the view: where
+    // they fit, it gives way (to none) so that it never makes the text scroll.
+    void fitFinalGap();
 
     std::unique_ptr<Script> m_script;
     std::unique_ptr<OSL> m_osl;
@@ -198,6 +203,10 @@ private:
     bool m_viewLoaded = false;
     bool m_deferredNewChoice = false;
     QPointer<QWidget> m_deferredFaces;
+    // The room under the page's last control, once the page is complete (the column owns it).
+    QSpacerItem* m_finalGap = nullptr;
+    // The column's own margin under the room above (the room gives way before the margin does).
+    int m_columnBottomMargin = 0;
     AdvisorHelper* m_facesHelper = nullptr;
     QList<int> m_deferredDisabledResponses;
     bool m_autoresponse = false;
