@@ -11,6 +11,8 @@
 #include "platform/Bundle.h"
 #include "platform/Dispatch.h"
 #include "platform/UserDefaults.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -22,6 +24,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <chrono>
 #include <cmath>
 
@@ -129,6 +132,30 @@ inline void FinishWhatShowsOnScreen()
     });
     settings.setDouble(divisor, key);
 }
+
+// The program's window on the profile in force: a root view at the profile's size inside the
+// scaling view (at scale 1, as on a screen with room for it), and the game screen on the root.
+struct BenchWindow {
+    QWidget window;
+    QWidget* root = new QWidget;
+    GameScreenController* screen = nullptr;
+
+    BenchWindow()
+    {
+        const QSize size(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
+        root->resize(size);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new ScaledGameView(root, &window));
+        window.resize(size);
+        window.show();
+        screen = new GameScreenController(root);
+        screen->setGeometry(root->rect());
+        screen->show();
+        screen->raise();
+    }
+    ~BenchWindow() { delete screen; }
+};
 
 // Milliseconds of wall time since `start`.
 inline double MillisecondsSince(std::chrono::steady_clock::time_point start)

@@ -7,13 +7,11 @@
 // VARNHOL_BENCH_DIALOG (its class name), for a profile of one dialog.
 #include "UiBenchSupport.h"
 #include "ui/shell/GameScreenController.h"
-#include "ui/shell/ScaledGameView.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/DeviceProfile.h"
 
 #include <QPaintEvent>
 #include <QTemporaryDir>
-#include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <ctime>
 #include <map>
@@ -93,18 +91,8 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
         state.PauseTiming();
         QTemporaryDir slot;
         StartUiBenchGame(slot.path(), 505);
-        const QSize size(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
-        QWidget window;
-        auto* root = new QWidget;
-        root->resize(size);
-        auto* column = new QVBoxLayout(&window);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(new ScaledGameView(root, &window));
-        window.resize(size);
-        window.show();
-        auto* screen = new GameScreenController(root);
-        screen->setGeometry(root->rect());
-        screen->show();
+        auto window = std::make_unique<BenchWindow>();
+        GameScreenController* screen = window->screen;
         SettleUi();
         FinishWhatShowsOnScreen();
         qApp->installEventFilter(&work);
@@ -128,7 +116,7 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
                 FinishWhatShowsOnScreen();
             }
         qApp->removeEventFilter(&work);
-        delete screen;
+        window.reset();
         Game::reset();
         state.ResumeTiming();
     }

@@ -14,14 +14,12 @@
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
-#include "ui/shell/ScaledGameView.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/DeviceProfile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QVBoxLayout>
 #include <algorithm>
 #include <malloc.h>
 #include <ctime>
@@ -109,30 +107,6 @@ std::vector<const ScreenInfo*> RowsWhere(bool dialogs)
     }
     return rows;
 }
-
-// The program's window on the profile in force: a root view at the profile's size inside the
-// scaling view (at scale 1, as on a screen with room for it), and the game screen on the root.
-struct BenchWindow {
-    QWidget window;
-    QWidget* root = new QWidget;
-    GameScreenController* screen = nullptr;
-
-    BenchWindow()
-    {
-        const QSize size(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
-        root->resize(size);
-        auto* layout = new QVBoxLayout(&window);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new ScaledGameView(root, &window));
-        window.resize(size);
-        window.show();
-        screen = new GameScreenController(root);
-        screen->setGeometry(root->rect());
-        screen->show();
-        screen->raise();
-    }
-    ~BenchWindow() { delete screen; }
-};
 
 void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layout)
 {

@@ -58,6 +58,39 @@ protected:
     void click(const QWidget* widget) { windowlook::click(*window, widget); }
     QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
 
+    // The scene `name` shown, the council brought up by the HUD's advice button and the scene's
+    // more-information panel opened by its More button, by clicks: the More button, or null
+    // (with the failure recorded) where a step did not come.
+    ControlButton* openSceneInformation(const QString& name)
+    {
+        Game::sharedGame().setCurrentScene(name, kQueueScene);
+        shell()->showScene(name, kQueueScene, false);
+        settle();
+        auto* scene = qobject_cast<SceneController*>(shell()->installedScreen());
+        if (!scene) {
+            ADD_FAILURE() << "no scene shows";
+            return nullptr;
+        }
+        GuidanceController* hud = shell()->guidance();
+        // On the phone the advice button brings the council up, with the buttons that hide it
+        // and that open more information.
+        if (!hud->adviceButton()->isVisible()) {
+            ADD_FAILURE() << "the HUD offers no advice button";
+            return nullptr;
+        }
+        click(hud->adviceButton());
+        ControlButton* more = nullptr;
+        for (ControlButton* button : {hud->leftSceneButton(), hud->rightSceneButton()})
+            if (button->isVisible() && button->accessibleName() == QLatin1String("More Info")) more = button;
+        if (!more) {
+            ADD_FAILURE() << "the HUD offers no more information on a scene";
+            return nullptr;
+        }
+        click(more);
+        EXPECT_TRUE(scene->showingInfo());
+        return more;
+    }
+
     // The program on the phone with a saved game resumed, its window half as large again.
     void resume(quint32 seed, bool atSacredTime = false)
     {
@@ -362,22 +395,11 @@ TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelEndsAboveTheMoreButton)
     bool besideThePanel = false;
     for (const char* name : {"scene_ShowcaseWell", "scene_ShowcaseTraders"}) {
         SCOPED_TRACE(name);
-        Game::sharedGame().setCurrentScene(QString::fromLatin1(name), kQueueScene);
-        shell()->showScene(QString::fromLatin1(name), kQueueScene, false);
-        settle();
+        ControlButton* more = openSceneInformation(QString::fromLatin1(name));
+        ASSERT_NE(more, nullptr);
         auto* scene = qobject_cast<SceneController*>(shell()->installedScreen());
-        ASSERT_NE(scene, nullptr);
+        ASSERT_TRUE(scene && scene->showingInfo());
         GuidanceController* hud = shell()->guidance();
-        // On the phone the advice button brings the council up, with the buttons that hide it
-        // and that open more information.
-        ASSERT_TRUE(hud->adviceButton()->isVisible());
-        click(hud->adviceButton());
-        ControlButton* more = nullptr;
-        for (ControlButton* button : {hud->leftSceneButton(), hud->rightSceneButton()})
-            if (button->isVisible() && button->accessibleName() == QLatin1String("More Info")) more = button;
-        ASSERT_NE(more, nullptr) << "the HUD offers more information on a scene";
-        click(more);
-        ASSERT_TRUE(scene->showingInfo());
         QWidget* panel = scene->infoView();
         ASSERT_TRUE(panel->isVisible());
         if (inRoot(more).center().x() > window->root()->width() / 2) besideThePanel = true;
@@ -406,21 +428,9 @@ TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelShowsAWholeRowOfEachList)
     const TreasurePtr found = Game::sharedGame().randomTreasureFromPool(1);
     ASSERT_TRUE(found);
     PlayerClan::playerClan()->treasures().addTreasure(found);
-    const QString name = QStringLiteral("scene_ShowcaseTraders");
-    Game::sharedGame().setCurrentScene(name, kQueueScene);
-    shell()->showScene(name, kQueueScene, false);
-    settle();
+    ASSERT_NE(openSceneInformation(QStringLiteral("scene_ShowcaseTraders")), nullptr);
     auto* scene = qobject_cast<SceneController*>(shell()->installedScreen());
-    ASSERT_NE(scene, nullptr);
-    GuidanceController* hud = shell()->guidance();
-    ASSERT_TRUE(hud->adviceButton()->isVisible());
-    click(hud->adviceButton());
-    ControlButton* more = nullptr;
-    for (ControlButton* button : {hud->leftSceneButton(), hud->rightSceneButton()})
-        if (button->isVisible() && button->accessibleName() == QLatin1String("More Info")) more = button;
-    ASSERT_NE(more, nullptr) << "the HUD offers more information on a scene";
-    click(more);
-    ASSERT_TRUE(scene->showingInfo());
+    ASSERT_TRUE(scene && scene->showingInfo());
     QWidget* panel = scene->infoView();
     ASSERT_TRUE(panel && panel->isVisible());
     SaveScreenshot(window.get(), QStringLiteral("window-phone-info-rows"));

@@ -513,6 +513,8 @@ TEST_P(TipCardWindowTest, AnOpenCardKeepsClearOfEveryBalloonThatComesAfterIt)
     SettleEventsAndAnimations();
     ASSERT_NE(card(), nullptr) << "a card is up with the season's balloon";
     expectClearOfEveryBalloon(QStringLiteral("window-tip-after-season-%1").arg(profile));
+    // The season's balloon still points at the button it explains: the card made way for it.
+    EXPECT_TRUE(seasonBalloon()->pointsAt().has_value()) << "the season's balloon points at nothing";
     SaveScreenshot(window.get(), QStringLiteral("window-tip-with-season-balloon-%1").arg(profile));
     click(season);
     SettleEventsAndAnimations();

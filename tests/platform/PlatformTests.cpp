@@ -173,7 +173,9 @@ TEST(PropertyList, ADictionaryWrittenEntryByEntryIsTheMapsFile)
         for (auto it = c.map.begin(); it != c.map.end(); ++it) writer.add(it.key(), it.value());
         const std::optional<QByteArray> bytes = writer.bytes();
         ASSERT_EQ(bytes.has_value(), c.written);
-        if (bytes) EXPECT_EQ(*bytes, PropertyList::toXml(c.map));
+        if (bytes) {
+            EXPECT_EQ(*bytes, PropertyList::toXml(c.map));
+        }
     }
 }
 
