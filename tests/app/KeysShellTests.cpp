@@ -100,36 +100,8 @@ protected:
         EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " shows no ring (" << keyplayer::where() << ")";
         EXPECT_TRUE(ringShowsInTheWindow(on)) << keyplayer::named(on) << ": the window does not show its ring (" << keyplayer::where() << ")";
     }
-    // Whether the ring of `w`, which holds the keys, shows in the window's own pixels where `w`
-    // is: a control beneath another view draws its ring where nobody sees it.
-    bool ringShowsInTheWindow(QWidget* w)
-    {
-        // A control inside a layered view (a feathered strip) shows in the window through its
-        // layer's snapshot, rendered again once the layer has been still for a moment.
-        const auto layersRendered = [w] {
-            for (ViewLayer* layer = ViewLayer::paintedBy(w); layer; layer = ViewLayer::paintedBy(layer->view()->parentWidget()))
-                if (layer->rendersPending()) return false;
-            return true;
-        };
-        EXPECT_TRUE(WaitUntil(layersRendered, 3000)) << "the layers around " << keyplayer::named(w) << " render";
-        const QImage with = windowlook::shownAt(*window, w).convertToFormat(QImage::Format_RGB32);
-        w->clearFocus();
-        SettleEventsAndAnimations();
-        EXPECT_TRUE(WaitUntil(layersRendered, 3000)) << "the layers around " << keyplayer::named(w) << " render";
-        const QImage without = windowlook::shownAt(*window, w).convertToFormat(QImage::Format_RGB32);
-        w->setFocus(Qt::TabFocusReason);
-        SettleEventsAndAnimations();
-        if (with.isNull() || with.size() != without.size()) return false;
-        const QRgb ring = GameUI::focusColor().isValid() ? GameUI::focusColor().rgb() : qRgb(0xFF, 0xC8, 0x3D);
-        const auto distance = [](QRgb a, QRgb b) {
-            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
-        };
-        int pixels = 0;
-        for (int y = 0; y < with.height(); ++y)
-            for (int x = 0; x < with.width(); ++x)
-                if (distance(with.pixel(x, y), without.pixel(x, y)) > 60 && distance(with.pixel(x, y), ring) < 120) ++pixels;
-        return pixels > (with.width() + with.height()) / 8;
-    }
+    // Whether the ring of `w`, which holds the keys, shows in the window's own pixels (WindowLook.h).
+    bool ringShowsInTheWindow(QWidget* w) { return windowlook::ringShowsInTheWindow(*window, w); }
     // A saved game resumed by keys, and a raid sent from the War screen's Raid dialog by keys
     // alone (its first target chosen by Down), up to the battle.
     void raidByKeysToItsBattle()

@@ -7,6 +7,7 @@
 // of the text toggle's way; its lists and date open their balloons; the saga slides in and out.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
+#include "KeyPlayer.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
@@ -397,6 +398,79 @@ TEST_P(SceneCouncilWindowTest, TheSagaPanelOpensAndCloses)
     EXPECT_FALSE(scene->backgroundRevealed()) << "the text came back";
 }
 
+// The scene's saga page, opened by the HUD's More and the panel's Saga, keeps clear of the HUD:
+// no part of the HUD that shows (More, the big layout's advice face beside it, the strip) lies on
+// the page in the window, and the window draws every widget where it is. The page takes the keys
+// on its Close; Tab goes round its own controls (its years, Share and Close), each showing its
+// ring in the window, never to the text or the panel beneath it; Escape closes it and gives the
+// keys back. Both sides of the text, as the HUD's More stands on the side away from it.
+class SceneSagaWindowTest : public SceneCouncilWindowTest {
+public:
+    static std::string named(const QWidget* w)
+    {
+        return w ? std::string(w->metaObject()->className()) + " \"" + w->accessibleName().toStdString() + "\"" : std::string("nothing");
+    }
+    void checkScene(quint32 seed, const char* name)
+    {
+        SCOPED_TRACE(name);
+        QPointer<SceneController> played = play(seed, QString::fromLatin1(name));
+        ASSERT_TRUE(played);
+        toggleMore();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(played->showingInfo());
+        click(played->infoSagaButton());
+        ASSERT_TRUE(played->showingSaga());
+        QPointer<SagaView> saga = played->saga();
+        ASSERT_TRUE(saga);
+        const QWidget* root = window->root();
+        const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+        const QRect page = inRoot(saga);
+        EXPECT_GT(page.height(), played->height() * 2 / 3) << "the page keeps most of the screen";
+        int shown = 0;
+        for (QWidget* part : hud()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (!part->isVisible() || part->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+            ++shown;
+            const QRect at = inRoot(part);
+            EXPECT_FALSE(at.intersects(page)) << named(part) << " (" << part->objectName().toStdString() << ") at " << at.x() << "," << at.y()
+                                              << " " << at.width() << "x" << at.height() << " lies on the saga page (" << page.x() << ","
+                                              << page.y() << " " << page.width() << "x" << page.height() << ")";
+        }
+        EXPECT_GT(shown, 0) << "the HUD shows its parts beside the page";
+        EXPECT_EQ(MisdrawnWidgets(window.get()), QStringList());
+        SaveCheckedScreenshot(window.get(), QStringLiteral("scene-saga-clear-%1-%2").arg(QString::fromLatin1(name), DeviceProfile::current().name));
+        // The keys: on Close, then round the page's controls by Tab.
+        EXPECT_EQ(holder(), saga->closeButton()) << "the keys are on " << named(holder());
+        QList<QWidget*> reached;
+        for (int i = 0; i < 12; ++i) {
+            QWidget* on = holder();
+            ASSERT_NE(on, nullptr) << "nothing holds the keys";
+            if (reached.contains(on)) break;
+            reached << on;
+            EXPECT_TRUE(saga->isAncestorOf(on)) << "the keys are on " << named(on) << ", beneath the page";
+            key(Qt::Key_Tab);
+        }
+        for (QWidget* control : std::initializer_list<QWidget*>{saga->years(), saga->shareButton(), saga->closeButton()}) {
+            if (!control->isVisible()) continue;
+            if (!reached.contains(control)) {
+                ADD_FAILURE() << named(control) << " is not reached by Tab";
+                continue;
+            }
+            control->setFocus(Qt::TabFocusReason);
+            SettleEventsAndAnimations();
+            EXPECT_TRUE(keyplayer::showsRing(control) && windowlook::ringShowsInTheWindow(*window, control))
+                << named(control) << " shows no ring in the window";
+        }
+        key(Qt::Key_Escape);
+        EXPECT_FALSE(played->showingSaga()) << "Escape closes the page";
+        EXPECT_TRUE(played->isVisible()) << "the scene stays";
+        QWidget* back = holder();
+        EXPECT_TRUE(back && back->isVisible() && !saga) << "the keys are on " << named(back);
+    }
+};
+
+TEST_P(SceneSagaWindowTest, TextAtTheRight) { checkScene(8, "scene_ShowcaseTraders"); }
+TEST_P(SceneSagaWindowTest, TextAtTheLeft) { checkScene(3, "scene_ShowcaseWell"); }
+
 // Opening the council's advice raises the column's bottom inside the panel by the advice's overlap
 // and scrolls the words so that their end stays in sight; Hide puts the column back.
 TEST_P(SceneCouncilWindowTest, OpeningTheAdviceMovesTheWordsUp)
@@ -419,6 +493,50 @@ TEST_P(SceneCouncilWindowTest, OpeningTheAdviceMovesTheWordsUp)
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(scene->panel()->height() - (column->geometry().bottom() + 1), gapBefore) << "closed, the column is back";
 }
+
+// The text's bar shows exactly when the words, to the bottom of the page's last control, end past
+// the view, with the council down and up: the room under the words is there to scroll into, never
+// a reason to scroll (these scenes' words fit, the council up or down). The panel stands where it
+// stood with the council down: the council raises the words' bottom inside it, and whether that
+// room gives way in the view changes nothing of it (the phone's rises whole above the faces).
+class SceneBarWindowTest : public SceneCouncilWindowTest {
+public:
+    void checkScene(quint32 seed, const char* name)
+    {
+        SCOPED_TRACE(name);
+        QPointer<SceneController> played = play(seed, QString::fromLatin1(name));
+        ASSERT_TRUE(played);
+        const auto panelInWindow = [&] { return QRect(played->panel()->mapTo(window->root(), QPoint()), played->panel()->size()); };
+        const QRect panel = panelInWindow();
+        const auto check = [&](const char* when) {
+            const QRect now = panelInWindow();
+            // (The phone's panel rises whole above the council's faces.)
+            if (GameUI::smallLayout()) EXPECT_EQ(now.size(), panel.size()) << when << ": the panel is " << now.width() << "x" << now.height() << ", not " << panel.width() << "x" << panel.height();
+            else EXPECT_EQ(now, panel) << when << ": the panel stands at " << now.x() << "," << now.y() << " " << now.width() << "x" << now.height()
+                                  << ", not at " << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
+            const QList<QWidget*> views = played->columnViews();
+            ASSERT_FALSE(views.isEmpty());
+            QWidget* last = views.last();
+            const int wordsEnd = last->mapTo(played->scrollContents(), QPoint(0, last->height())).y();
+            const int past = wordsEnd - played->scroller()->viewport()->height();
+            QScrollBar* bar = played->scroller()->verticalScrollBar();
+            EXPECT_EQ(bar->isVisible(), past > 0) << when << ": the words end " << past << " points past the view";
+            // Where it scrolls, the whole room is there to scroll into below the words.
+            if (past > 0) EXPECT_GE(bar->maximum(), past + int(GameUI::constant(QStringLiteral("finalGap")))) << when;
+        };
+        check("council down");
+        openAdvice();
+        ASSERT_FALSE(HasFatalFailure());
+        check("council up");
+        hideAdvice();
+        ASSERT_FALSE(HasFatalFailure());
+        check("council down again");
+    }
+};
+
+TEST_P(SceneBarWindowTest, FirstSpring) { checkScene(6, "scene_FirstSpring"); }
+TEST_P(SceneBarWindowTest, Messenger) { checkScene(6, "scene_ShowcaseMessenger"); }
+TEST_P(SceneBarWindowTest, Well) { checkScene(3, "scene_ShowcaseWell"); }
 
 // Hide clicked by the mouse (which gives it the keys as it takes the council down) leaves the
 // keys on the page's first answer with its ring in the window, as when the scene opens.
@@ -677,6 +795,8 @@ TEST_P(PhoneSceneCouncilWindowTest, TheCouncilAndTheSagaAsTheWindowShowsThem)
 const auto profileName = [](const ::testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); };
 INSTANTIATE_TEST_SUITE_P(, SceneCouncilWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), profileName);
 INSTANTIATE_TEST_SUITE_P(, TabletSceneCouncilWindowTest, ::testing::Values(DeviceLayout::Tablet), profileName);
+INSTANTIATE_TEST_SUITE_P(, SceneSagaWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), profileName);
+INSTANTIATE_TEST_SUITE_P(, SceneBarWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), profileName);
 INSTANTIATE_TEST_SUITE_P(, PhoneSceneCouncilWindowTest, ::testing::Values(DeviceLayout::Phone), profileName);
 
 }  // namespace

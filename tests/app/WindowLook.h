@@ -7,6 +7,7 @@
 
 #include "app/AppWindow.h"
 #include "ui/shell/ScaledGameView.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ViewLayer.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 namespace windowlook {
 
@@ -108,6 +110,36 @@ inline QImage shownAt(AppWindow& window, QWidget* widget)
     QWidget* viewport = window.view()->viewport();
     const QRect area = window.view()->mapFromScene(inRoot).boundingRect().translated(viewport->mapTo(&window, QPoint()));
     return window.grab(area).toImage();
+}
+
+// Whether the ring of `w`, which holds the keys, shows in the window's own pixels where `w` is:
+// a control beneath another view draws its ring where nobody sees it.
+inline bool ringShowsInTheWindow(AppWindow& window, QWidget* w)
+{
+    // A control inside a layered view (a feathered strip) shows in the window through its
+    // layer's snapshot, rendered again once the layer has been still for a moment.
+    const auto layersRendered = [w] {
+        for (ViewLayer* layer = ViewLayer::paintedBy(w); layer; layer = ViewLayer::paintedBy(layer->view()->parentWidget()))
+            if (layer->rendersPending()) return false;
+        return true;
+    };
+    const auto named = [w] { return std::string(w->metaObject()->className()) + " \"" + w->accessibleName().toStdString() + "\""; };
+    EXPECT_TRUE(WaitUntil(layersRendered, 3000)) << "the layers around " << named() << " render";
+    const QImage with = shownAt(window, w).convertToFormat(QImage::Format_RGB32);
+    w->clearFocus();
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(WaitUntil(layersRendered, 3000)) << "the layers around " << named() << " render";
+    const QImage without = shownAt(window, w).convertToFormat(QImage::Format_RGB32);
+    w->setFocus(Qt::TabFocusReason);
+    SettleEventsAndAnimations();
+    if (with.isNull() || with.size() != without.size()) return false;
+    const QRgb ring = GameUI::focusColor().isValid() ? GameUI::focusColor().rgb() : qRgb(0xFF, 0xC8, 0x3D);
+    const auto distance = [](QRgb a, QRgb b) { return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)); };
+    int pixels = 0;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (distance(with.pixel(x, y), without.pixel(x, y)) > 60 && distance(with.pixel(x, y), ring) < 120) ++pixels;
+    return pixels > (with.width() + with.height()) / 8;
 }
 
 // The ring as the window shows it keeps clear of its words (RingLook.h).

@@ -98,6 +98,9 @@ InteractiveController::InteractiveController(const QString& layoutName, const QS
     : BaseScriptController(layoutName, parent)
 {
     setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
+    m_columnBottomMargin = m_column->contentsMargins().bottom();
+    m_scroller->installEventFilter(this);
+    m_scroller->viewport()->installEventFilter(this);
 
     // 1-2: the values the change display compares with; the scene's name.
     saveOriginalValues();
@@ -553,6 +556,8 @@ void InteractiveController::emptyScroller()
         QLayoutItem* item = m_column->takeAt(i);
         delete item;
     }
+    m_finalGaps.clear();
+    restoreColumnBottomMargin();
     m_responseCount = 0;
     m_sliders.clear();
     m_yesNoCount = 0;
@@ -585,11 +590,89 @@ void InteractiveController::hideAndShowTextBelowChosenResponse()
 
 void InteractiveController::finishLayoutAndShowScroll()
 {
-    addGap(GameUI::constant(QStringLiteral("finalGap")));
+    // The room kept under the page's words. A page finished again adds its room again; where
+    // views came after the room already there, that stands between them as any gap does, at its
+    // whole size.
+    if (!m_finalGaps.isEmpty() && !finalGapsEndThePage()) {
+        for (QSpacerItem* gap : std::as_const(m_finalGaps)) gap->changeSize(0, finalGapHeight(), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_finalGaps.clear();
+        restoreColumnBottomMargin();
+    }
+    addGap(finalGapHeight());
+    // The gap just added stands before the closing stretch.
+    m_finalGaps.append(m_column->itemAt(m_column->count() - 2)->spacerItem());
+    fitFinalGap();
     m_scrollContents->adjustSize();
     layoutViews();
     linkPageInTabOrder();
     refocusPage();
+}
+
+int InteractiveController::finalGapHeight() { return int(GameUI::constant(QStringLiteral("finalGap"))); }
+
+bool InteractiveController::finalGapsEndThePage() const
+{
+    // They stand together just before the closing stretch.
+    const int first = m_column->count() - 1 - int(m_finalGaps.size());
+    for (int i = 0; i < m_finalGaps.size(); ++i)
+        if (first + i < 0 || m_column->itemAt(first + i) != m_finalGaps.at(i)) return false;
+    return true;
+}
+
+int InteractiveController::finalRoomShown() const
+{
+    int room = m_column->contentsMargins().bottom();
+    for (const QSpacerItem* gap : m_finalGaps) room += gap->sizeHint().height();
+    return room;
+}
+
+void InteractiveController::fitFinalGap()
+{
+    if (m_finalGaps.isEmpty() || !finalGapsEndThePage()) return;
+    const int whole = finalGapHeight() * int(m_finalGaps.size()) + m_columnBottomMargin;
+    // The words' end as the column stands at the view's whole width, with no bar beside it.
+    const QSize view = m_scroller->maximumViewportSize();
+    const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(view.width()) : m_column->totalSizeHint().height();
+    const int wordsEnd = height - finalRoomShown();
+    // Whole where the words run past the view; where they fit, no more than the view has left.
+    int room = wordsEnd > view.height() ? whole : std::clamp(view.height() - wordsEnd, 0, whole);
+    if (room == finalRoomShown()) return;
+    // The gaps give way from the last, the column's own margin first of all.
+    const int bottom = std::max(0, room - finalGapHeight() * int(m_finalGaps.size()));
+    room -= bottom;
+    for (QSpacerItem* gap : std::as_const(m_finalGaps)) {
+        const int height = std::min(finalGapHeight(), room);
+        gap->changeSize(0, height, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        room -= height;
+    }
+    const QMargins margins = m_column->contentsMargins();
+    m_column->setContentsMargins(margins.left(), margins.top(), margins.right(), bottom);
+    m_column->invalidate();
+}
+
+void InteractiveController::restoreColumnBottomMargin()
+{
+    const QMargins margins = m_column->contentsMargins();
+    m_column->setContentsMargins(margins.left(), margins.top(), margins.right(), m_columnBottomMargin);
+}
+
+int InteractiveController::columnHeightForWidth(int width) const
+{
+    const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width) : m_column->totalSizeHint().height();
+    // The room under the words counts whole, however much of it gives way in the view.
+    if (m_finalGaps.isEmpty() || !finalGapsEndThePage()) return height;
+    return height - finalRoomShown() + finalGapHeight() * int(m_finalGaps.size()) + m_columnBottomMargin;
+}
+
+bool InteractiveController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The view's size and the column's contents both decide whether the words fit: the room is
+    // fitted before the view works out its bar.
+    if (watched == m_scroller || watched == m_scroller->viewport()) {
+        if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) fitFinalGap();
+        return false;
+    }
+    return BaseScriptController::eventFilter(watched, event);
 }
 
 QList<QWidget*> InteractiveController::pageTabStops() const

@@ -32,6 +32,7 @@ class QLabel;
 #include <QLineEdit>
 #include <QListView>
 class QScrollArea;
+class QSpacerItem;
 class QVBoxLayout;
 class RingSlider;
 class Script;
@@ -77,6 +78,9 @@ public:
     void hideAndShowTextBelowChosenResponse();
     void finishLayoutAndShowScroll();
     void finishLayoutFixResponsesAndShowScroll();
+    // The column's height at `width` with the whole room under its words: what a panel sized to
+    // its words takes, whether or not that room gives way in the view.
+    int columnHeightForWidth(int width) const;
     QLabel* addVoiceOverLabelLeft(double x);
     // The first page is built before anything is appended after it.
     void addFullWidthView(QWidget* view, double gap) override;
@@ -194,6 +198,7 @@ protected:
     virtual void layoutViews();
     // The scene goes on: its result text, its responses and the changes.
     virtual void sceneContinues();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
     // The picture waited for has arrived and shows.
@@ -209,6 +214,15 @@ private:
     void applyDeferredDisabledResponses();
     void postScreenChanged(QWidget* element);
     void runOnNextPass(std::function<void()> block);
+    // The room under the page's words is there to scroll into when they do not fit the view: where
+    // they fit, it gives way (to none) so that it never makes the text scroll.
+    void fitFinalGap();
+    static int finalGapHeight();
+    // Whether the room's gaps still end the column (no view came after them).
+    bool finalGapsEndThePage() const;
+    // The room under the words as the column now has it: its gaps and its bottom margin.
+    int finalRoomShown() const;
+    void restoreColumnBottomMargin();
 
     std::unique_ptr<Script> m_script;
     std::unique_ptr<OSL> m_osl;
@@ -219,6 +233,11 @@ private:
     bool m_viewLoaded = false;
     bool m_deferredNewChoice = false;
     QPointer<QWidget> m_deferredFaces;
+    // The room under the page's last control, once the page is complete (the column owns its
+    // gaps: one for each time the page was finished with nothing after the last).
+    QList<QSpacerItem*> m_finalGaps;
+    // The column's own margin under the room above (the room gives way before the margin does).
+    int m_columnBottomMargin = 0;
     AdvisorHelper* m_facesHelper = nullptr;
     QList<int> m_deferredDisabledResponses;
     bool m_autoresponse = false;

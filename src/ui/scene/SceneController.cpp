@@ -15,6 +15,8 @@
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/screens/SagaView.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ParchmentPanel.h"
 #include "ui/toolkit/ScreenReader.h"
@@ -308,10 +310,7 @@ void SceneController::layoutViews()
     // The text's height for the column's width.
     const QRect frame0 = panelFrame();
     const int columnWidth = std::max(100, frame0.width() - 32);
-    if (QLayout* layout = scrollContents()->layout()) {
-        const int h = layout->hasHeightForWidth() ? layout->totalHeightForWidth(columnWidth) : layout->sizeHint().height();
-        m_contentHeight = h;
-    }
+    m_contentHeight = columnHeightForWidth(columnWidth);
     // Unless the panel's size is moving to a new page's, it follows its words at once.
     if (!m_holderAnimating) {
         m_holder = holderSizeFor(m_contentHeight);
@@ -605,6 +604,8 @@ bool SceneController::walkCouncilAndPage(bool next)
 
 bool SceneController::focusNextPrevChild(bool next)
 {
+    // The saga page lies over the text and the council: Tab goes round its own controls.
+    if (m_showingSaga && m_saga && m_saga->isVisible()) return FocusScope::moveWithin(m_saga, next);
     if (walkCouncilAndPage(next)) return true;
     if (next && tabShowsNextAdvice()) {
         showNextAdvice();
@@ -615,6 +616,13 @@ bool SceneController::focusNextPrevChild(bool next)
 
 void SceneController::keyPressEvent(QKeyEvent* event)
 {
+    // The saga page's keys are its own: Escape closes it, as its close button does, and no key
+    // answers the scene beneath it.
+    if (m_showingSaga && m_saga) {
+        if (event->key() == Qt::Key_Escape) hideSaga();
+        event->accept();
+        return;
+    }
     if (tabShowsNextAdvice() && event->key() == Qt::Key_Tab && !walkCouncilAndPage(true)) {
         showNextAdvice();
         return;

@@ -174,6 +174,13 @@ private:
 
     void buildInfoView();
     void layoutInfoView();
+    // `foot` (in this screen's coordinates), raised for a page spanning `span` to end `gap`
+    // points above each of the HUD's `parts` (elements: its strip, its scene buttons, the advice
+    // button, the council's row) that its set shows over the page: they stay in play beside it.
+    int footClearOfHud(const QRect& span, int foot, int gap, int parts) const;
+    // Where the saga page rests: the screen above the strip, ending above the HUD's parts that
+    // stand over it.
+    QRect sagaPlace() const;
     void refreshInfoTreasures();
 
     QPointer<QWidget> m_panel;
@@ -206,6 +213,8 @@ private:
     double m_scrollBottom = 0;
     QPointer<SagaView> m_saga;
     QPointer<QWidget> m_sagaBlackdrop;
+    // The control that held the keys when the saga page took them, to have them back.
+    QPointer<QWidget> m_keysBeforeSaga;
     bool m_showingSaga = false;
     int m_raidLevel = 0;
 };

@@ -231,19 +231,8 @@ void SceneController::layoutInfoView()
     const int x = infoSide() == 1 ? width() - shown : shown - w;
     // The open panel also ends above the HUD's scene buttons on its side (the phone's More,
     // which closes it, stands at the foot of the panel's side).
-    int foot = height() - bottom;
-    GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (GuidanceController* hud = shell ? shell->guidance() : nullptr; hud && shell->isAncestorOf(this)) {
-        const int restX = infoSide() == 1 ? width() - (w + margin) : margin;
-        const QRect panelSpan(restX, top, w, height());
-        // The scene buttons the HUD's set shows (they may still be sliding in).
-        for (const int element : {int(element_SceneButtonA), int(element_SceneButtonB)}) {
-            const QWidget* button = hud->sceneButton(element, hud->textPosition());
-            if (!(hud->elements() & element) || !button) continue;
-            const QRect at(mapFrom(shell, button->mapTo(shell, QPoint(0, 0))), button->size());
-            if (at.intersects(panelSpan)) foot = std::min(foot, at.top() - 6);
-        }
-    }
+    const int restX = infoSide() == 1 ? width() - (w + margin) : margin;
+    const int foot = footClearOfHud(QRect(restX, top, w, height()), height() - bottom, 6, element_SceneButtonA | element_SceneButtonB);
     const int h = std::max(120, foot - top);
     // Each list a whole row high at the least, once it has rows to measure.
     for (QAbstractItemView* list : {m_infoClans, m_infoTreasures})
@@ -253,6 +242,21 @@ void SceneController::layoutInfoView()
     // Put away while the saga it opened covers it whole.
     const bool underSaga = m_showingSaga && m_saga && m_saga->geometry().left() <= 0;
     m_infoView->setVisible(m_infoSlide > 0 && !underSaga);
+}
+
+int SceneController::footClearOfHud(const QRect& span, int foot, int gap, int parts) const
+{
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    GuidanceController* hud = shell ? shell->guidance() : nullptr;
+    if (!hud || !shell->isAncestorOf(this)) return foot;
+    // The parts the HUD's set shows, where they rest (they may still be sliding in).
+    for (const int element : {int(element_Strip), int(element_SceneButtonA), int(element_SceneButtonB), int(element_Advice), int(element_Advisors)}) {
+        const QWidget* part = hud->viewForElement(element);
+        if (!(parts & element) || !(hud->elements() & element) || !part) continue;
+        const QRect at(mapFrom(shell, part->mapTo(shell, QPoint(0, 0))), part->size());
+        if (at.intersects(span)) foot = std::min(foot, at.top() - gap);
+    }
+    return foot;
 }
 
 // --- Opening and closing -------------------------------------------------------------------------------------

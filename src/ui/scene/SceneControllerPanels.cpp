@@ -13,6 +13,8 @@
 #include "script/ScriptTypes.h"
 #include "ui/screens/SagaView.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/SmallViews.h"
@@ -60,13 +62,16 @@ void SceneController::showSaga()
     auto* saga = new SagaView(this);
     saga->setShowCloseButton(true);
     saga->setShowRestoreButton(false);
-    const int gap = int(GameUI::constant(QStringLiteral("sagaGap")));
-    const QRect place(0, 0, width(), height() - gap);
+    const QRect place = sagaPlace();
     saga->setGeometry(place.translated(width(), 0));
     saga->show();
     saga->raise();
     m_saga = saga;
     m_showingSaga = true;
+    // The page takes the keys on its close button, as the game screen's saga does (Escape closes
+    // it too, and Tab goes round its own controls); they come back when it goes.
+    m_keysBeforeSaga = FocusScope::keyHolder(this);
+    saga->closeButton()->setFocus(Qt::TabFocusReason);
     QPointer<SceneController> self(this);
     QPointer<SagaView> view(saga);
     QPointer<QWidget> drop(blackdrop);
@@ -85,12 +90,24 @@ void SceneController::showSaga()
     NotificationCenter::defaultCenter().addObserver(QStringLiteral("Saga:Hide"), [this](const Notification&) { hideSaga(); }, nullptr, saga);
 }
 
+QRect SceneController::sagaPlace() const
+{
+    const int gap = int(GameUI::constant(QStringLiteral("sagaGap")));
+    // The HUD's parts (More, the advice button, the council, the strip) stay in play with the
+    // page up, as they do beside the more-information panel: the page ends above them.
+    const QRect whole(0, 0, width(), height() - gap);
+    const int parts = element_Strip | element_SceneButtonA | element_SceneButtonB | element_Advice | element_Advisors;
+    const int foot = footClearOfHud(whole, whole.bottom() + 1, gap, parts);
+    return QRect(0, 0, width(), std::max(0, foot));
+}
+
 void SceneController::hideSaga()
 {
     if (!m_showingSaga) return;
     PlaySoundEffect(QStringLiteral("MenuNav"));
     m_showingSaga = false;
     if (m_saga) NotificationCenter::defaultCenter().removeObserversOf(m_saga);
+    const bool hadKeys = m_saga && m_saga->isAncestorOf(FocusScope::keyHolder(this));
     if (GameUI::bigLayout() && backgroundRevealed()) {
         setBackgroundRevealed(false);
         QPointer<SceneController> self(this);
@@ -103,6 +120,8 @@ void SceneController::hideSaga()
     }
     if (!GameUI::bigLayout()) m_panel->show();
     if (m_infoView && m_infoOpen) m_infoView->show();
+    if (hadKeys) FocusScope::giveBack(m_keysBeforeSaga, this);
+    m_keysBeforeSaga = nullptr;
     QPointer<SagaView> view(m_saga);
     QPointer<QWidget> drop(m_sagaBlackdrop);
     m_saga = nullptr;
