@@ -28,6 +28,7 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/SacrificeDialogController.h"
 #include "ui/dialogs/VentureDialogController.h"
+#include "ui/screens/CardDetails.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/PersonList.h"
 #include "ui/toolkit/FeatheredView.h"
@@ -50,6 +51,7 @@
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -61,7 +63,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTextEdit>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -221,7 +225,7 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     EXPECT_EQ(told, (QList<int>{people[1]->index(), people[1]->index()}));
     // A touch on a card's details selects it too.
     PersonCell* first = list->cellAt(0);
-    QTest::mouseClick(first->detail()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(first->detail(), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
     EXPECT_EQ(list->selectedLeader(), people[0]->index());
 
@@ -658,9 +662,23 @@ TEST_F(PeopleDialogTest, TheReorganizeDialogsDebugBalloonIsForQAOnly)
 }
 
 // A card's details end on a whole line at the card's foot on both profiles: no line is cut
-// through (the phone's short cards show fewer lines, and the rest scrolls into view).
+// through (the phone's short cards show fewer lines, and the rest scrolls into view by the wheel,
+// a line at a time, down to the last line shown whole).
 TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
 {
+    // The tops and bottoms of the laid-out lines of a card's details.
+    const auto linesOf = [](const CardDetails* detail) {
+        QList<QPair<double, double>> lines;
+        const QTextDocument* document = detail->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QRectF box = document->documentLayout()->blockBoundingRect(block);
+            for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                lines.append({box.top() + line.y(), box.top() + line.y() + line.height()});
+            }
+        }
+        return lines;
+    };
     for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
         useLayout(layout);
         SCOPED_TRACE(DeviceProfile::current().name.toStdString());
@@ -674,22 +692,33 @@ TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
         for (const Person* p : reorganize->list()->leaders()) {
             PersonCell* card = reorganize->list()->cellForPersonIndex(p->index());
             if (!card || card->detail()->toPlainText().isEmpty()) continue;
-            QTextEdit* detail = card->detail();
-            ASSERT_EQ(detail->verticalScrollBar()->value(), 0);
-            const int shown = detail->viewport()->height();
+            CardDetails* detail = card->detail();
+            ASSERT_EQ(detail->scrollOffset(), 0);
+            const int shown = detail->height();
             EXPECT_GT(shown, 0) << p->name().toStdString();
             EXPECT_LE(detail->geometry().bottom(), card->height()) << p->name().toStdString();
-            QTextDocument* document = detail->document();
-            if (document->size().height() > shown) ++overflowing;
-            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-                const QRectF box = document->documentLayout()->blockBoundingRect(block);
-                for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
-                    const QTextLine line = block.layout()->lineAt(i);
-                    const double top = box.top() + line.y();
-                    const double bottom = top + line.height();
-                    EXPECT_FALSE(top < shown && bottom > shown + 0.5)
-                        << p->name().toStdString() << ": a line from " << top << " to " << bottom << " is cut at " << shown;
+            const QList<QPair<double, double>> lines = linesOf(detail);
+            ASSERT_FALSE(lines.isEmpty());
+            for (const auto& [top, bottom] : lines)
+                EXPECT_FALSE(top < shown && bottom > shown + 0.5)
+                    << p->name().toStdString() << ": a line from " << top << " to " << bottom << " is cut at " << shown;
+            if (lines.last().second > shown + 0.5) {
+                ++overflowing;
+                // Wheeled down notch by notch, the text moves by whole lines to where its last line shows.
+                int steps = 0;
+                for (int before = -1; detail->scrollOffset() != before && steps < 50; ++steps) {
+                    before = detail->scrollOffset();
+                    QWheelEvent wheel(QPointF(5, 5), detail->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(detail, &wheel);
+                    const int offset = detail->scrollOffset();
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return int(std::floor(line.first)) == offset; }))
+                        << p->name().toStdString() << ": scrolled to " << offset << ", between lines";
                 }
+                EXPECT_GT(detail->scrollOffset(), 0) << p->name().toStdString() << " does not scroll";
+                EXPECT_LE(lines.last().second - detail->scrollOffset(), shown + 0.5) << p->name().toStdString() << ": the last line does not show";
+                detail->scrollByLines(-1000);
+                EXPECT_EQ(detail->scrollOffset(), 0);
             }
             ++checked;
         }
@@ -753,7 +782,7 @@ TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
     EXPECT_EQ(card->detailLayouts(), before + 1);
     EXPECT_LE(card->detail()->geometry().bottom(), card->height());
     const int shown = card->detail()->height();
-    QTextDocument* document = card->detail()->document();
+    const QTextDocument* document = card->detail()->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QRectF box = document->documentLayout()->blockBoundingRect(block);
         for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
