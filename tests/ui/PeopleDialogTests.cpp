@@ -731,6 +731,46 @@ TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
     }
 }
 
+// The reorganize dialog lays its list out for good as it opens: its caption is there for the
+// first layout (it came with the first refresh, a turn later, and took two more points), and
+// the strip's scroll bar comes and goes with the strip's size at once (a turn later, it laid the
+// strip out once more); each of those layouts rendered the strip's snapshot again.
+TEST_F(PeopleDialogTest, TheReorganizeListIsLaidOutForGoodAsTheDialogOpens)
+{
+    startGame(4812);
+    open();
+    {
+        // Set up, before its first refresh.
+        ReorganizeDialogController unrefreshed;
+        unrefreshed.loadViewIfNeeded();
+        EXPECT_FALSE(unrefreshed.caption()->text().isEmpty()) << "no caption for the dialog's first layout";
+    }
+    screen->showManagementScreen(screen_Reorganize, true);
+    auto* reorganize = installed<ReorganizeDialogController>();
+    ASSERT_NE(reorganize, nullptr);
+    settle();
+    const QString caption = reorganize->caption()->text();
+    EXPECT_FALSE(caption.isEmpty());
+
+    PersonList* list = reorganize->list();
+    QScrollBar* bar = list->scroller()->horizontalScrollBar();
+    ASSERT_FALSE(bar->isVisible()) << "the strip shows every card";
+    const int viewportHeight = list->scroller()->viewport()->height();
+    const QSize size = list->size();
+    list->resize(size.width() / 3, size.height());
+    EXPECT_TRUE(bar->isVisible()) << "a narrow strip's bar comes with its size";
+    const int narrowHeight = list->scroller()->viewport()->height();
+    EXPECT_LT(narrowHeight, viewportHeight);
+    for (const Person* p : list->leaders())
+        if (PersonCell* card = list->cellForPersonIndex(p->index())) EXPECT_EQ(card->height(), narrowHeight) << p->name().toStdString();
+    list->resize(size);
+    EXPECT_FALSE(bar->isVisible()) << "the bar goes with the strip's width";
+    EXPECT_EQ(list->scroller()->viewport()->height(), viewportHeight);
+    settle();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(reorganize->caption()->text(), caption) << "the refresh keeps the caption";
+}
+
 // A card lays its details out once for its text and its size: the dialog's refreshes and every
 // edit of the ring (each tells every card to adapt) leave that layout as it was, while a card
 // given another height lays them out again and still ends them on a whole line.

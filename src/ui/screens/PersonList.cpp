@@ -570,6 +570,14 @@ void PersonList::layoutStrip()
     for (QWidget* divider : m_dividers)
         if (divider->height() != height) divider->setGeometry(divider->x(), divider->y(), divider->width(), height);
     m_content->resize(m_content->width(), height);
+    // The scroll bar comes or goes now with the strip's new size, not a turn of the event loop
+    // later (as a scroll area decides by itself): the strip, and the snapshot its fading ends are
+    // drawn from, take their final height at once.
+    if (!m_settlingBar && m_scroller->isVisible()) {
+        m_settlingBar = true;
+        m_scroller->setHorizontalScrollBarPolicy(m_scroller->horizontalScrollBarPolicy());
+        m_settlingBar = false;
+    }
     // Feathered once the layout is over: the fade's picture is a view of its own, not to be made
     // while the strip's views are being shown or laid out.
     QPointer<FeatheredScroll> feather(m_feather);

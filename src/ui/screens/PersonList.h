@@ -200,6 +200,8 @@ private:
     bool m_chiefHasVacancy = false;
     bool m_ringHasVacancy = false;
     bool m_built = false;
+    // While the strip's scroll bar is being settled (which lays the strip out again).
+    bool m_settlingBar = false;
     // A card selected before the cards were made, to be scrolled to once the strip is shown.
     bool m_scrollToSelected = false;
 };
