@@ -66,6 +66,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -761,8 +762,11 @@ TEST_F(PeopleDialogTest, TheReorganizeListIsLaidOutForGoodAsTheDialogOpens)
     EXPECT_TRUE(bar->isVisible()) << "a narrow strip's bar comes with its size";
     const int narrowHeight = list->scroller()->viewport()->height();
     EXPECT_LT(narrowHeight, viewportHeight);
-    for (const Person* p : list->leaders())
-        if (PersonCell* card = list->cellForPersonIndex(p->index())) EXPECT_EQ(card->height(), narrowHeight) << p->name().toStdString();
+    for (const Person* p : list->leaders()) {
+        if (PersonCell* card = list->cellForPersonIndex(p->index())) {
+            EXPECT_EQ(card->height(), narrowHeight) << p->name().toStdString();
+        }
+    }
     list->resize(size);
     EXPECT_FALSE(bar->isVisible()) << "the bar goes with the strip's width";
     EXPECT_EQ(list->scroller()->viewport()->height(), viewportHeight);
@@ -771,10 +775,11 @@ TEST_F(PeopleDialogTest, TheReorganizeListIsLaidOutForGoodAsTheDialogOpens)
     EXPECT_EQ(reorganize->caption()->text(), caption) << "the refresh keeps the caption";
 }
 
-// A card lays its details out once for its text and its size: the dialog's refreshes and every
-// edit of the ring (each tells every card to adapt) leave that layout as it was, while a card
-// given another height lays them out again and still ends them on a whole line.
-TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
+// A card lays its details out once for its text and its width: once as the dialog opens, and
+// the dialog's refreshes and every edit of the ring (each tells every card to adapt) leave that
+// layout as it was; a card given another height ends them on a whole line again from the same
+// layout, and one given another width lays them out again.
+TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndWidth)
 {
     startGame(4812);
     open();
@@ -789,7 +794,7 @@ TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
         if (!card || !card->initialized() || card->detail()->toPlainText().isEmpty()) continue;
         cards.append(card);
         layouts.append(card->detailLayouts());
-        EXPECT_GE(card->detailLayouts(), 1) << p->name().toStdString();
+        EXPECT_EQ(card->detailLayouts(), 1) << p->name().toStdString();
     }
     ASSERT_GT(cards.size(), 3);
     const auto unchanged = [&](const char* after) {
@@ -815,20 +820,25 @@ TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
     ASSERT_TRUE(leaving->ringCheckbox()->isSelected()) << "the member is back";
     unchanged("a ring edit and its undoing");
 
-    // Shorter, the card finds its whole lines again within its new height.
+    // Shorter, the card finds its whole lines again within its new height, from the same layout;
+    // narrower, it lays them out again for the new width.
     PersonCell* card = cards.first();
     const int before = card->detailLayouts();
-    card->resize(card->width(), card->height() - 17);
-    EXPECT_EQ(card->detailLayouts(), before + 1);
-    EXPECT_LE(card->detail()->geometry().bottom(), card->height());
-    const int shown = card->detail()->height();
-    const QTextDocument* document = card->detail()->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QRectF box = document->documentLayout()->blockBoundingRect(block);
-        for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
-            const QTextLine line = block.layout()->lineAt(i);
-            const double top = box.top() + line.y();
-            EXPECT_FALSE(top < shown && top + line.height() > shown + 0.5) << "a line from " << top << " is cut at " << shown;
+    for (const auto& [narrower, shorter, layouts] : {std::tuple{0, 17, before}, std::tuple{9, 17, before + 1}}) {
+        SCOPED_TRACE(testing::Message() << narrower << " narrower, " << shorter << " shorter");
+        card->resize(card->width() - narrower, card->height() - shorter);
+        EXPECT_EQ(card->detailLayouts(), layouts);
+        EXPECT_EQ(card->detail()->document()->textWidth(), card->width());
+        EXPECT_LE(card->detail()->geometry().bottom(), card->height());
+        const int shown = card->detail()->height();
+        const QTextDocument* document = card->detail()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QRectF box = document->documentLayout()->blockBoundingRect(block);
+            for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                const double top = box.top() + line.y();
+                EXPECT_FALSE(top < shown && top + line.height() > shown + 0.5) << "a line from " << top << " is cut at " << shown;
+            }
         }
     }
 }

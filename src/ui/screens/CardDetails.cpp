@@ -69,8 +69,12 @@ QList<CardDetails::Line> CardDetails::lines() const
 int CardDetails::fitHeight(int width, int available)
 {
     if (available <= 0 || width <= 0) return std::max(0, available);
-    m_document->setTextWidth(width);
-    ++m_layouts;
+    // A new width lays the text out again; a new height finds its whole lines in the same layout
+    // (the document lays itself out again whenever it is given a width, even its own).
+    if (m_document->textWidth() != width) {
+        m_document->setTextWidth(width);
+        ++m_layouts;
+    }
     if (m_document->size().height() <= available) return available;
     QAbstractTextDocumentLayout* layout = m_document->documentLayout();
     int wholeBlocks = 0;

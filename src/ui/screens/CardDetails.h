@@ -26,7 +26,7 @@ public:
     // card's foot neither cuts a line through nor ends on a label whose value wrapped out of
     // sight; when not even the first detail fits whole, down to its last whole line.
     int fitHeight(int width, int available);
-    // How many times the text was laid out.
+    // How many times the text was laid out: once for each width it was fitted to.
     int layouts() const { return m_layouts; }
 
     // How far the text is scrolled (points, the top of a line), and how far it can be.

@@ -263,7 +263,8 @@ void PersonCell::setSelected(bool selected)
 
 void PersonCell::layoutParts()
 {
-    const int c = width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
+    // Until the strip places the card, it is a card's width wide (not a new widget's).
+    const int c = testAttribute(Qt::WA_Resized) && width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
     const bool compact = forReorganize() && GameUI::smallLayout();
     const QRect face = compact ? personlist::kSmallReorganizeFaceFrame : personlist::kFaceFrame;
     m_face->setGeometry(face);

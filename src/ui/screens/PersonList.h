@@ -66,8 +66,8 @@ public:
     CardDetails* detail() const { return m_detail; }
     ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
     CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
-    // How many times the details were laid out: once per text and size, however often the card is
-    // told to adapt.
+    // How many times the details were laid out: once per text and width, however often the card
+    // is told to adapt or given another height.
     int detailLayouts() const;
 
 protected:
