@@ -1,5 +1,6 @@
 // Small things of the look in the program's window, the game shown at a scale other than 1, on
-// the phone and the tablet: the emissary dialog's clan list shows every name whole; the ritual
+// the phone and the tablet: the emissary dialog's clan list shows every name whole; the reorganize
+// dialog's cards draw whole lines of their details only; the ritual
 // dialog's candidates bead, when nothing can be previewed, is drawn faded as a disabled control is
 // and is no stop of the keys; the settings panel's version line stands apart from its notice.
 #include "AppShellFixture.h"
@@ -8,13 +9,23 @@
 
 #include "app/ControlsOverlay.h"
 #include "app/MainMenuController.h"
+#include "model/Person.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
+#include "ui/screens/CardDetails.h"
+#include "ui/screens/PersonList.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 
 #include <QLabel>
+#include <QAbstractTextDocumentLayout>
 #include <QListView>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -125,6 +136,61 @@ TEST_P(DialogLookWindowTest, ADisabledBeadLooksDisabledAndTheKeysPassIt)
     click(bead);
     EXPECT_EQ(dialog->chooseLeaderDialog(), nullptr) << "a click on the disabled bead opens the candidates";
     EXPECT_EQ(current(), screen_Ritual);
+}
+
+// The reorganize dialog's leader cards, as the window shows them: a card's details end on a
+// whole line, and of the lines below it, which scroll into view, nothing is drawn. (The tops of
+// the next line's letters showed as faint marks along the foot of a card.)
+TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<ReorganizeDialogController>(screen_Clan, "Reorganize", screen_Reorganize);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    const double scale = window->view()->scale();
+    ASSERT_NE(scale, 1.0);
+    int looked = 0;
+    for (const Person* person : dialog->list()->leaders()) {
+        PersonCell* card = dialog->list()->cellForPersonIndex(person->index());
+        if (!card || !card->isVisible() || !card->initialized()) continue;
+        CardDetails* detail = card->detail();
+        if (!detail->isVisible() || detail->visibleRegion().boundingRect() != detail->rect()) continue;
+        // The top of the first line that does not show whole: from there down, the card shows
+        // what lies behind its details.
+        const QTextDocument* document = detail->document();
+        double cut = -1;
+        for (QTextBlock block = document->begin(); block.isValid() && cut < 0; block = block.next()) {
+            const double blockTop = document->documentLayout()->blockBoundingRect(block).top();
+            for (int i = 0; block.layout() && i < block.layout()->lineCount() && cut < 0; ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                if (blockTop + line.y() + line.height() > detail->height() + 0.5) cut = blockTop + line.y();
+            }
+        }
+        if (cut < 0) continue;
+        ++looked;
+        const QImage shown = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+        detail->hide();
+        const QImage behind = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+        detail->show();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(shown.size(), behind.size());
+        // The window's rows from the one the cut crosses down to the card's foot.
+        const int firstRow = int(std::floor((detail->y() + cut) * scale));
+        int marked = 0;
+        for (int y = firstRow; y < shown.height() - 1; ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = behind.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 6) ++marked;
+            }
+        EXPECT_EQ(marked, 0) << person->name().toStdString() << ": " << marked << " pixels of the cut line drawn below "
+                             << detail->y() + cut << " points";
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-cards-%1").arg(DeviceProfile::current().name));
+    EXPECT_GT(looked, 1) << "cards whose details go on below their foot";
 }
 
 // The main menu's settings: the version line and the rights notice below it stand a blank half

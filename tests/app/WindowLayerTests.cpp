@@ -480,7 +480,7 @@ TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowR
 }
 
 // A feathered list resized, as its dialog's layout does: its layer stays and renders once, for
-// the new size and mask together, and the window shows the list at its new size, faded at its
+// the new size and mask together (however often it was resized in that turn of the event loop), and the window shows the list at its new size, faded at its
 // new bottom edge and whole at the old one.
 TEST_F(WindowLayerTest, AFeatheredListResizedRendersOnceForItsNewSizeAndMask)
 {
@@ -502,9 +502,13 @@ TEST_F(WindowLayerTest, AFeatheredListResizedRendersOnceForItsNewSizeAndMask)
     const QColor oldEdge = shownAt(QPointF(600, 300 + 149.5));
     EXPECT_GT(oldEdge.blue(), oldEdge.green()) << "faded into the ground: " << text(oldEdge);
 
+    // Resized twice in one turn of the event loop, as a dialog's layout and then its list's
+    // scroll bar do: rendered once, for the last size.
     const int renders = layer->renderCount();
+    list->resize(200, 220);
     list->resize(200, 250);
     EXPECT_EQ(layerOf(list), layer) << "the layer stays";
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
     EXPECT_EQ(layer->renderCount(), renders + 1);
     EXPECT_EQ(list->mask().size(), QSize(200, 250));
     EXPECT_TRUE(near(shownAt(QPointF(600, 300 + 149.5)), Qt::green)) << text(shownAt(QPointF(600, 449.5)));

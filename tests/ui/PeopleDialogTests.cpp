@@ -28,6 +28,7 @@
 #include "ui/dialogs/ResultsOverlay.h"
 #include "ui/dialogs/SacrificeDialogController.h"
 #include "ui/dialogs/VentureDialogController.h"
+#include "ui/screens/CardDetails.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/PersonList.h"
 #include "ui/toolkit/FeatheredView.h"
@@ -50,6 +51,7 @@
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/SaveManager.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QListView>
@@ -61,7 +63,10 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
-#include <QTextEdit>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -221,7 +226,7 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     EXPECT_EQ(told, (QList<int>{people[1]->index(), people[1]->index()}));
     // A touch on a card's details selects it too.
     PersonCell* first = list->cellAt(0);
-    QTest::mouseClick(first->detail()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(first->detail(), Qt::LeftButton, {}, QPoint(5, 5));
     settle();
     EXPECT_EQ(list->selectedLeader(), people[0]->index());
 
@@ -658,9 +663,23 @@ TEST_F(PeopleDialogTest, TheReorganizeDialogsDebugBalloonIsForQAOnly)
 }
 
 // A card's details end on a whole line at the card's foot on both profiles: no line is cut
-// through (the phone's short cards show fewer lines, and the rest scrolls into view).
+// through (the phone's short cards show fewer lines, and the rest scrolls into view by the wheel,
+// a line at a time, down to the last line shown whole).
 TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
 {
+    // The tops and bottoms of the laid-out lines of a card's details.
+    const auto linesOf = [](const CardDetails* detail) {
+        QList<QPair<double, double>> lines;
+        const QTextDocument* document = detail->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QRectF box = document->documentLayout()->blockBoundingRect(block);
+            for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                lines.append({box.top() + line.y(), box.top() + line.y() + line.height()});
+            }
+        }
+        return lines;
+    };
     for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
         useLayout(layout);
         SCOPED_TRACE(DeviceProfile::current().name.toStdString());
@@ -674,22 +693,33 @@ TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
         for (const Person* p : reorganize->list()->leaders()) {
             PersonCell* card = reorganize->list()->cellForPersonIndex(p->index());
             if (!card || card->detail()->toPlainText().isEmpty()) continue;
-            QTextEdit* detail = card->detail();
-            ASSERT_EQ(detail->verticalScrollBar()->value(), 0);
-            const int shown = detail->viewport()->height();
+            CardDetails* detail = card->detail();
+            ASSERT_EQ(detail->scrollOffset(), 0);
+            const int shown = detail->height();
             EXPECT_GT(shown, 0) << p->name().toStdString();
             EXPECT_LE(detail->geometry().bottom(), card->height()) << p->name().toStdString();
-            QTextDocument* document = detail->document();
-            if (document->size().height() > shown) ++overflowing;
-            for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-                const QRectF box = document->documentLayout()->blockBoundingRect(block);
-                for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
-                    const QTextLine line = block.layout()->lineAt(i);
-                    const double top = box.top() + line.y();
-                    const double bottom = top + line.height();
-                    EXPECT_FALSE(top < shown && bottom > shown + 0.5)
-                        << p->name().toStdString() << ": a line from " << top << " to " << bottom << " is cut at " << shown;
+            const QList<QPair<double, double>> lines = linesOf(detail);
+            ASSERT_FALSE(lines.isEmpty());
+            for (const auto& [top, bottom] : lines)
+                EXPECT_FALSE(top < shown && bottom > shown + 0.5)
+                    << p->name().toStdString() << ": a line from " << top << " to " << bottom << " is cut at " << shown;
+            if (lines.last().second > shown + 0.5) {
+                ++overflowing;
+                // Wheeled down notch by notch, the text moves by whole lines to where its last line shows.
+                int steps = 0;
+                for (int before = -1; detail->scrollOffset() != before && steps < 50; ++steps) {
+                    before = detail->scrollOffset();
+                    QWheelEvent wheel(QPointF(5, 5), detail->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                                      Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(detail, &wheel);
+                    const int offset = detail->scrollOffset();
+                    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const auto& line) { return int(std::floor(line.first)) == offset; }))
+                        << p->name().toStdString() << ": scrolled to " << offset << ", between lines";
                 }
+                EXPECT_GT(detail->scrollOffset(), 0) << p->name().toStdString() << " does not scroll";
+                EXPECT_LE(lines.last().second - detail->scrollOffset(), shown + 0.5) << p->name().toStdString() << ": the last line does not show";
+                detail->scrollByLines(-1000);
+                EXPECT_EQ(detail->scrollOffset(), 0);
             }
             ++checked;
         }
@@ -702,10 +732,54 @@ TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
     }
 }
 
-// A card lays its details out once for its text and its size: the dialog's refreshes and every
-// edit of the ring (each tells every card to adapt) leave that layout as it was, while a card
-// given another height lays them out again and still ends them on a whole line.
-TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
+// The reorganize dialog lays its list out for good as it opens: its caption is there for the
+// first layout (it came with the first refresh, a turn later, and took two more points), and
+// the strip's scroll bar comes and goes with the strip's size at once (a turn later, it laid the
+// strip out once more); each of those layouts rendered the strip's snapshot again.
+TEST_F(PeopleDialogTest, TheReorganizeListIsLaidOutForGoodAsTheDialogOpens)
+{
+    startGame(4812);
+    open();
+    {
+        // Set up, before its first refresh.
+        ReorganizeDialogController unrefreshed;
+        unrefreshed.loadViewIfNeeded();
+        EXPECT_FALSE(unrefreshed.caption()->text().isEmpty()) << "no caption for the dialog's first layout";
+    }
+    screen->showManagementScreen(screen_Reorganize, true);
+    auto* reorganize = installed<ReorganizeDialogController>();
+    ASSERT_NE(reorganize, nullptr);
+    settle();
+    const QString caption = reorganize->caption()->text();
+    EXPECT_FALSE(caption.isEmpty());
+
+    PersonList* list = reorganize->list();
+    QScrollBar* bar = list->scroller()->horizontalScrollBar();
+    ASSERT_FALSE(bar->isVisible()) << "the strip shows every card";
+    const int viewportHeight = list->scroller()->viewport()->height();
+    const QSize size = list->size();
+    list->resize(size.width() / 3, size.height());
+    EXPECT_TRUE(bar->isVisible()) << "a narrow strip's bar comes with its size";
+    const int narrowHeight = list->scroller()->viewport()->height();
+    EXPECT_LT(narrowHeight, viewportHeight);
+    for (const Person* p : list->leaders()) {
+        if (PersonCell* card = list->cellForPersonIndex(p->index())) {
+            EXPECT_EQ(card->height(), narrowHeight) << p->name().toStdString();
+        }
+    }
+    list->resize(size);
+    EXPECT_FALSE(bar->isVisible()) << "the bar goes with the strip's width";
+    EXPECT_EQ(list->scroller()->viewport()->height(), viewportHeight);
+    settle();
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(reorganize->caption()->text(), caption) << "the refresh keeps the caption";
+}
+
+// A card lays its details out once for its text and its width: once as the dialog opens, and
+// the dialog's refreshes and every edit of the ring (each tells every card to adapt) leave that
+// layout as it was; a card given another height ends them on a whole line again from the same
+// layout, and one given another width lays them out again.
+TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndWidth)
 {
     startGame(4812);
     open();
@@ -720,7 +794,7 @@ TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
         if (!card || !card->initialized() || card->detail()->toPlainText().isEmpty()) continue;
         cards.append(card);
         layouts.append(card->detailLayouts());
-        EXPECT_GE(card->detailLayouts(), 1) << p->name().toStdString();
+        EXPECT_EQ(card->detailLayouts(), 1) << p->name().toStdString();
     }
     ASSERT_GT(cards.size(), 3);
     const auto unchanged = [&](const char* after) {
@@ -746,20 +820,25 @@ TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndSize)
     ASSERT_TRUE(leaving->ringCheckbox()->isSelected()) << "the member is back";
     unchanged("a ring edit and its undoing");
 
-    // Shorter, the card finds its whole lines again within its new height.
+    // Shorter, the card finds its whole lines again within its new height, from the same layout;
+    // narrower, it lays them out again for the new width.
     PersonCell* card = cards.first();
     const int before = card->detailLayouts();
-    card->resize(card->width(), card->height() - 17);
-    EXPECT_EQ(card->detailLayouts(), before + 1);
-    EXPECT_LE(card->detail()->geometry().bottom(), card->height());
-    const int shown = card->detail()->height();
-    QTextDocument* document = card->detail()->document();
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QRectF box = document->documentLayout()->blockBoundingRect(block);
-        for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
-            const QTextLine line = block.layout()->lineAt(i);
-            const double top = box.top() + line.y();
-            EXPECT_FALSE(top < shown && top + line.height() > shown + 0.5) << "a line from " << top << " is cut at " << shown;
+    for (const auto& [narrower, shorter, layouts] : {std::tuple{0, 17, before}, std::tuple{9, 17, before + 1}}) {
+        SCOPED_TRACE(testing::Message() << narrower << " narrower, " << shorter << " shorter");
+        card->resize(card->width() - narrower, card->height() - shorter);
+        EXPECT_EQ(card->detailLayouts(), layouts);
+        EXPECT_EQ(card->detail()->document()->textWidth(), card->width());
+        EXPECT_LE(card->detail()->geometry().bottom(), card->height());
+        const int shown = card->detail()->height();
+        const QTextDocument* document = card->detail()->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QRectF box = document->documentLayout()->blockBoundingRect(block);
+            for (int i = 0; block.layout() && i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                const double top = box.top() + line.y();
+                EXPECT_FALSE(top < shown && top + line.height() > shown + 0.5) << "a line from " << top << " is cut at " << shown;
+            }
         }
     }
 }

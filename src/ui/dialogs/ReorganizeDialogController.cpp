@@ -142,6 +142,9 @@ void ReorganizeDialogController::setupUI()
     PlayerClan* us = PlayerClan::playerClan();
     if (!us) return;
     m_workingRing = RingDecisions::currentRing(*us);
+    // The caption from the start: the dialog's first layout, as it opens, is its last (a caption
+    // that came with the first refresh made the list one layout and one rendering more).
+    m_caption->setText(captionText());
     actionButton()->setEnabled(false);
     m_list->setLevelOfDetail(reorganizedialog::kCardDetail);
 
@@ -163,13 +166,18 @@ void ReorganizeDialogController::setupUI()
     updateRing();
 }
 
-void ReorganizeDialogController::updateUI()
+QString ReorganizeDialogController::captionText() const
 {
-    if (isCancelling()) return;
     QString caption = reorganizedialog::gameText("ReorgCaption");
     const QString promise = Game::stringVariable(QStringLiteral("reorganizePromise"));
     if (!promise.isEmpty()) caption = QStringLiteral("%1 (%2)").arg(caption, promise);
-    m_caption->setText(caption);
+    return caption;
+}
+
+void ReorganizeDialogController::updateUI()
+{
+    if (isCancelling()) return;
+    m_caption->setText(captionText());
     ManagementDialogController::updateUI();
     updateRing();
 }

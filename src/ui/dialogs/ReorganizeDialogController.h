@@ -46,6 +46,8 @@ public:
     void validateReorganizeButton();
     void showMissingFamilies();
     QString missingFamilyText() const;
+    // The caption: the reorganization's title, with the promise the clan made about it.
+    QString captionText() const;
     QString determineAdviceFor(const Person& person);
     void reorganize();
 

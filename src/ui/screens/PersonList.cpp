@@ -1,6 +1,8 @@
 // The strip of leader cards and the cards themselves.
 #include "ui/screens/PersonList.h"
 
+#include "ui/screens/CardDetails.h"
+
 #include "game/Game.h"
 #include "model/Person.h"
 #include "platform/Dispatch.h"
@@ -18,7 +20,6 @@
 #include "ui/toolkit/UIImage+Varnhol.h"
 #include "utilities/BlockScheduling.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,11 +28,7 @@
 #include <QPropertyAnimation>
 #include <QScrollBar>
 #include <QStandardItemModel>
-#include <QTextBlock>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextEdit>
-#include <QTextLayout>
 #include <cmath>
 
 namespace personlist {
@@ -73,37 +70,6 @@ QFont detailFont()
 
 QString councilWord(const char* text) { return Game::replacePlaceholdersIn(QString::fromLatin1(text)); }
 
-// The height of the details' view within `available`: down to the last detail (one line of
-// the text, "Family: Belcastre") that shows whole, so that the card's foot neither cuts a line
-// through nor ends on a label whose value wrapped out of sight (the rest scrolls into view).
-// When not even the first detail fits whole, down to its last whole line.
-int wholeLinesHeight(QTextEdit* detail, int width, int available)
-{
-    QTextDocument* document = detail->document();
-    if (available <= 0 || width <= 0) return std::max(0, available);
-    document->setTextWidth(width);
-    if (document->size().height() <= available) return available;
-    QAbstractTextDocumentLayout* layout = document->documentLayout();
-    int wholeBlocks = 0;
-    int wholeLines = 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        const QRectF box = layout->blockBoundingRect(block);
-        const QTextLayout* lines = block.layout();
-        if (!lines) continue;
-        for (int i = 0; i < lines->lineCount(); ++i) {
-            const QTextLine line = lines->lineAt(i);
-            const double bottom = box.top() + line.y() + line.height();
-            if (bottom > available) {
-                if (wholeBlocks > 0) return wholeBlocks;
-                return wholeLines > 0 ? wholeLines : available;
-            }
-            wholeLines = int(std::ceil(bottom));
-        }
-        wholeBlocks = wholeLines;
-    }
-    return wholeBlocks > 0 ? std::min(wholeBlocks, available) : available;
-}
-
 // A reorganize card on the phone: a smaller portrait leaves the details the room for the name,
 // the family and the skills.
 constexpr QRect kSmallReorganizeFaceFrame{4, 2, 56, 73};
@@ -122,19 +88,11 @@ PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, boo
     m_deityRune = new ImageView(QImage(), this);
     m_deityRune->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    m_detail = new QTextEdit;
-    m_detail->setReadOnly(true);
-    m_detail->setTextInteractionFlags(Qt::NoTextInteraction);
-    m_detail->setFrameShape(QFrame::NoFrame);
-    m_detail->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // No bar takes the narrow column's room; the details scroll by the wheel.
-    m_detail->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_detail->document()->setDocumentMargin(0);
-    personlist::makeTransparent(m_detail);
-    personlist::makeTransparent(m_detail->viewport());
-    m_detail->setFocusPolicy(Qt::NoFocus);
-    m_detail->setParent(this);
-    m_detail->viewport()->installEventFilter(this);
+    m_detail = new CardDetails(this);
+    QPalette ink = m_detail->palette();
+    ink.setColor(QPalette::Text, GameUI::labelColor());
+    m_detail->setPalette(ink);
+    m_detail->installEventFilter(this);
 
     if (forReorganize) {
         m_ringCheckbox = new CouncilCheckbox(this);
@@ -178,14 +136,8 @@ void PersonCell::setPersonDeferred(const Person& person)
     const qint64 detail = m_parent ? m_parent->levelOfDetail() : 6;
     const AttributedString text = attributedStringFromStyledText(person.attributedTextFor(detail));
     const std::unique_ptr<QTextDocument> document = text.makeDocument(personlist::detailFont(), GameUI::labelColor());
-    m_detail->clear();
+    m_detail->setContent(*document);
     m_detailFit = DetailFit();
-    QTextCursor cursor(m_detail->document());
-    cursor.insertFragment(QTextDocumentFragment(document.get()));
-    m_detail->moveCursor(QTextCursor::Start);
-    QPalette pal = m_detail->palette();
-    pal.setColor(QPalette::Text, GameUI::labelColor());
-    m_detail->setPalette(pal);
     layoutParts();
 
     if (forReorganize()) {
@@ -311,7 +263,8 @@ void PersonCell::setSelected(bool selected)
 
 void PersonCell::layoutParts()
 {
-    const int c = width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
+    // Until the strip places the card, it is a card's width wide (not a new widget's).
+    const int c = testAttribute(Qt::WA_Resized) && width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
     const bool compact = forReorganize() && GameUI::smallLayout();
     const QRect face = compact ? personlist::kSmallReorganizeFaceFrame : personlist::kFaceFrame;
     m_face->setGeometry(face);
@@ -336,13 +289,12 @@ void PersonCell::layoutParts()
     // Laying the details out is the costly part of a card, and a card adapts on every change of
     // the ring: they are laid out again only when their text or room changed.
     const int available = height() - textTop;
-    const int revision = m_detail->document()->revision();
-    if (m_detailFit.revision != revision || m_detailFit.width != c || m_detailFit.available != available) {
-        m_detailFit = {revision, c, available, personlist::wholeLinesHeight(m_detail, c, available)};
-        ++m_detailLayouts;
-    }
+    if (m_detailFit.width != c || m_detailFit.available != available)
+        m_detailFit = {c, available, m_detail->fitHeight(c, available)};
     m_detail->setGeometry(0, textTop, c, m_detailFit.height);
 }
+
+int PersonCell::detailLayouts() const { return m_detail->layouts(); }
 
 void PersonCell::resizeEvent(QResizeEvent* event)
 {
@@ -380,7 +332,7 @@ void PersonCell::paintEvent(QPaintEvent*)
 
 bool PersonCell::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_detail->viewport() && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setSelectedLeader(m_index);
+    if (watched == m_detail && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setSelectedLeader(m_index);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -619,6 +571,14 @@ void PersonList::layoutStrip()
     for (QWidget* divider : m_dividers)
         if (divider->height() != height) divider->setGeometry(divider->x(), divider->y(), divider->width(), height);
     m_content->resize(m_content->width(), height);
+    // The scroll bar comes or goes now with the strip's new size, not a turn of the event loop
+    // later (as a scroll area decides by itself): the strip, and the snapshot its fading ends are
+    // drawn from, take their final height at once.
+    if (!m_settlingBar && m_scroller->isVisible()) {
+        m_settlingBar = true;
+        m_scroller->setHorizontalScrollBarPolicy(m_scroller->horizontalScrollBarPolicy());
+        m_settlingBar = false;
+    }
     // Feathered once the layout is over: the fade's picture is a view of its own, not to be made
     // while the strip's views are being shown or laid out.
     QPointer<FeatheredScroll> feather(m_feather);

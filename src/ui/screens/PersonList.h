@@ -2,8 +2,8 @@
 // chooser picks who leads an action from it, and the reorganize dialog puts people on the
 // council and makes one of them chief through the chief and council checkboxes its cards carry.
 // Each card (PersonCell) shows the person's portrait, name or office, deity rune and a
-// scrolling text of details; cards beyond the screen's width are filled the first time they are
-// drawn. The strip keeps one selected person in its selection model, over one row a card in the
+// scrolling text of details, whole lines only (CardDetails); cards beyond the screen's width are
+// filled the first time they are drawn. The strip keeps one selected person in its selection model, over one row a card in the
 // strip's order, and tells its delegate of every choice: a click on a card and the arrow keys
 // (Left and Right, Home and End, while the strip has the keys) choose through that model alike.
 // With the keys the strip rings its current card.
@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <functional>
 
+class CardDetails;
 class ChiefCheckbox;
 class FeatheredScroll;
 class QAbstractScrollArea;
@@ -26,7 +27,6 @@ class PersonList;
 class QItemSelectionModel;
 class QLabel;
 class QStandardItemModel;
-class QTextEdit;
 
 // What the reorganize dialog answers the strip's cards: where a person sits on the council
 // being edited, and the ticks of the two checkboxes.
@@ -63,12 +63,12 @@ public:
     ImageView* deityRune() const { return m_deityRune; }
     ImageView* office() const { return m_office; }
     QLabel* name() const { return m_name; }
-    QTextEdit* detail() const { return m_detail; }
+    CardDetails* detail() const { return m_detail; }
     ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
     CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
-    // How many times the details were laid out to find where their last whole line ends: once per
-    // text and size, however often the card is told to adapt.
-    int detailLayouts() const { return m_detailLayouts; }
+    // How many times the details were laid out: once per text and width, however often the card
+    // is told to adapt or given another height.
+    int detailLayouts() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -94,14 +94,14 @@ private:
     ImageView* m_deityRune = nullptr;
     ImageView* m_office = nullptr;
     QLabel* m_name = nullptr;
-    QTextEdit* m_detail = nullptr;
+    CardDetails* m_detail = nullptr;
     ChiefCheckbox* m_chiefCheckbox = nullptr;
     CouncilCheckbox* m_ringCheckbox = nullptr;
-    // The details' height last found, for the text's revision, width and room it was found at.
+    // The details' height last found, for the width and room it was found at (forgotten with a
+    // new text).
     struct DetailFit {
-        int revision = -1, width = -1, available = -1, height = 0;
+        int width = -1, available = -1, height = 0;
     } m_detailFit;
-    int m_detailLayouts = 0;
 };
 
 class PersonList : public QWidget {
@@ -200,6 +200,8 @@ private:
     bool m_chiefHasVacancy = false;
     bool m_ringHasVacancy = false;
     bool m_built = false;
+    // While the strip's scroll bar is being settled (which lays the strip out again).
+    bool m_settlingBar = false;
     // A card selected before the cards were made, to be scrolled to once the strip is shown.
     bool m_scrollToSelected = false;
 };

@@ -449,6 +449,15 @@ void ViewLayer::setMask(QWidget* view, const QImage& mask, const QPointF& origin
         removeIfPlain(view);
         return;
     }
+    // A view whose mask follows its size gets a new one after each of its resizes, often more
+    // than one in a turn of the event loop (a dialog's list laid out as the dialog opens, again
+    // as its scroll bar comes or goes): it is rendered once they are over, at the end of the turn.
+    if (view->property(kMaskFollowsSizeProperty).toBool() && view->isVisible()) {
+        layer->m_pendingAll = true;
+        layer->m_pending = QRegion();
+        layer->scheduleRender();
+        return;
+    }
     // A new mask comes with new content as often as not (a list scrolled to its end).
     layer->renderAll();
 }
@@ -591,6 +600,10 @@ void ViewLayer::paintPicture(QPainter& painter)
 {
     m_ownRepaint = false;
     m_pictureChanged = false;
+    // A view whose mask followed its size and that is still to be rendered for it is rendered
+    // now, before its picture shows the old snapshot under the new mask.
+    if (m_view && m_pendingAll && m_alpha > 0 && m_view->isVisible() && m_view->property(kMaskFollowsSizeProperty).toBool())
+        renderWhole();
     if (!m_view || m_alpha <= 0 || m_snapshot.isNull()) return;
     // The window shows the view at another scale now: render it again for that scale.
     if (std::abs(renderScale(m_view) - m_snapshot.devicePixelRatio()) > 1e-3) {
@@ -690,6 +703,12 @@ void ViewLayer::renderAll()
         m_pendingAll = true;
         return;
     }
+    renderWhole();
+    repaintPicture();
+}
+
+void ViewLayer::renderWhole()
+{
     m_pendingAll = false;
     m_pending = QRegion();
     const double scale = renderScale(m_view);
@@ -704,7 +723,6 @@ void ViewLayer::renderAll()
     m_snapshot.fill(Qt::transparent);
     renderInto(m_snapshot, QPoint(), QRegion(m_view->rect()));
     m_composed = QImage();
-    repaintPicture();
 }
 
 bool ViewLayer::renderArea(const QRegion& area)

@@ -110,6 +110,8 @@ private:
     // when the widget is known to look different.
     void noteRepaint(QWidget* widget, const QRegion& region, bool changed);
     void renderAll();
+    // Renders the whole view into the snapshot now (renderAll: and repaints the picture).
+    void renderWhole();
     void scheduleRender();
     void renderPending();
     // Renders `area` (view points) into the snapshot, in one pass over the view however many
