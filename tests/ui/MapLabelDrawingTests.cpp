@@ -180,6 +180,65 @@ TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNo
     EXPECT_EQ(pixelsIn(render(*view, area, strip), area, strip), pixelsIn(whole, area, strip));
 }
 
+// A clan's name drawn from its kept picture, then drawn again after the clan's attitude gave its
+// name another colour: drawn in the new colour, as its letters filled in place look, and back in
+// the old one, as before, when the attitude comes back.
+TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
+{
+    MapScreenController* map = openMap(405);
+    ASSERT_NE(map, nullptr);
+    MapView* view = map->mapAnnotations();
+    view->setShowClanNames(true);
+    view->setShowTribeNames(false);
+    Clan* clan = nullptr;
+    QRectF box;
+    for (Clan* known : PlayerClan::playerClan()->clansKnown())
+        for (const MapView::PlacedLabel& placed : view->drawnLabels())
+            if (!clan && placed.text == known->name() && !known->haveFeud()) {
+                clan = known;
+                box = placed.box;
+            }
+    ASSERT_NE(clan, nullptr) << "a known clan's name shows on the map";
+    const QRectF area = box.adjusted(-20, -12, 20, 12);
+    const QColor ground(90, 120, 60);
+    // At a scale and a fraction of a pixel a picture is kept for, from the picture or filled in place.
+    const auto draw = [&](QPainter::CompositionMode mode) {
+        QImage image((area.size() * 1.5).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setCompositionMode(mode);
+        p.translate(0.25, 0.5);
+        p.scale(1.5, 1.5);
+        p.translate(-area.topLeft());
+        view->drawAnnotations(p, QRectF());
+        return image;
+    };
+    const auto apart = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 3) ++n;
+            }
+        return n;
+    };
+    const QColor was = GameUI::colorForAttitude(clan->attitudeColor());
+    const QImage before = draw(QPainter::CompositionMode_SourceOver);
+    QImage bare(before.size(), before.format());
+    bare.fill(ground);
+    ASSERT_GT(apart(before, bare), 50) << "the name is drawn";
+    ASSERT_EQ(apart(before, draw(QPainter::CompositionMode_SourceAtop)), 0) << "drawn from its picture as filled in place";
+    // A feud: the name in the feud's colour.
+    clan->setHaveFeud(true);
+    ASSERT_NE(GameUI::colorForAttitude(clan->attitudeColor()), was) << "a feud takes another colour";
+    const QImage feuding = draw(QPainter::CompositionMode_SourceOver);
+    EXPECT_GT(apart(feuding, before), 20) << "the name changed colour";
+    EXPECT_EQ(apart(feuding, draw(QPainter::CompositionMode_SourceAtop)), 0) << "in the new colour, as filled in place";
+    clan->setHaveFeud(false);
+    EXPECT_EQ(draw(QPainter::CompositionMode_SourceOver), before) << "the old colour back, as it was";
+}
+
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a
 // game: the Map screen, the Relations screen and the emissary's, raid's and caravan's dialogs
 // (their map opened by its button where it starts hidden). The map opens on the player's clan,
