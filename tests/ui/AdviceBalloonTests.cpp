@@ -328,6 +328,14 @@ TEST(AdviceBalloonPlacement, TheSearchFindsWhatAScanOfEveryPlaceFinds)
         }
         EXPECT_EQ(BalloonPlacement::clearPlacesNearestFirst(balloon, controls, figures, bounds), scannedClearPlaces(balloon, controls + figures, bounds));
     }
+    // Places as near as each other round a balloon over an obstacle of its size, in the middle:
+    // the first of them row by row, as the scan finds it.
+    const QRect centred(140, 80, 40, 40);
+    for (const Cover cover : {Cover::Weighted, Cover::ControlsFirst, Cover::ControlsFirstWholeFigures}) {
+        SCOPED_TRACE(int(cover));
+        EXPECT_EQ(BalloonPlacement::placeClearOf(centred, {centred}, {}, bounds, cover), scannedPlace(centred, {centred}, {}, bounds, cover));
+        EXPECT_EQ(BalloonPlacement::placeClearOf(centred, {}, {centred}, bounds, cover), scannedPlace(centred, {}, {centred}, bounds, cover));
+    }
     // The scenes try each outcome: a balloon left where it stands, moved to a clear place, moved
     // where it covers the least.
     EXPECT_GT(stayed, 0);

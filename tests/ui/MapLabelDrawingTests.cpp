@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -229,14 +230,36 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
     bare.fill(ground);
     ASSERT_GT(apart(before, bare), 50) << "the name is drawn";
     ASSERT_EQ(apart(before, draw(QPainter::CompositionMode_SourceAtop)), 0) << "drawn from its picture as filled in place";
-    // A feud: the name in the feud's colour.
-    clan->setHaveFeud(true);
-    ASSERT_NE(GameUI::colorForAttitude(clan->attitudeColor()), was) << "a feud takes another colour";
-    const QImage feuding = draw(QPainter::CompositionMode_SourceOver);
-    EXPECT_GT(apart(feuding, before), 20) << "the name changed colour";
-    EXPECT_EQ(apart(feuding, draw(QPainter::CompositionMode_SourceAtop)), 0) << "in the new colour, as filled in place";
-    clan->setHaveFeud(false);
-    EXPECT_EQ(draw(QPainter::CompositionMode_SourceOver), before) << "the old colour back, as it was";
+    // The name as placed now: its letters' colour and its halo.
+    const auto placedNow = [&] {
+        for (const MapView::PlacedLabel& placed : view->drawnLabels())
+            if (placed.text == clan->name()) return placed;
+        return MapView::PlacedLabel{};
+    };
+    const QColor halo = placedNow().halo;
+    // A feud, an alliance, a clan that likes us much more or much less: the name in its colour,
+    // where its halo stays as it was, so that only the letters' colour tells the pictures apart.
+    const int likes = clan->likesUs();
+    const std::function<void(bool)> attitudes[] = {[clan](bool on) { clan->setHaveFeud(on); },
+                                                   [clan](bool on) { clan->setHaveAlliance(on); },
+                                                   [clan, likes](bool on) { clan->setLikesUs(on ? likes + 40 : likes); },
+                                                   [clan, likes](bool on) { clan->setLikesUs(on ? likes - 40 : likes); }};
+    int tried = 0;
+    for (const auto& attitude : attitudes) {
+        attitude(true);
+        const MapView::PlacedLabel now = placedNow();
+        if (now.color == was || now.halo != halo) {
+            attitude(false);
+            continue;
+        }
+        ++tried;
+        const QImage changed = draw(QPainter::CompositionMode_SourceOver);
+        EXPECT_GT(apart(changed, before), 20) << "the name changed colour";
+        EXPECT_EQ(apart(changed, draw(QPainter::CompositionMode_SourceAtop)), 0) << "in the new colour, as filled in place";
+        attitude(false);
+        EXPECT_EQ(draw(QPainter::CompositionMode_SourceOver), before) << "the old colour back, as it was";
+    }
+    EXPECT_GT(tried, 0) << "an attitude changed only the letters' colour";
 }
 
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a
