@@ -185,7 +185,12 @@ private:
         // The last points before the tip are left out: the tip touches what it points at.
         constexpr double kStep = 3;
         constexpr double kTouching = 4;
-        for (double along = 0; along <= length - kTouching; along += kStep) {
+        // Walked from the tip's end back to the foot: the way is blocked or not whichever end it
+        // starts from, and what blocks it most often stands by what it points at.
+        int steps = 0;
+        while (double(steps + 1) * kStep <= length - kTouching) ++steps;
+        for (int step = length - kTouching >= 0 ? steps : -1; step >= 0; --step) {
+            const double along = double(step) * kStep;
             const double t = length > 0 ? along / length : 1;
             const QPointF point = middle + way * t;
             const double half = std::max(1.0, halfFoot * (1 - t));
