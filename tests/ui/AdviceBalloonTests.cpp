@@ -26,7 +26,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <random>
 
 namespace {
@@ -326,11 +328,126 @@ TEST(AdviceBalloonPlacement, TheSearchFindsWhatAScanOfEveryPlaceFinds)
         }
         EXPECT_EQ(BalloonPlacement::clearPlacesNearestFirst(balloon, controls, figures, bounds), scannedClearPlaces(balloon, controls + figures, bounds));
     }
+    // Places as near as each other round a balloon over an obstacle of its size, in the middle:
+    // the first of them row by row, as the scan finds it.
+    const QRect centred(140, 80, 40, 40);
+    for (const Cover cover : {Cover::Weighted, Cover::ControlsFirst, Cover::ControlsFirstWholeFigures}) {
+        SCOPED_TRACE(int(cover));
+        EXPECT_EQ(BalloonPlacement::placeClearOf(centred, {centred}, {}, bounds, cover), scannedPlace(centred, {centred}, {}, bounds, cover));
+        EXPECT_EQ(BalloonPlacement::placeClearOf(centred, {}, {centred}, bounds, cover), scannedPlace(centred, {}, {centred}, bounds, cover));
+    }
     // The scenes try each outcome: a balloon left where it stands, moved to a clear place, moved
     // where it covers the least.
     EXPECT_GT(stayed, 0);
     EXPECT_GT(movedClear, 0);
     EXPECT_GT(movedCovering, 0);
+}
+
+// The test of a longer pointer reaching back, made for each place a search tries, finds what a
+// walk of its wedge testing every square against every obstacle finds: for balloons above, below
+// and beside their points, over scenes of scattered obstacles (small, wide, lines, empty), every
+// place of a grid over the page, whose feet many places share.
+TEST(AdviceBalloonPlacement, APointerReachesBackWhereAWalkOverEveryObstacleFindsItClear)
+{
+    // The walk the pointer is tested by: from the middle of its foot to the tip in steps of three
+    // points, a square narrowing with it, the last four points left out.
+    const auto walkedClear = [](const DescriptionBox& box, const QRect& at, QPointF tip, const QList<QRect>& obstacles) {
+        const auto foot = box.reachFootAt(at.topLeft(), tip);
+        if (!foot) return true;
+        const QPointF middle = (foot->first + foot->second) / 2;
+        const QPointF across = (foot->second - foot->first) / 2;
+        const double halfFoot = std::hypot(across.x(), across.y());
+        const QPointF way = tip - middle;
+        const double length = std::hypot(way.x(), way.y());
+        for (double along = 0; along <= length - 4; along += 3) {
+            const double t = length > 0 ? along / length : 1;
+            const QPointF point = middle + way * t;
+            const double half = std::max(1.0, halfFoot * (1 - t));
+            const QRect square = QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half).toAlignedRect();
+            if (std::any_of(obstacles.begin(), obstacles.end(), [&square](const QRect& o) { return o.intersects(square); })) return false;
+        }
+        return true;
+    };
+    std::mt19937 random(91);
+    const auto between = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    QWidget page;
+    page.resize(600, 400);
+    const QRect area = page.rect();
+    int reaching = 0, crossing = 0;
+    for (int scene = 0; scene < 24; ++scene) {
+        SCOPED_TRACE(scene);
+        QList<QRect> obstacles;
+        for (int i = between(1, 14); i > 0; --i) {
+            switch (between(0, 4)) {
+            case 0: obstacles << QRect(between(-20, 600), between(-20, 400), between(1, 60), between(1, 40)); break;
+            case 1: obstacles << QRect(between(-20, 400), between(-20, 400), between(100, 300), between(8, 30)); break;
+            case 2: obstacles << QRect(between(0, 600), between(0, 400), 0, between(1, 40)); break;
+            case 3: obstacles << QRect(); break;
+            default: obstacles << QRect(between(0, 599), between(0, 399), 1, 1); break;
+            }
+        }
+        const int side = std::array{DescriptionBox::AbovePoint, DescriptionBox::BelowPoint, DescriptionBox::LeftOfPoint,
+                                    DescriptionBox::RightOfPoint}[size_t(scene % 4)];
+        const QPointF tip(between(40, 560), between(40, 360));
+        DescriptionBox box(QStringLiteral("A remark of a few words, long enough for two lines of text."), 'A', tip, side, &page);
+        QList<QRect> places;
+        for (int y = area.top(); y + box.height() <= area.bottom(); y += 4)
+            for (int x = area.left(); x + box.width() <= area.right(); x += 4) places << QRect(QPoint(x, y), box.size());
+        QList<QRect> expected;
+        for (const QRect& at : places)
+            if (walkedClear(box, at, tip, obstacles)) expected << at;
+        EXPECT_EQ(BalloonPlacement::placesReachingBack(box, places, tip, obstacles, area), expected);
+        reaching += int(expected.size());
+        crossing += int(places.size() - expected.size());
+    }
+    // The scenes try both outcomes, many times.
+    EXPECT_GT(reaching, 1000);
+    EXPECT_GT(crossing, 1000);
+}
+
+// A label's words are where its text is drawn, measured anew whenever anything that moves them
+// changed: after each change of its text, font, width, alignment or wrapping, the figure a
+// balloon keeps clear of is where the label's font metrics put the text in its box now.
+TEST(AdviceBalloonPlacement, ALabelsWordsAreMeasuredAsTheyStandAfterEachChange)
+{
+    QWidget page;
+    page.resize(500, 300);
+    auto* label = new QLabel(QStringLiteral("A few words of a page"), &page);
+    label->setGeometry(20, 30, 300, 120);
+    page.show();
+    const auto expected = [label] {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect contents = label->contentsRect();
+        return (QFontMetrics(label->font()).boundingRect(contents, flags, label->text()) & contents).translated(label->pos());
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Change changes[] = {
+        {"as it stands", [] {}},
+        {"a longer text", [label] { label->setText(QStringLiteral("A few more words of a page, and then a few more after them")); }},
+        {"wrapped", [label] { label->setWordWrap(true); }},
+        {"narrower", [label] { label->resize(140, 120); }},
+        {"a larger font", [label] {
+             QFont font = label->font();
+             font.setPointSizeF(font.pointSizeF() * 1.5);
+             label->setFont(font);
+         }},
+        {"aligned right", [label] { label->setAlignment(Qt::AlignRight | Qt::AlignBottom); }},
+        {"moved", [label] { label->move(60, 90); }},
+        {"the first text back", [label] { label->setText(QStringLiteral("A few words of a page")); }},
+    };
+    QList<QRect> seen;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        const QList<QRect> figures = BalloonPlacement::obstaclesIn(&page, nullptr).figures;
+        ASSERT_EQ(figures.size(), 1);
+        EXPECT_EQ(figures.first(), expected());
+        if (!seen.contains(figures.first())) seen << figures.first();
+    }
+    EXPECT_GE(seen.size(), 6) << "the changes moved the words";
 }
 
 // A balloon moved only along the edge its pointer stands on still points where it did, its

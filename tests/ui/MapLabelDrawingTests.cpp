@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <vector>
 #include <gtest/gtest.h>
 
@@ -178,6 +179,87 @@ TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNo
     const QImage whole = render(*view, area);
     ASSERT_GT(paintedPixels(pixelsIn(whole, area, strip)), 0) << "the halo reaches left of the name's box";
     EXPECT_EQ(pixelsIn(render(*view, area, strip), area, strip), pixelsIn(whole, area, strip));
+}
+
+// A clan's name drawn from its kept picture, then drawn again after the clan's attitude gave its
+// name another colour: drawn in the new colour, as its letters filled in place look, and back in
+// the old one, as before, when the attitude comes back.
+TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
+{
+    MapScreenController* map = openMap(405);
+    ASSERT_NE(map, nullptr);
+    MapView* view = map->mapAnnotations();
+    view->setShowClanNames(true);
+    view->setShowTribeNames(false);
+    Clan* clan = nullptr;
+    QRectF box;
+    for (Clan* known : PlayerClan::playerClan()->clansKnown())
+        for (const MapView::PlacedLabel& placed : view->drawnLabels())
+            if (!clan && placed.text == known->name() && !known->haveFeud()) {
+                clan = known;
+                box = placed.box;
+            }
+    ASSERT_NE(clan, nullptr) << "a known clan's name shows on the map";
+    const QRectF area = box.adjusted(-20, -12, 20, 12);
+    const QColor ground(90, 120, 60);
+    // At a scale and a fraction of a pixel a picture is kept for, from the picture or filled in place.
+    const auto draw = [&](QPainter::CompositionMode mode) {
+        QImage image((area.size() * 1.5).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setCompositionMode(mode);
+        p.translate(0.25, 0.5);
+        p.scale(1.5, 1.5);
+        p.translate(-area.topLeft());
+        view->drawAnnotations(p, QRectF());
+        return image;
+    };
+    const auto apart = [](const QImage& a, const QImage& b) {
+        int n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 3) ++n;
+            }
+        return n;
+    };
+    const QColor was = GameUI::colorForAttitude(clan->attitudeColor());
+    const QImage before = draw(QPainter::CompositionMode_SourceOver);
+    QImage bare(before.size(), before.format());
+    bare.fill(ground);
+    ASSERT_GT(apart(before, bare), 50) << "the name is drawn";
+    ASSERT_EQ(apart(before, draw(QPainter::CompositionMode_SourceAtop)), 0) << "drawn from its picture as filled in place";
+    // The name as placed now: its letters' colour and its halo.
+    const auto placedNow = [&] {
+        for (const MapView::PlacedLabel& placed : view->drawnLabels())
+            if (placed.text == clan->name()) return placed;
+        return MapView::PlacedLabel{};
+    };
+    const QColor halo = placedNow().halo;
+    // A feud, an alliance, a clan that likes us much more or much less: the name in its colour,
+    // where its halo stays as it was, so that only the letters' colour tells the pictures apart.
+    const int likes = clan->likesUs();
+    const std::function<void(bool)> attitudes[] = {[clan](bool on) { clan->setHaveFeud(on); },
+                                                   [clan](bool on) { clan->setHaveAlliance(on); },
+                                                   [clan, likes](bool on) { clan->setLikesUs(on ? likes + 40 : likes); },
+                                                   [clan, likes](bool on) { clan->setLikesUs(on ? likes - 40 : likes); }};
+    int tried = 0;
+    for (const auto& attitude : attitudes) {
+        attitude(true);
+        const MapView::PlacedLabel now = placedNow();
+        if (now.color == was || now.halo != halo) {
+            attitude(false);
+            continue;
+        }
+        ++tried;
+        const QImage changed = draw(QPainter::CompositionMode_SourceOver);
+        EXPECT_GT(apart(changed, before), 20) << "the name changed colour";
+        EXPECT_EQ(apart(changed, draw(QPainter::CompositionMode_SourceAtop)), 0) << "in the new colour, as filled in place";
+        attitude(false);
+        EXPECT_EQ(draw(QPainter::CompositionMode_SourceOver), before) << "the old colour back, as it was";
+    }
+    EXPECT_GT(tried, 0) << "an attitude changed only the letters' colour";
 }
 
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a

@@ -23,12 +23,18 @@
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSemaphore>
+#include <QSet>
+#include <QThreadPool>
 #include <QPaintEvent>
 #include <QPainterPathStroker>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <atomic>
+#include <optional>
+#include <vector>
 #include <cmath>
 
 namespace mapview {
@@ -56,6 +62,23 @@ struct LabelShapes {
     QPainterPath haloOutline;
     QRectF painted;
 };
+
+// One label as the painter draws it from a picture: where the painter only moves and scales alike
+// both ways, at full opacity, the label is drawn from its picture at a whole device pixel (else it
+// is filled in place).
+struct PicturedLabel {
+    LabelShapes shapes;  // a copy: the kept shapes may be let go or moved meanwhile
+    QString key;         // the picture's
+    double scale = 1;    // device pixels a map point
+    QPointF whole;       // the picture's top left, in device pixels
+    QPointF fraction;    // the label's corner past it
+    QPainter::RenderHints hints;
+    QColor color, halo;
+};
+
+std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& text, const QPointF& center, const QColor& color,
+                                           const QColor& halo, bool underline);
+void fillPictures(const QList<PicturedLabel>& labels);
 
 // The zones whose names the debug view leaves out.
 const char* const kUnnamedZoneParts[] = {"NBE", "SBE", "SO", "Spill"};
@@ -415,10 +438,19 @@ void MapView::drawAnnotations(QPainter& p, const QRectF& exposed) const
     }
     const QList<PlacedLabel> labels = drawnLabels();
     // The zones' labels under the clans' names; a label wholly outside the area drawn is left out.
+    const auto drawn = [&exposed](const PlacedLabel& label) {
+        return !label.text.isEmpty() && (exposed.isNull() || MapText::paintedRect(label.text, label.box.center(), label.underline).intersects(exposed));
+    };
+    // The pictures they are drawn from, those not kept yet filled together first.
+    QList<mapview::PicturedLabel> pictured;
+    for (const PlacedLabel& label : labels)
+        if (drawn(label))
+            if (auto picture = mapview::picturedLabel(p, label.text, label.box.center(), label.color, label.halo, label.underline))
+                pictured.append(std::move(*picture));
+    mapview::fillPictures(pictured);
     for (qsizetype i = labels.size() - 1; i >= 0; --i) {
         const PlacedLabel& label = labels[i];
-        if (!exposed.isNull() && !MapText::paintedRect(label.text, label.box.center(), label.underline).intersects(exposed)) continue;
-        MapText::drawString(p, label.text, label.box.center(), label.color, label.halo, label.underline);
+        if (drawn(label)) MapText::drawString(p, label.text, label.box.center(), label.color, label.halo, label.underline);
     }
 
     if (mapview::gDebugZones && m_currentZone) drawDebugZone(p);
@@ -724,33 +756,122 @@ void fillLabel(QPainter& p, const LabelShapes& shapes, const QColor& color, cons
     p.fillPath(shapes.letters, color);
 }
 
-// A label filled once into a picture of device pixels and drawn from it after: filling the
-// outlines of its letters and halo is the costliest part of drawing the map. The picture holds
-// the label as it would be filled where it stands, to the fraction of a device pixel.
-QImage labelPicture(const LabelShapes& shapes, const QString& key, double scale, const QPointF& fraction,
-                    QPainter::RenderHints hints, const QColor& color, const QColor& halo)
+// The same outline with data of its own: a painter caches what it makes of an outline inside the
+// outline's shared data, so outlines shared with other threads are not filled as they are.
+QPainterPath ownOutline(const QPainterPath& shared)
+{
+    QPainterPath own;
+    own.addPath(shared);
+    own.setFillRule(shared.fillRule());
+    return own;
+}
+
+// Labels are filled once into pictures of device pixels and drawn from them after: filling the
+// outlines of their letters and halo is the costliest part of drawing the map. A picture holds
+// its label as it would be filled where it stands, to the fraction of a device pixel. The names
+// shown and the scales they are drawn at are few: many more pictures means they changed.
+QHash<QString, QImage>& labelPictures()
 {
     static QHash<QString, QImage> pictures;
-    const QString pictureKey = key + QChar(0x1f) + QString::number(color.rgba(), 16) + QChar(0x1f) +
-                               (halo.isValid() ? QString::number(halo.rgba(), 16) : QString()) + QChar(0x1f) +
-                               QString::number(scale, 'g', 10) + QChar(0x1f) + QString::number(fraction.x(), 'g', 10) +
-                               QChar(0x1f) + QString::number(fraction.y(), 'g', 10) + QChar(0x1f) + QString::number(int(hints));
-    if (const auto found = pictures.constFind(pictureKey); found != pictures.constEnd()) return *found;
-    // The names shown and the scales they are drawn at are few: many more means they changed.
-    if (pictures.size() >= 1024) pictures.clear();
-    const QSize size = (shapes.painted.size() * scale + QSizeF(2, 2)).toSize();
+    return pictures;
+}
+
+std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& text, const QPointF& center, const QColor& color,
+                                           const QColor& halo, bool underline)
+{
+    const QTransform device = p.deviceTransform();
+    const bool pictured = device.type() <= QTransform::TxScale && device.m11() > 0 && std::abs(device.m11() - device.m22()) < 1e-9 &&
+                          p.opacity() >= 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!pictured) return std::nullopt;
+    PicturedLabel label;
+    label.shapes = shapedLabel(text, underline);
+    label.scale = device.m11();
+    const QPointF corner = device.map(center + label.shapes.painted.topLeft());
+    label.whole = QPointF(std::floor(corner.x()), std::floor(corner.y()));
+    label.fraction = corner - label.whole;
+    label.hints = p.renderHints();
+    label.color = color;
+    label.halo = halo;
+    const QFont font = GameUI::mapFont();
+    label.key = font.key() + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text + QChar(0x1f) + QString::number(color.rgba(), 16) +
+                QChar(0x1f) + (halo.isValid() ? QString::number(halo.rgba(), 16) : QString()) + QChar(0x1f) + QString::number(label.scale, 'g', 10) +
+                QChar(0x1f) + QString::number(label.fraction.x(), 'g', 10) + QChar(0x1f) + QString::number(label.fraction.y(), 'g', 10) +
+                QChar(0x1f) + QString::number(int(label.hints));
+    return label;
+}
+
+// The label's picture, filled anew; `ownOutlines` when other threads may fill the same outlines.
+QImage fillPicture(const PicturedLabel& label, bool ownOutlines)
+{
+    const LabelShapes& shapes = label.shapes;
+    const QSize size = (shapes.painted.size() * label.scale + QSizeF(2, 2)).toSize();
     QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     {
         QPainter q(&picture);
-        q.setRenderHints(hints);
-        q.translate(fraction);
-        q.scale(scale, scale);
+        q.setRenderHints(label.hints);
+        q.translate(label.fraction);
+        q.scale(label.scale, label.scale);
         q.translate(-shapes.painted.topLeft());
-        fillLabel(q, shapes, color, halo);
+        if (!ownOutlines) {
+            fillLabel(q, shapes, label.color, label.halo);
+        } else {
+            LabelShapes own;
+            own.letters = ownOutline(shapes.letters);
+            own.haloOutline = ownOutline(shapes.haloOutline);
+            fillLabel(q, own, label.color, label.halo);
+        }
     }
-    picture.setDevicePixelRatio(scale);
-    return *pictures.insert(pictureKey, picture);
+    picture.setDevicePixelRatio(label.scale);
+    return picture;
+}
+
+QImage labelPicture(const PicturedLabel& label)
+{
+    QHash<QString, QImage>& pictures = labelPictures();
+    if (const auto found = pictures.constFind(label.key); found != pictures.constEnd()) return *found;
+    if (pictures.size() >= 1024) pictures.clear();
+    return *pictures.insert(label.key, fillPicture(label, false));
+}
+
+// The pictures of `labels` that are not kept yet, filled at once, each on its own (on the main
+// thread and the threads the pool has free at the moment: a map's first showing fills dozens).
+void fillPictures(const QList<PicturedLabel>& labels)
+{
+    QHash<QString, QImage>& pictures = labelPictures();
+    QList<const PicturedLabel*> missing;
+    QSet<QString> keys;
+    for (const PicturedLabel& label : labels)
+        if (!pictures.contains(label.key) && !keys.contains(label.key)) {
+            keys.insert(label.key);
+            missing.append(&label);
+        }
+    if (missing.isEmpty()) return;
+    std::vector<QImage> filled(size_t(missing.size()));
+    if (missing.size() == 1) {
+        filled[0] = fillPicture(*missing[0], false);
+    } else {
+        // Each label is filled by whichever thread takes it first; the main thread takes its share,
+        // so that the labels are filled even when the pool has no thread free.
+        std::atomic<qsizetype> next{0};
+        const auto fillTaken = [&] {
+            for (qsizetype i = next++; i < missing.size(); i = next++) filled[size_t(i)] = fillPicture(*missing[i], true);
+        };
+        QThreadPool* pool = QThreadPool::globalInstance();
+        const int helpers = int(std::min<qsizetype>(missing.size() - 1, std::max(0, pool->maxThreadCount() - 1)));
+        QSemaphore done;
+        int started = 0;
+        for (int i = 0; i < helpers; ++i)
+            if (pool->tryStart([&] {
+                    fillTaken();
+                    done.release();
+                }))
+                ++started;
+        fillTaken();
+        done.acquire(started);
+    }
+    if (pictures.size() + missing.size() > 1024) pictures.clear();
+    for (qsizetype i = 0; i < missing.size(); ++i) pictures.insert(missing[i]->key, filled[size_t(i)]);
 }
 
 }  // namespace mapview
@@ -758,26 +879,15 @@ QImage labelPicture(const LabelShapes& shapes, const QString& key, double scale,
 void MapText::drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline)
 {
     if (text.isEmpty()) return;
-    const mapview::LabelShapes& shapes = mapview::shapedLabel(text, underline);
-    // Where the painter only moves and scales alike both ways, at full opacity, the label is
-    // drawn from its picture at a whole device pixel; else it is filled here.
-    const QTransform device = p.deviceTransform();
-    const bool pictured = device.type() <= QTransform::TxScale && device.m11() > 0 && std::abs(device.m11() - device.m22()) < 1e-9 &&
-                          p.opacity() >= 1.0 && p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const std::optional<mapview::PicturedLabel> pictured = mapview::picturedLabel(p, text, center, color, halo, underline);
     if (!pictured) {
         p.save();
         p.translate(center);
-        mapview::fillLabel(p, shapes, color, halo);
+        mapview::fillLabel(p, mapview::shapedLabel(text, underline), color, halo);
         p.restore();
         return;
     }
-    const double scale = device.m11();
-    const QPointF corner = device.map(center + shapes.painted.topLeft());
-    const QPointF whole(std::floor(corner.x()), std::floor(corner.y()));
-    const QFont font = GameUI::mapFont();
-    const QString key = font.key() + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text;
-    const QImage picture = mapview::labelPicture(shapes, key, scale, corner - whole, p.renderHints(), color, halo);
-    p.drawImage(device.inverted().map(whole), picture);
+    p.drawImage(p.deviceTransform().inverted().map(pictured->whole), mapview::labelPicture(*pictured));
 }
 
 QRectF MapText::paintedRect(const QString& text, const QPointF& center, bool underline)

@@ -8,7 +8,9 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
+#include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
@@ -68,13 +70,31 @@ void appendRows(QAbstractItemView* list, const QWidget* root, const QRect& shown
     }
 }
 
-// Where `label` draws its text, in `root`'s coordinates.
+// What a label's text is measured by: a screen's labels are measured again at every balloon
+// placed on it, and their texts, fonts and boxes seldom change.
+struct TextBox {
+    QString text;
+    QFont font;
+    QRect contents;
+    int flags = 0;
+    bool operator==(const TextBox& o) const { return flags == o.flags && contents == o.contents && text == o.text && font == o.font; }
+    friend size_t qHash(const TextBox& k, size_t seed = 0) { return qHashMulti(seed, k.text, k.font, k.contents.x(), k.contents.y(), k.contents.width(), k.contents.height(), k.flags); }
+};
+
+// Where `label` draws its text, in `root`'s coordinates: measured once per text, font, box and
+// flags (main thread only).
 QRect textRect(const QLabel* label, const QWidget* root)
 {
-    const QRect contents = label->contentsRect();
-    const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-    const QRect text = QFontMetrics(label->font()).boundingRect(contents, flags, label->text()) & contents;
-    return text.translated(label->mapTo(root, QPoint(0, 0)));
+    static QHash<TextBox, QRect> measured;
+    TextBox key{label->text(), label->font(), label->contentsRect(), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0)};
+    auto found = measured.constFind(key);
+    if (found == measured.constEnd()) {
+        // The texts a game shows are a few hundred: many more means they changed.
+        if (measured.size() >= 4096) measured.clear();
+        const QRect text = QFontMetrics(key.font).boundingRect(key.contents, key.flags, key.text) & key.contents;
+        found = measured.insert(key, text);
+    }
+    return found->translated(label->mapTo(root, QPoint(0, 0)));
 }
 
 // Obstacles filed by the cells of a coarse grid over an area, so that a small square is tested
@@ -129,28 +149,62 @@ private:
 
 // Whether the longer pointer of `box` standing at `at` would lie over any of the `obstacles` on
 // its way to `tip`: its wedge, from its foot on the balloon's edge narrowing to the tip, walked in
-// small squares until the first it lies over.
-bool reachCrosses(const DescriptionBox& box, const QRect& at, QPointF tip, const ObstacleIndex& obstacles)
-{
-    const auto foot = box.reachFootAt(at.topLeft(), tip);
-    if (!foot) return false;
-    const QPointF middle = (foot->first + foot->second) / 2;
-    const QPointF across = (foot->second - foot->first) / 2;
-    const double halfFoot = std::hypot(across.x(), across.y());
-    const QPointF way = tip - middle;
-    const double length = std::hypot(way.x(), way.y());
-    // The last points before the tip are left out: the tip touches what it points at.
-    constexpr double kStep = 3;
-    constexpr double kTouching = 4;
-    for (double along = 0; along <= length - kTouching; along += kStep) {
-        const double t = length > 0 ? along / length : 1;
-        const QPointF point = middle + way * t;
-        const double half = std::max(1.0, halfFoot * (1 - t));
-        const QRect square = QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half).toAlignedRect();
-        if (obstacles.meets(square)) return true;
+// small squares until the first it lies over. The wedge is all that counts, and it depends only on
+// where its foot stands: the places a search tries share a few feet among many (every place
+// above the tip whose foot stands on its bottom edge at the tip's column, say), so each foot's
+// answer is kept for the places after.
+class ReachTest {
+public:
+    ReachTest(const DescriptionBox& box, QPointF tip, const ObstacleIndex& obstacles) : m_box(box), m_tip(tip), m_obstacles(obstacles) {}
+
+    bool crosses(const QRect& at)
+    {
+        const auto foot = m_box.reachFootAt(at.topLeft(), m_tip);
+        if (!foot) return false;
+        const Foot key{foot->first.x(), foot->first.y(), foot->second.x(), foot->second.y()};
+        if (const auto known = m_walked.constFind(key); known != m_walked.constEnd()) return *known;
+        const bool crossing = walk(foot->first, foot->second);
+        m_walked.insert(key, crossing);
+        return crossing;
     }
-    return false;
-}
+
+private:
+    struct Foot {
+        double x1, y1, x2, y2;
+        bool operator==(const Foot& o) const { return x1 == o.x1 && y1 == o.y1 && x2 == o.x2 && y2 == o.y2; }
+        friend size_t qHash(const Foot& f, size_t seed = 0) { return qHashMulti(seed, f.x1, f.y1, f.x2, f.y2); }
+    };
+
+    bool walk(QPointF first, QPointF second) const
+    {
+        const QPointF middle = (first + second) / 2;
+        const QPointF across = (second - first) / 2;
+        const double halfFoot = std::hypot(across.x(), across.y());
+        const QPointF way = m_tip - middle;
+        const double length = std::hypot(way.x(), way.y());
+        // The last points before the tip are left out: the tip touches what it points at.
+        constexpr double kStep = 3;
+        constexpr double kTouching = 4;
+        // Walked from the tip's end back to the foot: the way is blocked or not whichever end it
+        // starts from, and what blocks it most often stands by what it points at.
+        int steps = 0;
+        while (double(steps + 1) * kStep <= length - kTouching) ++steps;
+        for (int step = length - kTouching >= 0 ? steps : -1; step >= 0; --step) {
+            const double along = double(step) * kStep;
+            const double t = length > 0 ? along / length : 1;
+            const QPointF point = middle + way * t;
+            const double half = std::max(1.0, halfFoot * (1 - t));
+            const QRect square = QRectF(point.x() - half, point.y() - half, 2 * half, 2 * half).toAlignedRect();
+            if (m_obstacles.meets(square)) return true;
+        }
+        return false;
+    }
+
+    const DescriptionBox& m_box;
+    QPointF m_tip;
+    const ObstacleIndex& m_obstacles;
+    QHash<Foot, bool> m_walked;
+};
 
 // Where the visible buttons under `root` draw their titles, in `root`'s coordinates: in the middle
 // of a push button, anywhere on a checkable one (its title stands beside its box).
@@ -335,18 +389,26 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
     for (const QRect& o : words) grid.add(o, 1, kPartBeforeWhole);
     QRect best = balloon;
     qint64 bestCovered = covered(balloon);
-    double bestDistance = 0;
+    // Nearest by the distance of the centres: compared as whole squares, which order the places
+    // as their lengths do; where two squares tie, their lengths as computed decide, as they
+    // would alone.
+    qint64 bestSquare = 0;
     const QPoint from = balloon.center();
+    const auto length = [](const QPoint& d) { return std::hypot(double(d.x()), double(d.y())); };
+    QPoint bestWay(0, 0);
     for (qsizetype row = 0; row < grid.rows(); ++row) {
         for (qsizetype column = 0; column < grid.columns(); ++column) {
+            const qint64 c = grid.covered(column, row);
+            if (c > bestCovered) continue;
             const QRect r = grid.place(column, row);
             const QPoint d = r.center() - from;
-            const double distance = std::hypot(double(d.x()), double(d.y()));
-            const qint64 c = grid.covered(column, row);
-            if (c < bestCovered || (c == bestCovered && distance < bestDistance)) {
+            const qint64 square = qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+            const bool nearer = square < bestSquare || (square == bestSquare && length(d) < length(bestWay));
+            if (c < bestCovered || nearer) {
                 best = r;
                 bestCovered = c;
-                bestDistance = distance;
+                bestSquare = square;
+                bestWay = d;
             }
         }
     }
@@ -380,6 +442,17 @@ QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& c
     places.reserve(clear.size());
     for (const auto& [distance, r] : clear) places.append(r);
     return places;
+}
+
+QList<QRect> placesReachingBack(const DescriptionBox& box, const QList<QRect>& places, QPointF tip, const QList<QRect>& obstacles,
+                                const QRect& area)
+{
+    const balloonplacement::ObstacleIndex index(area, {&obstacles});
+    balloonplacement::ReachTest reach(box, tip, index);
+    QList<QRect> reaching;
+    for (const QRect& at : places)
+        if (!reach.crosses(at)) reaching.append(at);
+    return reaching;
 }
 
 bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
@@ -418,7 +491,9 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
         for (const QRect& control : obstacles.controls)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
     const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words});
-    const auto crosses = [&](const QRect& at) { return balloonplacement::reachCrosses(*box, at, *pointed, overAny); };
+    std::optional<balloonplacement::ReachTest> reach;
+    if (pointed) reach.emplace(*box, *pointed, overAny);
+    const auto crosses = [&](const QRect& at) { return reach->crosses(at); };
     // Where every place of its size covers something (the phone's Sacred Time, its boxes and
     // their names filling the parchment), its words are wrapped wider and shorter, a step at a
     // time, until a place clear of every control and text takes it, from which it reaches back

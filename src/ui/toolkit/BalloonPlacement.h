@@ -9,8 +9,10 @@
 #pragma once
 
 #include <QList>
+#include <QPointF>
 #include <QRect>
 
+class DescriptionBox;
 class QWidget;
 
 namespace BalloonPlacement {
@@ -52,6 +54,13 @@ QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QLi
 // edges in steps of four points from its corner) that cover none of `controls` and `figures`,
 // the nearest to `balloon` first.
 QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds);
+
+// Those of `places`, in their order, from which the longer pointer of `box` standing there would
+// reach `tip` over none of `obstacles` (found by their cells within `area`): its wedge from its
+// foot on the balloon's edge narrowing to the tip, less the last points before the tip, which
+// touches what it points at. The test placeClear makes of each place it tries.
+QList<QRect> placesReachingBack(const DescriptionBox& box, const QList<QRect>& places, QPointF tip, const QList<QRect>& obstacles,
+                                const QRect& area);
 
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
 // figures (where it must cover some, the fewest controls first), off the frames of the views that
