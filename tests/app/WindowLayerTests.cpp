@@ -175,19 +175,28 @@ TEST_F(WindowLayerTest, AFadedViewTakesClicksAndIsRenderedAgainOnlyWhenItChanges
     QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, viewportPoint(patchMiddle()));
     EXPECT_EQ(counter.presses, 1) << "the click reaches the view under its picture";
 
-    // New alphas, as an animation sets them, paint the same snapshot again: ten frames render
-    // nothing, but for once at most when the layer has been still for a moment (a change made
-    // while the picture repainted would show then).
+    // New alphas, as an animation sets them, paint the same snapshot again: ten frames a
+    // sixtieth of a second apart render nothing, and the layer renders once when it has been
+    // still for a moment (a change made while the picture repainted would show then). The
+    // interface's clock is moved by hand, so however long the machine takes over a frame, the
+    // frames come as close together as an animation's.
     settleShell();
-    const int renders = layerOf(card)->renderCount();
-    for (int frame = 1; frame <= 10; ++frame) {
-        setAlpha(card, 0.5 - 0.02 * frame);
+    {
+        FakeClock clock;
+        const int renders = layerOf(card)->renderCount();
+        for (int frame = 1; frame <= 10; ++frame) {
+            setAlpha(card, 0.5 - 0.02 * frame);
+            settleShell(2);
+            clock.advance(1.0 / 60);
+        }
+        setAlpha(card, 0.5);
         settleShell(2);
+        EXPECT_EQ(layerOf(card)->renderCount(), renders) << "rendered while its alpha changed";
+        EXPECT_TRUE(layerOf(card)->rendersPending()) << "waiting to be still";
+        clock.advance(1);
+        ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000)) << "the still layer renders what it must";
+        EXPECT_LE(layerOf(card)->renderCount(), renders + 1);
     }
-    setAlpha(card, 0.5);
-    settleShell(2);
-    ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000)) << "the still layer renders what it must";
-    EXPECT_LE(layerOf(card)->renderCount(), renders + 1);
     EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(0, 128, 127)));
 
     // A change inside the view shows (faded), rendered again; so does one made along with a new

@@ -1,5 +1,6 @@
 // Painting a view at an alpha, through a transform and under a mask, from its snapshot.
 #include "ui/toolkit/ViewLayer.h"
+#include "ui/toolkit/UIClock.h"
 
 #include <QEvent>
 #include <QGraphicsProxyWidget>
@@ -10,6 +11,7 @@
 #include <QPaintEvent>
 #include <QResizeEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
@@ -475,12 +477,6 @@ ViewLayer::ViewLayer(QWidget* view)
 {
     setObjectName(QStringLiteral("vhViewLayer"));
     layers().insert(view, this);
-    m_stillness.setSingleShot(true);
-    m_stillness.setInterval(kStillness);
-    connect(&m_stillness, &QTimer::timeout, this, [this] {
-        m_pending += std::exchange(m_unsure, QRegion());
-        scheduleRender();
-    });
     // Gone with its view (not a child of it: the view's children are gone before the view is).
     connect(view, &QObject::destroyed, this, [this, view] {
         layers().remove(view);
@@ -576,6 +572,19 @@ bool ViewLayer::pictureShows() const
     return m_picture->visibleRegion().intersects(view.translated(QPointF(m_view->pos() - m_picture->pos())).toAlignedRect());
 }
 
+void ViewLayer::waitForStillness()
+{
+    m_stillnessDue = true;
+    const quint64 wait = ++m_stillnessWait;
+    const QPointer<ViewLayer> self(this);
+    UIClock::current().runAfter(std::chrono::duration<double>(kStillness).count(), [self, wait] {
+        if (!self || !self->m_stillnessDue || self->m_stillnessWait != wait) return;
+        self->m_stillnessDue = false;
+        self->m_pending += std::exchange(self->m_unsure, QRegion());
+        self->scheduleRender();
+    });
+}
+
 void ViewLayer::repaintPicture(const QRegion& changed)
 {
     m_pictureChanged = true;
@@ -583,7 +592,7 @@ void ViewLayer::repaintPicture(const QRegion& changed)
     // nothing: the view's repaints until then are its own.
     if (!pictureShows()) return;
     m_ownRepaint = true;
-    if (m_stillness.isActive()) m_stillness.start();
+    if (m_stillnessDue) waitForStillness();
     if (changed.isEmpty()) {
         m_picture->update();
         return;
@@ -663,7 +672,7 @@ void ViewLayer::noteRepaint(QWidget* widget, const QRegion& region, bool changed
         // Most likely the picture's own repaint, which changes nothing; but the view may have
         // changed at the same time. Rendered once the layer has been still for a moment.
         m_unsure += area;
-        m_stillness.start();
+        waitForStillness();
         return;
     }
     m_pending += area;

@@ -69,7 +69,7 @@ public:
     int renderCount() const { return m_renderCount; }
     // Whether the layer still has something to render: a queued render, or what repainted along
     // with its picture, waiting for the layer to be still.
-    bool rendersPending() const { return m_renderScheduled || m_stillness.isActive(); }
+    bool rendersPending() const { return m_renderScheduled || m_stillnessDue; }
 
     // While one lives, grabs and renders of `widget` (or of anything inside it) show it as it
     // paints itself, though its layer keeps it from the screen: for a picture of the view itself.
@@ -104,6 +104,8 @@ private:
     // The picture is to paint again: a new state or a changed snapshot (all of it), or where
     // `changed` (view points) of the snapshot shows.
     void repaintPicture(const QRegion& changed = QRegion());
+    // Renders what repainted along with the picture once the layer has been still for a moment.
+    void waitForStillness();
     void paintPicture(QPainter& painter);
 
     // A repaint of `widget` (inside the view) that the layer kept from the screen; `changed`
@@ -135,7 +137,10 @@ private:
     QImage m_composed;  // the snapshot under the mask; null when it must be made again
     QRegion m_pending;  // view points to render again
     QRegion m_unsure;   // view points that repainted along with the picture
-    QTimer m_stillness;
+    // Waiting for the layer to be still: each repaint of its picture starts the wait again (on
+    // the interface's clock, so that a test moves it by hand); only the last wait's end renders.
+    bool m_stillnessDue = false;
+    quint64 m_stillnessWait = 0;
     bool m_pendingAll = false;
     bool m_renderScheduled = false;
     // The picture asked to repaint; the view's repaints until it does are its own doing.
