@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPromise>
+#include <algorithm>
 #include <memory>
 
 DecodedPictures::DecodedPictures()
@@ -23,12 +24,18 @@ DecodedPictures& DecodedPictures::shared()
     return pictures;
 }
 
-const DecodedPictures::Kept* DecodedPictures::keptFor(const QString& path, qint64 size, const QDateTime& changed)
+DecodedPictures::FileState DecodedPictures::FileState::of(const QString& path)
+{
+    const QFileInfo info(path);
+    return {path, info.size(), info.lastModified()};
+}
+
+const DecodedPictures::Kept* DecodedPictures::keptFor(const FileState& file)
 {
     for (qsizetype i = 0; i < m_kept.size(); ++i) {
         const Kept& kept = m_kept.at(i);
-        if (kept.path != path) continue;
-        if (kept.size == size && kept.changed == changed) {
+        if (kept.file.path != file.path) continue;
+        if (kept.file == file) {
             m_kept.move(i, 0);
             return &m_kept.first();
         }
@@ -38,19 +45,17 @@ const DecodedPictures::Kept* DecodedPictures::keptFor(const QString& path, qint6
     return nullptr;
 }
 
-qsizetype DecodedPictures::comingFor(const QString& path, qint64 size, const QDateTime& changed) const
+qsizetype DecodedPictures::comingFor(const FileState& file) const
 {
-    for (qsizetype i = 0; i < m_coming.size(); ++i) {
-        const Coming& coming = m_coming.at(i);
-        if (coming.path == path && coming.size == size && coming.changed == changed) return i;
-    }
+    for (qsizetype i = 0; i < m_coming.size(); ++i)
+        if (m_coming.at(i).file == file) return i;
     return -1;
 }
 
 void DecodedPictures::keep(Kept kept)
 {
     for (qsizetype i = 0; i < m_kept.size(); ++i)
-        if (m_kept.at(i).path == kept.path) {
+        if (m_kept.at(i).file.path == kept.file.path) {
             m_kept.removeAt(i);
             break;
         }
@@ -64,20 +69,18 @@ void DecodedPictures::keepWhatArrived()
         const Coming& coming = m_coming.at(i);
         if (!coming.future.isFinished()) continue;
         const QImage image = coming.future.resultCount() > 0 ? coming.future.result() : QImage();
-        keep({coming.path, coming.size, coming.changed, image});
+        keep({coming.file, image});
         m_coming.removeAt(i);
     }
 }
 
 QImage DecodedPictures::picture(const QString& path)
 {
-    const QFileInfo file(path);
-    const qint64 size = file.size();
-    const QDateTime changed = file.lastModified();
+    const FileState file = FileState::of(path);
     QMutexLocker lock(&m_mutex);
     keepWhatArrived();
-    if (const Kept* kept = keptFor(path, size, changed)) return kept->image;
-    const qsizetype coming = comingFor(path, size, changed);
+    if (const Kept* kept = keptFor(file)) return kept->image;
+    const qsizetype coming = comingFor(file);
     if (coming >= 0) {
         // Its decoding is on its way: waited for, not done twice.
         QFuture<QImage> future = m_coming.at(coming).future;
@@ -85,7 +88,7 @@ QImage DecodedPictures::picture(const QString& path)
         future.waitForFinished();
         lock.relock();
         keepWhatArrived();
-        if (const Kept* kept = keptFor(path, size, changed)) return kept->image;
+        if (const Kept* kept = keptFor(file)) return kept->image;
         return future.resultCount() > 0 ? future.result() : QImage();
     }
     ++m_decodings.here;
@@ -94,25 +97,23 @@ QImage DecodedPictures::picture(const QString& path)
     if (hook) hook(path, false);
     const QImage image(path);
     lock.relock();
-    keep({path, size, changed, image});
+    keep({file, image});
     return image;
 }
 
 QFuture<QImage> DecodedPictures::decodeElsewhere(const QString& path)
 {
-    const QFileInfo file(path);
-    const qint64 size = file.size();
-    const QDateTime changed = file.lastModified();
+    const FileState file = FileState::of(path);
     QMutexLocker lock(&m_mutex);
     keepWhatArrived();
-    if (const Kept* kept = keptFor(path, size, changed)) return QtFuture::makeReadyFuture(kept->image);
-    const qsizetype coming = comingFor(path, size, changed);
+    if (const Kept* kept = keptFor(file)) return QtFuture::makeReadyFuture(kept->image);
+    const qsizetype coming = comingFor(file);
     if (coming >= 0) return m_coming.at(coming).future;
     // The promise is shared with the worker, which decodes into it and touches nothing else.
     auto promise = std::make_shared<QPromise<QImage>>();
     QFuture<QImage> future = promise->future();
     promise->start();
-    m_coming.append({path, size, changed, future});
+    m_coming.append({file, future});
     ++m_decodings.elsewhere;
     const StartHook hook = m_startHook;
     lock.unlock();
@@ -126,14 +127,10 @@ QFuture<QImage> DecodedPictures::decodeElsewhere(const QString& path)
 
 bool DecodedPictures::ready(const QString& path)
 {
-    const QFileInfo file(path);
-    const qint64 size = file.size();
-    const QDateTime changed = file.lastModified();
+    const FileState file = FileState::of(path);
     QMutexLocker lock(&m_mutex);
     keepWhatArrived();
-    for (const Kept& kept : std::as_const(m_kept))
-        if (kept.path == path && kept.size == size && kept.changed == changed) return true;
-    return false;
+    return std::any_of(m_kept.cbegin(), m_kept.cend(), [&file](const Kept& kept) { return kept.file == file; });
 }
 
 DecodedPictures::Decodings DecodedPictures::decodings() const

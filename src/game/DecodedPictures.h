@@ -58,24 +58,28 @@ public:
     void forget();
 
 private:
-    struct Kept {
+    // A file as it is now: a kept picture or a decoding serves only the file it was made from.
+    struct FileState {
         QString path;
         qint64 size = 0;
         QDateTime changed;
+        static FileState of(const QString& path);
+        bool operator==(const FileState&) const = default;
+    };
+    struct Kept {
+        FileState file;
         QImage image;
     };
     struct Coming {
-        QString path;
-        qint64 size = 0;
-        QDateTime changed;
+        FileState file;
         QFuture<QImage> future;
     };
     static constexpr qsizetype kKept = 6;
 
     // The kept picture of the file as it is now, moved to the front; null when there is none.
-    const Kept* keptFor(const QString& path, qint64 size, const QDateTime& changed);
+    const Kept* keptFor(const FileState& file);
     // The decoding on its way for the file as it is now; -1 when there is none.
-    qsizetype comingFor(const QString& path, qint64 size, const QDateTime& changed) const;
+    qsizetype comingFor(const FileState& file) const;
     void keep(Kept kept);
     // The decodings elsewhere that have ended become kept pictures.
     void keepWhatArrived();
