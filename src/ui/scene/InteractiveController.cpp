@@ -100,7 +100,8 @@ InteractiveController::InteractiveController(const QString& layoutName, const QS
     setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
     m_columnBottomMargin = m_column->contentsMargins().bottom();
     m_scroller->installEventFilter(this);
-    m_scroller->viewport()->installEventFilter(this);
+    m_scrollViewport = m_scroller->viewport();
+    m_scrollViewport->installEventFilter(this);
 
     // 1-2: the values the change display compares with; the scene's name.
     saveOriginalValues();
@@ -668,7 +669,9 @@ bool InteractiveController::eventFilter(QObject* watched, QEvent* event)
 {
     // The view's size and the column's contents both decide whether the words fit: the room is
     // fitted before the view works out its bar.
-    if (watched == m_scroller || watched == m_scroller->viewport()) {
+    // The viewport is compared as it was kept: the scroll view may be going while its viewport's
+    // last events come, and nothing is asked of it then.
+    if (watched == m_scroller || watched == m_scrollViewport) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) fitFinalGap();
         return false;
     }

@@ -238,6 +238,8 @@ private:
     QList<QSpacerItem*> m_finalGaps;
     // The column's own margin under the room above (the room gives way before the margin does).
     int m_columnBottomMargin = 0;
+    // The scroll view's viewport, whose resizes the event filter watches.
+    QObject* m_scrollViewport = nullptr;
     AdvisorHelper* m_facesHelper = nullptr;
     QList<int> m_deferredDisabledResponses;
     bool m_autoresponse = false;

@@ -775,7 +775,8 @@ void GameScreenController::holdForPicture(QWidget* holder, BaseController* incom
         release();
     }, Qt::SingleShotConnection);
     UIViewCorvel::animate(holder, key, PictureHoldSeconds(), 0, [](double) {}, [held, left, then = std::move(then)](bool) {
-        if (held && !*left) {
+        // `left` first: a scene being destroyed is not looked at, not even through its pointer.
+        if (!*left && held) {
             held->takePictureNow();
             held->setPictureMayWait(false);
         }
