@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <cmath>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QLabel>
@@ -110,9 +111,9 @@ protected:
     }
 
     // Whoever speaks is shown wherever the remark had to stand: it points at its seat, or, where
-    // no pointer can reach the face, the seat is ringed in the remark's colours and its name set on
-    // the remark's ground as the window shows it; no other seat is marked, and a remark that
-    // points marks none.
+    // no pointer can reach the face, or none but one that reads poorly (along a page's rim), the
+    // seat is ringed in the remark's colours and its name set on the remark's ground as the window
+    // shows it; no other seat is marked, and a remark that points clearly marks none.
     void expectSpeakerMarked(DescriptionBox* balloon, AdvisorsView* row, int seat)
     {
         for (int other = 1; other <= row->advisorCount(); ++other) {
@@ -122,13 +123,13 @@ protected:
         }
         QWidget* mark = row->speakerMark(seat);
         ASSERT_NE(mark, nullptr);
-        if (balloon->pointsAt()) {
-            expectPointsAtSeat(balloon, row, seat);
-            EXPECT_FALSE(mark->isVisible()) << "a remark that points at its face needs no mark";
+        if (balloon->pointsAt()) expectPointsAtSeat(balloon, row, seat);
+        if (balloon->pointsAt() && balloon->pointsClearly()) {
+            EXPECT_FALSE(mark->isVisible()) << "a remark that points clearly at its face needs no mark";
             return;
         }
         ++m_unpointed;
-        ASSERT_TRUE(mark->isVisible()) << "the remark draws no pointer and its speaker's seat is not marked";
+        ASSERT_TRUE(mark->isVisible()) << "the remark draws no pointer, or one that reads poorly, and its speaker's seat is not marked";
         EXPECT_EQ(inRoot(mark), inRoot(row->buttonAtPosition(seat)->parentWidget())) << "the ring lies round the whole seat";
         // The ring in the remark's border colour down both sides of the seat, three points in,
         // past the bone's own edge.
@@ -155,6 +156,30 @@ protected:
                                                              << plate.width() * plate.height() << " pixels";
     }
     int m_unpointed = 0;
+
+    // The share of the way of the remark's longer pointer, from the middle of its foot to its tip,
+    // that lies within twelve points of the rim `rim` (in the root's coordinates) draws round its
+    // page: where it is most of the way, the pointer reads as part of the rim. 0 for a remark that
+    // points with its own short pointer or not at all.
+    double shareAlongRim(const DescriptionBox& balloon, const QRectF& rim) const
+    {
+        const std::optional<QPointF> tip = balloon.pointsAt();
+        if (!tip || !balloon.reach() || !balloon.reach()->isVisible()) return 0;
+        const auto foot = balloon.reachFootAt(balloon.pos(), *tip);
+        if (!foot) return 0;
+        const QPointF origin(balloon.parentWidget()->mapTo(window->root(), QPoint()));
+        const QPointF from = (foot->first + foot->second) / 2 + origin, to = *tip + origin;
+        const auto toRim = [&rim](QPointF p) {
+            if (rim.contains(p)) return std::min({p.x() - rim.left(), rim.right() - p.x(), p.y() - rim.top(), rim.bottom() - p.y()});
+            const double dx = std::max({rim.left() - p.x(), 0.0, p.x() - rim.right()});
+            const double dy = std::max({rim.top() - p.y(), 0.0, p.y() - rim.bottom()});
+            return std::hypot(dx, dy);
+        };
+        constexpr int kSteps = 100;
+        int near = 0;
+        for (int i = 0; i <= kSteps; ++i) near += toRim(from + (to - from) * (double(i) / kSteps)) <= 12 ? 1 : 0;
+        return double(near) / (kSteps + 1);
+    }
 
     // Where the remark's outline lies across the frame of a map that shows (part over the map,
     // part beside it), one line for each such map: it stands wholly inside or wholly outside.
@@ -562,6 +587,62 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
     windowlook::click(*window, row->buttonAtPosition(int(row->currentPosition())));
     ASSERT_TRUE(WaitUntil([this] { return remarks().isEmpty(); }, 3000)) << "a click on the speaker puts the details in the remark's place";
     for (int seat = 1; seat <= row->advisorCount(); ++seat) EXPECT_FALSE(row->speakerMark(seat)->isVisible()) << "seat " << seat;
+}
+
+// The advice a page opens with, on the pages whose buttons stand over the council's first seats
+// (War's raids; Magic's build, ritual and sacrifice, with the tip card open beside them): on the
+// tablet it opens as the page comes in, on the phone from the advice button. It covers no control
+// and no word of the page, and shows who speaks: by a pointer that ends on the speaker's seat and
+// reads as one, not lying along the page's rim for most of its way (where a pointer reads as part
+// of the rim); or, where no such pointer reaches the seat past the page's buttons, by the seat's
+// mark, whatever pointer it draws besides. Each page is opened by a click on its entry where the
+// window shows it.
+TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAMark)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        const char* name;
+        int screen;
+    } pages[] = {{"War", screen_War}, {"Magic", screen_Magic}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.name);
+        if (screen->sideMenu()) {
+            windowlook::click(*window, screen->sideMenu()->buttonForScreen(page.screen));
+        } else {
+            windowlook::click(*window, screen->guidance()->menuButton());
+            ASSERT_TRUE(WaitUntil([] { return current() == screen_Menu; }, 3000));
+            SettleEventsAndAnimations();
+            windowlook::click(*window, InstalledScreen<ManagementMenuController>(screen)->buttonForScreen(page.screen));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return current() == page.screen; }, 3000)) << "the page opens";
+        SettleEventsAndAnimations();
+        auto* shown = InstalledScreen<ManagementController>(screen);
+        ASSERT_NE(shown, nullptr);
+        AdvisorsView* row = councilOf(screen, shown);
+        ASSERT_TRUE(row && row->isVisible());
+        ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the page's advice shows";
+        SettleEventsAndAnimations();
+        DescriptionBox* balloon = remarks().first();
+        const int seat = int(row->currentPosition());
+        if (GameUI::bigLayout()) {
+            EXPECT_EQ(seat, shown->arrivalAdvisor()) << "the page's own speaker";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-page-advice-%1-%2").arg(DeviceProfile::current().name, QString::fromLatin1(page.name)));
+        EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";
+        expectSpeakerMarked(balloon, row, seat);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!row->speakerMark(seat)->isVisible()) {
+            const QRectF rim = shown->pageRect().translated(QPointF(inRoot(shown).topLeft()));
+            EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim and the seat is not marked";
+        }
+        if (GameUI::smallLayout()) {
+            windowlook::click(*window, screen->guidance()->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([shown] { return !shown->adviceRow(); }, 3000)) << "the hide button takes the council away";
+            SettleEventsAndAnimations();
+        }
+    }
 }
 
 // A remark that comes due only after the saga has opened over Sacred Time (on the tablet the

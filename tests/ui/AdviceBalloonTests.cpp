@@ -16,12 +16,14 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineF>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -562,6 +564,93 @@ TEST(AdviceBalloonPlacement, ABalloonMovedOffItsLineReachesBackToItsPoint)
         QPointer<QWidget> kept(reach);
         delete box;
         EXPECT_TRUE(kept.isNull());
+    }
+}
+
+// A longer pointer reads as one where it crosses a border or runs well clear of it, and is no
+// longer than the limit; it reads poorly where it runs along a border (a page's rim, a line a point
+// wide here at y = 300) for most of its way, close beside it or on it, or where it is longer than
+// the limit (none when 0).
+TEST(AdviceBalloonPlacement, APointerAlongABorderOrFarTooLongReadsPoorly)
+{
+    const QList<QRect> rim = {QRect(0, 300, 600, 1), QRect(0, 0, 1, 301), QRect(599, 0, 1, 301)};
+    struct Case {
+        const char* what;
+        QPointF foot, tip;
+        double longest;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"straight down across the rim", QPointF(300, 200), QPointF(300, 320), 0, true},
+        {"flat, on the rim", QPointF(500, 298), QPointF(100, 310), 0, false},
+        {"flat, ten points above the rim", QPointF(500, 290), QPointF(100, 292), 0, false},
+        {"flat, forty points above the rim", QPointF(500, 260), QPointF(100, 262), 0, true},
+        {"slanting down to the rim, most of it well above", QPointF(400, 150), QPointF(200, 310), 0, true},
+        {"slanting, a third of it near the rim", QPointF(400, 250), QPointF(100, 310), 0, true},
+        {"slanting, most of it near the rim", QPointF(300, 290), QPointF(100, 310), 0, false},
+        {"down the left side, beside it", QPointF(8, 20), QPointF(10, 290), 0, false},
+        {"within the limit", QPointF(300, 100), QPointF(300, 250), 200, true},
+        {"past the limit", QPointF(300, 20), QPointF(300, 250), 200, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BalloonPlacement::pointerReadsClearly(c.foot, c.tip, rim, c.longest), c.clear);
+        // Without borders only its length counts.
+        EXPECT_EQ(BalloonPlacement::pointerReadsClearly(c.foot, c.tip, {}, c.longest), c.longest == 0 || QLineF(c.foot, c.tip).length() <= c.longest);
+    }
+}
+
+// A page that draws a rim round itself (`rim`, in its own coordinates).
+class RimmedPage : public QWidget, public DrawnBorder {
+public:
+    explicit RimmedPage(QWidget* parent) : QWidget(parent) {}
+    QRectF rim;
+    QRectF drawnBorderRect() const override { return rim; }
+};
+
+// The speaker in a row of seats below a page's rim, a row of the page's buttons over it: the only
+// ways back to it pass under those buttons, along the rim (a page's buttons over the council's
+// seats). There the balloon still reaches back to it, but says that its pointer reads poorly, so
+// that the speaker is shown another way as well; the same scene with no rim drawn, or with the rim
+// out of the way, reads clearly.
+TEST(AdviceBalloonPlacement, WhereOnlyAWayAlongThePagesRimReachesBackThePointerReadsPoorly)
+{
+    const struct {
+        const char* what;
+        QRectF rim;
+        bool clear;
+    } cases[] = {{"the rim just above the speaker", QRectF(10, 10, 580, 290), false},
+                 {"no rim", QRectF(), true},
+                 {"the rim round the whole page", QRectF(2, 2, 596, 396), true}};
+    const QRect buttons(20, 230, 220, 50);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The screen: the page with its buttons, and the seats beside it.
+        QWidget screen;
+        screen.resize(600, 400);
+        auto* page = new RimmedPage(&screen);
+        page->rim = c.rim;
+        page->setGeometry(screen.rect());
+        (new QPushButton(QStringLiteral("Row"), page))->setGeometry(buttons);
+        QList<QRect> seats{QRect(44, 330, 72, 70)};
+        for (int x = 124; x + 72 <= 600; x += 80) seats << QRect(x, 330, 72, 70);
+        for (const QRect& seat : seats) (new QPushButton(QStringLiteral("Seat"), &screen))->setGeometry(seat);
+        screen.show();
+        auto* box = new DescriptionBox(QStringLiteral("A remark of a few words, long enough for two lines of text."), 'A', QPointF(80, 310),
+                                       DescriptionBox::AbovePoint, &screen);
+        box->show();
+        const std::optional<QPointF> pointed = box->pointsAt();
+        ASSERT_TRUE(pointed);
+        ASSERT_TRUE(box->geometry().intersects(buttons)) << "it starts over the page's buttons";
+        ASSERT_TRUE(BalloonPlacement::placeClear(box));
+        EXPECT_FALSE(box->geometry().intersects(buttons));
+        for (const QRect& seat : seats) EXPECT_FALSE(box->geometry().intersects(seat));
+        ASSERT_TRUE(box->pointsAt()) << "it reaches back past the buttons";
+        EXPECT_EQ(*box->pointsAt(), *pointed);
+        ASSERT_NE(box->reach(), nullptr);
+        EXPECT_TRUE(box->reach()->isVisible()) << "the longer pointer is drawn";
+        EXPECT_EQ(box->pointsClearly(), c.clear);
+        delete box;
     }
 }
 

@@ -38,6 +38,7 @@ public:
     int defaultSkill() const override;
     int leaderType() const override { return 12; }
     bool pageBesideHudCorners() const override { return false; }
+    QRectF drawnBorderRect() const override { return pageRect(); }
     int extraLeaderDetail() const override { return 2048; }
     QWidget* firstAccessibleElement() const override;
     // Out of the foray the screen's own controls stand on the HUD: the keys start on Explore,

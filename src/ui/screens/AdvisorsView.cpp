@@ -544,7 +544,8 @@ QWidget* AdvisorsView::speakerMark(int seat) const { return seat >= 1 && seat <=
 void AdvisorsView::updateSpeakerMark()
 {
     DescriptionBox* remark = m_advisorHelper ? m_advisorHelper->adviceBox() : nullptr;
-    const bool unpointed = remark && remark->isVisible() && !remark->pointsAt();
+    // Marked too where the only pointer that reaches the face reads poorly (along a page's rim).
+    const bool unpointed = remark && remark->isVisible() && (!remark->pointsAt() || !remark->pointsClearly());
     for (int seat = 1; seat <= m_advisorCount; ++seat) {
         QWidget* mark = m_marks[size_t(seat - 1)];
         if (!mark) continue;

@@ -65,7 +65,8 @@ public:
     const Person* leaderAtPosition(int seat) const;
     QWidget* chiefBadge() const { return m_chiefBadge; }
     // The ring round a seat in the remark balloon's colours, shown round the speaker's seat while
-    // its remark stands where no pointer reaches back to the face; hidden otherwise.
+    // its remark stands where no pointer, or none that reads clearly, reaches back to the face;
+    // hidden otherwise.
     QWidget* speakerMark(int seat) const;
     const QString& advice() const { return m_advice; }
     AdvisorHelper* advisorHelper() const { return m_advisorHelper; }

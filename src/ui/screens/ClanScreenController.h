@@ -66,6 +66,7 @@ public:
     // The page. On the small layout the HUD's advice face stands beside the page's lower left
     // corner, so the page begins to the right of the furthest place the face takes.
     QRectF pageArea() const;
+    QRectF drawnBorderRect() const override { return pageArea(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

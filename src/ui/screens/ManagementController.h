@@ -10,6 +10,7 @@
 
 #include "ui/screens/AdvisorsView.h"
 #include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/DrawnBorder.h"
 
 #include <QHash>
 #include <QList>
@@ -19,7 +20,7 @@
 
 class QPainter;
 
-class ManagementController : public BaseController {
+class ManagementController : public BaseController, public DrawnBorder {
     Q_OBJECT
 public:
     explicit ManagementController(const QString& layoutName, QWidget* parent = nullptr);
@@ -106,6 +107,9 @@ public:
     double hudOverlap() const;
     // The page's area: the screen less a small margin, clear of the HUD's strip.
     QRectF pageRect() const;
+    // The rim of the page as the screen paints it: pageRect() by default; a screen that paints
+    // its page elsewhere or none says so.
+    QRectF drawnBorderRect() const override { return pageRect(); }
     // How far the page's left and right edges stay in from where they would be, so that the HUD's
     // buttons at its sides lie beside the page and not on it: on the phone help and the council's
     // face at the left, menu at the right; on the big layouts help at the right.

@@ -73,6 +73,9 @@ public:
     // The map's picture and taps, which leaving the screen stopped observing.
     void observeAgain() override;
     virtual bool isDialog() const { return false; }
+    // The map's own frame is its border (a view that draws its words); the dialogs built on it
+    // draw their parchment apart.
+    QRectF drawnBorderRect() const override { return {}; }
 
     void addMissionMarkers();
     void handleDoubleTap(const QPointF& point);

@@ -31,6 +31,8 @@ public:
     void refreshAfterAway() override;
     void didAnimateIn() override;
     int defaultAdvisor() const override { return 1; }
+    // The vellum is its page: it paints no rim of its own.
+    QRectF drawnBorderRect() const override { return {}; }
     QWidget* firstAccessibleElement() const override;
     void proceed(QObject* sender) override;
 

@@ -90,6 +90,8 @@ public:
 protected:
     void setupUI() override;
     bool keptWhenAway() const override { return true; }
+    // The saga's own view draws its page.
+    QRectF drawnBorderRect() const override { return {}; }
     // The saga as it stands now, its last year chosen.
     void refreshAfterAway() override;
 

@@ -1072,17 +1072,18 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
     const std::optional<DescriptionBox::Standing> asShown = box ? std::optional(box->standing()) : std::nullopt;
     placeAdviceClear(balloon);
     if (!box || !card) return;
-    // Kept clear of the open card, the advice points at its speaker no more (the card stands where
-    // the advice would): the advice stands as it would without the card, and the card moves clear
-    // of it, where it finds a place clear of the page's words and controls as well.
-    if (!card->isSmall() && !box->pointsAt()) {
+    // Kept clear of the open card, the advice points at its speaker no more, or only with a pointer
+    // that reads poorly (the card stands where the advice would): the advice stands as it would
+    // without the card, and the card moves clear of it, where it finds a place clear of the page's
+    // words and controls as well.
+    if (!card->isSmall() && (!box->pointsAt() || !box->pointsClearly())) {
         const DescriptionBox::Standing clearOfCard = box->standing();
         box->standAs(*asShown);
         // Passed through, as what is on its way out is.
         card->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         placeAdviceClear(balloon, false);
         card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-        if (box->pointsAt() && card->canStandClear()) card->standAside();
+        if (box->pointsAt() && box->pointsClearly() && card->canStandClear()) card->standAside();
         else box->standAs(clearOfCard);
     }
     // The player asked the council, and reads the advice now: where the open card has taken the

@@ -2,6 +2,7 @@
 #include "ui/toolkit/BalloonPlacement.h"
 
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/DrawnWords.h"
 #include "ui/toolkit/PlacedCovers.h"
 
@@ -155,7 +156,10 @@ private:
 // answer is kept for the places after.
 class ReachTest {
 public:
-    ReachTest(const DescriptionBox& box, QPointF tip, const ObstacleIndex& obstacles) : m_box(box), m_tip(tip), m_obstacles(obstacles) {}
+    ReachTest(const DescriptionBox& box, QPointF tip, const ObstacleIndex& obstacles, const QList<QRect>& borders = {}, double longest = 0)
+        : m_box(box), m_tip(tip), m_obstacles(obstacles), m_borders(borders), m_longest(longest)
+    {
+    }
 
     bool crosses(const QRect& at)
     {
@@ -166,6 +170,19 @@ public:
         const bool crossing = walk(foot->first, foot->second);
         m_walked.insert(key, crossing);
         return crossing;
+    }
+
+    // Whether the longer pointer from `at` reads as a pointer (pointerReadsClearly), kept per foot as
+    // crosses keeps its walks.
+    bool readsClearly(const QRect& at)
+    {
+        const auto foot = m_box.reachFootAt(at.topLeft(), m_tip);
+        if (!foot) return true;
+        const Foot key{foot->first.x(), foot->first.y(), foot->second.x(), foot->second.y()};
+        if (const auto known = m_read.constFind(key); known != m_read.constEnd()) return *known;
+        const bool clear = BalloonPlacement::pointerReadsClearly((foot->first + foot->second) / 2, m_tip, m_borders, m_longest);
+        m_read.insert(key, clear);
+        return clear;
     }
 
 private:
@@ -203,7 +220,10 @@ private:
     const DescriptionBox& m_box;
     QPointF m_tip;
     const ObstacleIndex& m_obstacles;
+    QList<QRect> m_borders;
+    double m_longest;
     QHash<Foot, bool> m_walked;
+    QHash<Foot, bool> m_read;
 };
 
 // Where the visible buttons under `root` draw their titles, in `root`'s coordinates: in the middle
@@ -296,6 +316,12 @@ private:
 
 namespace BalloonPlacement {
 
+// The longest a longer pointer reads clearly, as a share of the screen's longer side: on the
+// tablet the pointers back to the council run 30 to 330 points, the few longer ones (across the
+// whole page) lose the eye before their end; on the phone, whose council stands beside the page,
+// they run up to some 340.
+constexpr double kLongestPointer = 0.5;
+
 Obstacles obstaclesIn(QWidget* root, const QWidget* except)
 {
     using namespace balloonplacement;
@@ -324,6 +350,14 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
             }
             continue;
         }
+        if (const auto* rim = dynamic_cast<const DrawnBorder*>(w)) {
+            // The border a page draws round itself, where the page is in play.
+            const QRect shown = shownRect(w, root);
+            const QRect drawn = rim->drawnBorderRect().toRect().translated(w->mapTo(root, QPoint(0, 0)));
+            if (!drawn.isEmpty() && !shown.isEmpty() && inPlay(w, root, shown))
+                found.borders << QRect(drawn.left(), drawn.top(), drawn.width(), 1) << QRect(drawn.left(), drawn.bottom(), drawn.width(), 1)
+                              << QRect(drawn.left(), drawn.top(), 1, drawn.height()) << QRect(drawn.right(), drawn.top(), 1, drawn.height());
+        }
         const bool control = isControl(w);
         if (!control && !isFigure(w)) continue;
         if (insideControl(w, root)) continue;
@@ -348,6 +382,31 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
 }
 
 QList<QRect> controlRects(QWidget* root, const QWidget* except) { return obstaclesIn(root, except).controls; }
+
+bool pointerReadsClearly(QPointF foot, QPointF tip, const QList<QRect>& borders, double longest)
+{
+    const QPointF way = tip - foot;
+    const double length = std::hypot(way.x(), way.y());
+    if (longest > 0 && length > longest) return false;
+    if (borders.isEmpty() || length <= 0) return true;
+    // Its middle line in steps of two points, each step near a border or not: a point within
+    // kNearBorder of a border's line lies along it (the wedge is twice that wide at its foot).
+    constexpr double kStep = 2;
+    constexpr double kNearBorder = 12;
+    const auto nearBorder = [&borders](QPointF p) {
+        return std::any_of(borders.begin(), borders.end(), [p](const QRect& b) {
+            const double dx = std::max({double(b.left()) - p.x(), 0.0, p.x() - double(b.right() + 1)});
+            const double dy = std::max({double(b.top()) - p.y(), 0.0, p.y() - double(b.bottom() + 1)});
+            return dx * dx + dy * dy <= kNearBorder * kNearBorder;
+        });
+    };
+    int steps = 0, near = 0;
+    for (double along = 0; along <= length; along += kStep) {
+        ++steps;
+        near += nearBorder(foot + way * (along / length)) ? 1 : 0;
+    }
+    return 2 * near <= steps;
+}
 
 QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds, Cover cover,
                    const QList<QRect>& words)
@@ -491,57 +550,97 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
         for (const QRect& control : obstacles.controls)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
     const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words});
+    // And it reads as a pointer: it lies along no border drawn on the screen (a page's rim, a
+    // map's frame), where it would read as part of the border, and is not far longer than a
+    // pointer back to a face needs to be.
+    const QList<QRect> borders = obstacles.borders + obstacles.frames;
+    const double longest = kLongestPointer * std::max(root->width(), root->height());
     std::optional<balloonplacement::ReachTest> reach;
-    if (pointed) reach.emplace(*box, *pointed, overAny);
+    if (pointed) reach.emplace(*box, *pointed, overAny, borders, longest);
     const auto crosses = [&](const QRect& at) { return reach->crosses(at); };
+    // Moved only along the edge its pointer stands on, with its point still beside the straight
+    // part of that edge (clear of the rounded corners), it keeps its own pointer, moved the other
+    // way so that it still points at what it speaks of.
+    constexpr double kPointerReach = 21;
+    const auto keepsOwnPointer = [&](const QRect& at) {
+        if (!box) return false;
+        const QPoint moved = at.topLeft() - was.topLeft();
+        const QPointF offset = box->offset() - QPointF(moved);
+        const int side = box->side();
+        if ((side == DescriptionBox::AbovePoint || side == DescriptionBox::BelowPoint) && moved.y() == 0)
+            return std::abs(offset.x()) <= at.width() / 2.0 - kPointerReach;
+        if ((side == DescriptionBox::RightOfPoint || side == DescriptionBox::LeftOfPoint) && moved.x() == 0)
+            return std::abs(offset.y()) <= at.height() / 2.0 - kPointerReach;
+        return false;
+    };
+    const auto readsClearly = [&](const QRect& at) { return keepsOwnPointer(at) || reach->readsClearly(at); };
+    // Whether the pointer it reaches back with reads clearly; where none that does reaches back,
+    // one that reaches back over nothing is drawn all the same, and its speaker is marked as well.
+    bool clearly = true;
     // Where every place of its size covers something (the phone's Sacred Time, its boxes and
     // their names filling the parchment), its words are wrapped wider and shorter, a step at a
     // time, until a place clear of every control and text takes it, from which it reaches back
-    // over nothing; where none does, it keeps its shape and covers the least.
+    // over nothing (clearly, at the first width that has such a place; else at the first width
+    // from which it reaches back at all); where none does, it keeps its shape and covers the least.
     const auto meets = [&placed](const QList<QRect>& rects) { return std::any_of(rects.begin(), rects.end(), [&placed](const QRect& r) { return r.intersects(placed); }); };
     bool reshaped = false;
     if (box && !box->illustration() && (meets(standClear) || meets(obstacles.figures) || meets(drawnWords))) {
         constexpr int kWiderStep = 48;
         const int narrow = box->textWidth();
+        std::optional<std::pair<int, QRect>> faint;
         for (int wider = narrow + kWiderStep; !reshaped && wider <= bounds.width() / 2; wider += kWiderStep) {
             box->setTextWidth(wider);
             for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), standClear, obstacles.figures + drawnWords, bounds)) {
                 if (pointed && crosses(r)) continue;
+                if (pointed && !reach->readsClearly(r)) {
+                    if (!faint) faint = std::pair{wider, r};
+                    continue;
+                }
                 placed = r;
                 reshaped = true;
                 break;
             }
         }
+        if (!reshaped && faint) {
+            box->setTextWidth(faint->first);
+            placed = faint->second;
+            reshaped = true;
+            clearly = false;
+        }
         if (!reshaped) box->setTextWidth(narrow);
     }
     bool reaches = pointed && !crosses(placed);
-    if (pointed && !reaches && !reshaped) {
-        // From there it would lie over a control or a text: the nearest place clear of them from
-        // which it reaches back over nothing.
+    if (pointed && !reshaped && !(reaches && readsClearly(placed))) {
+        // From there it would lie over a control or a text, or its pointer would read poorly: the
+        // nearest place clear of them from which it reaches back over nothing and reads clearly;
+        // failing one, where it stands if it reaches back from there, else the nearest place from
+        // which it does.
+        std::optional<QRect> faint = reaches ? std::optional(placed) : std::nullopt;
+        bool found = false;
         for (const QRect& r : clearPlacesNearestFirst(was, standClear, obstacles.figures + obstacles.words, bounds)) {
             if (crosses(r)) continue;
+            if (!readsClearly(r)) {
+                if (!faint) faint = r;
+                continue;
+            }
             placed = r;
-            reaches = true;
+            reaches = found = true;
             break;
+        }
+        if (!found && faint) {
+            placed = *faint;
+            reaches = true;
+            clearly = false;
         }
     }
     balloon->setGeometry(placed);
     if (!box) return true;
-    // Moved along the edge its pointer stands on, with its point still beside the straight part
-    // of that edge (clear of the rounded corners), the pointer moves the other way and still
-    // points at what it speaks of; moved otherwise, a longer pointer reaches back to it from the
-    // balloon's nearest edge, so that the player still sees who or what speaks.
-    constexpr double kPointerReach = 21;
-    const QPoint moved = placed.topLeft() - was.topLeft();
-    const int side = box->side();
-    const bool onTopOrBottom = side == DescriptionBox::AbovePoint || side == DescriptionBox::BelowPoint;
-    const bool onLeftOrRight = side == DescriptionBox::RightOfPoint || side == DescriptionBox::LeftOfPoint;
-    const QPointF offset = box->offset() - QPointF(moved);
+    // Moved otherwise than along its pointer's edge, a longer pointer reaches back to what it
+    // speaks of from the balloon's nearest edge, so that the player still sees who or what speaks.
     if (reshaped) {
-        if (pointed) box->reachTo(*pointed);
-    } else if (onTopOrBottom && moved.y() == 0 && std::abs(offset.x()) <= placed.width() / 2.0 - kPointerReach) box->setOffset(offset);
-    else if (onLeftOrRight && moved.x() == 0 && std::abs(offset.y()) <= placed.height() / 2.0 - kPointerReach) box->setOffset(offset);
-    else if (pointed && reaches) box->reachTo(*pointed);
+        if (pointed) box->reachTo(*pointed, clearly);
+    } else if (keepsOwnPointer(placed)) box->setOffset(box->offset() - QPointF(placed.topLeft() - was.topLeft()));
+    else if (pointed && reaches) box->reachTo(*pointed, clearly);
     // Where every way back would lie over a control or a text, it draws no pointer (its speaker
     // is marked instead).
     else box->setPointerHidden(true);

@@ -21,12 +21,15 @@ namespace BalloonPlacement {
 // the controls, the figures, and the words that views draw themselves (the map's names), each
 // word on its own; and the frames of those views, each edge a line a point wide on the view's
 // outermost points (a view that draws its own words is a window onto a larger picture: a balloon
-// stands wholly inside it or wholly outside it, never across its frame).
+// stands wholly inside it or wholly outside it, never across its frame). And the borders that
+// views draw round themselves (DrawnBorder: a page's rim), each edge a line a point wide, which a
+// balloon's longer pointer keeps from lying along.
 struct Obstacles {
     QList<QRect> controls;
     QList<QRect> figures;
     QList<QRect> words;
     QList<QRect> frames;
+    QList<QRect> borders;
 };
 
 // The visible controls, figures and drawn words under `root` that the player sees at their
@@ -61,6 +64,11 @@ QList<QRect> clearPlacesNearestFirst(const QRect& balloon, const QList<QRect>& c
 // touches what it points at. The test placeClear makes of each place it tries.
 QList<QRect> placesReachingBack(const DescriptionBox& box, const QList<QRect>& places, QPointF tip, const QList<QRect>& obstacles,
                                 const QRect& area);
+
+// Whether a longer pointer from the middle of its foot `foot` to `tip` reads as a pointer: no
+// longer than `longest` (any length when 0), and not lying along one of `borders` (lines a point
+// wide: a page's rim, a map's frame) for most of its way, where it reads as part of the border.
+bool pointerReadsClearly(QPointF foot, QPointF tip, const QList<QRect>& borders, double longest);
 
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
 // figures (where it must cover some, the fewest controls first), off the frames of the views that

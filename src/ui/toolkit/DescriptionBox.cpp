@@ -368,9 +368,10 @@ std::optional<QPointF> DescriptionBox::pointsAt() const
     return tip + QPointF(pos());
 }
 
-void DescriptionBox::reachTo(QPointF tip)
+void DescriptionBox::reachTo(QPointF tip, bool clearly)
 {
     m_reachTip = tip;
+    m_reachClear = clearly;
     m_pointerHidden = true;
     updateClickArea();
     update();
@@ -378,7 +379,7 @@ void DescriptionBox::reachTo(QPointF tip)
     Q_EMIT pointingChanged();
 }
 
-DescriptionBox::Standing DescriptionBox::standing() const { return {geometry(), m_offset, m_pointerHidden, m_reachTip, textWidth()}; }
+DescriptionBox::Standing DescriptionBox::standing() const { return {geometry(), m_offset, m_pointerHidden, m_reachTip, textWidth(), m_reachClear}; }
 
 void DescriptionBox::standAs(const Standing& standing)
 {
@@ -387,6 +388,7 @@ void DescriptionBox::standAs(const Standing& standing)
     m_offset = standing.offset;
     m_pointerHidden = standing.pointerHidden;
     m_reachTip = standing.reachTip;
+    m_reachClear = standing.reachClear;
     if (!m_reachTip && m_reach) m_reach->hide();
     updateClickArea();
     update();

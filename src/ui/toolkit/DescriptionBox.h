@@ -68,8 +68,13 @@ public:
     std::optional<QPointF> pointsAt() const;
     // A balloon moved away from what it speaks of still points at it: its outline loses its own
     // pointer and a longer one, drawn just above it from its nearest edge, reaches `tip` (in its
-    // parent's coordinates). It takes no clicks: what lies under it stays in play.
-    void reachTo(QPointF tip);
+    // parent's coordinates). It takes no clicks: what lies under it stays in play. `clearly`:
+    // whether that pointer reads as one (BalloonPlacement::pointerReadsClearly).
+    void reachTo(QPointF tip, bool clearly = true);
+    // Whether the pointer it draws reads clearly as a pointer: its own does; a longer one unless it
+    // was drawn only because no clearer one reached back (it lies along a page's rim, or is very
+    // long). Where it does not, whoever speaks is shown another way as well (a seat's mark).
+    bool pointsClearly() const { return !m_reachTip || m_reachClear; }
     // The longer pointer, when it reaches back (a view of its own beside the balloon).
     QWidget* reach() const { return m_reach; }
     // Where the longer pointer to `tip` leaves the balloon standing with its top-left corner at
@@ -91,6 +96,7 @@ public:
         bool pointerHidden = false;
         std::optional<QPointF> reachTip;
         int textWidth = 0;
+        bool reachClear = true;
     };
     Standing standing() const;
     void standAs(const Standing& standing);
@@ -139,5 +145,6 @@ private:
     QPointF m_offset;
     bool m_pointerHidden = false;
     std::optional<QPointF> m_reachTip;
+    bool m_reachClear = true;
     QPointer<QWidget> m_reach;
 };
