@@ -2,7 +2,8 @@
 // of the game's size, on the tablet and the phone: on each management page and dialog with the
 // council, and on a scene with its text on either side, the council brought up as the player
 // brings it up, nothing stacked above a seat paints over it (a scene's text panel, a page's
-// button); a remark's balloon, which points at its seat, is the seat's own.
+// button); a remark's balloon, which points at its seat, is the seat's own. On the tablet's Clan
+// page, whose council stands right below the page's foot, no button stands above a seat either.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
@@ -25,7 +26,9 @@
 namespace {
 
 // Where the council sits: a management page opened from the menu (and a dialog opened by one of
-// its buttons), Sacred Time, on which a saved game resumes, or a scene.
+// its buttons), Sacred Time, on which a saved game resumes, or a scene. On a page whose few
+// controls leave the room, none stands above a seat (`clearAbove`), so that each seat's remark
+// has a way down to its face.
 struct SeatsPlace {
     const char* name;
     int screen;
@@ -33,12 +36,13 @@ struct SeatsPlace {
     bool atSacredTime;
     const char* scene;
     quint32 seed;
+    bool clearAbove = false;
     // The scene's words lengthened until they take the panel's whole height.
     bool longWords = false;
 };
 
 const SeatsPlace kSeatsPlaces[] = {
-    {"Clan", screen_Clan, nullptr, false, nullptr, 5},
+    {"Clan", screen_Clan, nullptr, false, nullptr, 5, true},
     {"Venture", screen_Clan, "Venture", false, nullptr, 5},
     {"Magic", screen_Magic, nullptr, false, nullptr, 5},
     {"Sacrifice", screen_Magic, "Sacrifice", false, nullptr, 5},
@@ -49,7 +53,7 @@ const SeatsPlace kSeatsPlaces[] = {
     {"SceneTextOnTheRight", 0, nullptr, false, "scene_ShowcaseSpring", 16},
     {"SceneTextOnTheLeft", 0, nullptr, false, "scene_ShowcaseWell", 16},
     // Words that take the panel's whole height keep it: the council makes do beside them.
-    {"SceneLongWords", 0, nullptr, false, "scene_ShowcaseSpring", 16, true},
+    {"SceneLongWords", 0, nullptr, false, "scene_ShowcaseSpring", 16, false, true},
 };
 
 class CouncilSeatsWindowTest : public AppShellFixture, public ::testing::WithParamInterface<std::tuple<DeviceLayout, SeatsPlace>> {
@@ -177,9 +181,25 @@ TEST_P(CouncilSeatsWindowTest, EverySeatShowsWhole)
         for (const QString& fault : PaintedOver(window.get(), bone, [row](const QWidget* w) { return partOfTheCouncil(row, w); })) covered << QStringLiteral("seat %1: %2").arg(seat).arg(fault);
     }
     EXPECT_EQ(seen, 7) << "the whole council sits";
+    // On the tablet the row stands right below the page's foot: no control of the page stands
+    // above a seat, in its column anywhere up the page.
+    if (place.clearAbove && GameUI::bigLayout()) {
+        const auto inRoot = [this](const QWidget* w) { return QRect(w->mapTo(window->root(), QPoint()), w->size()); };
+        for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+            const QRect bone = inRoot(row->buttonAtPosition(seat)->parentWidget());
+            for (QAbstractButton* control : shell()->installedScreen()->findChildren<QAbstractButton*>()) {
+                if (!control->isVisible()) continue;
+                const QRect at = inRoot(control);
+                if (at.bottom() < bone.top() && at.right() >= bone.left() && at.left() <= bone.right())
+                    covered << QStringLiteral("seat %1 (%2,%3 %4x%5) stands under %6 (%7,%8 %9x%10)")
+                                   .arg(seat).arg(bone.x()).arg(bone.y()).arg(bone.width()).arg(bone.height())
+                                   .arg(control->accessibleName()).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+            }
+        }
+    }
     if (!covered.isEmpty())
         SaveScreenshot(window.get(), QStringLiteral("window-seats-covered-%1-%2").arg(QString::fromLatin1(place.name), DeviceProfile::current().name));
-    EXPECT_EQ(covered.join(QLatin1Char('\n')).toStdString(), "") << "a seat is painted over";
+    EXPECT_EQ(covered.join(QLatin1Char('\n')).toStdString(), "") << "a seat is painted over or stands under a control";
     SaveScreenshot(window.get(), QStringLiteral("window-seats-%1-%2").arg(QString::fromLatin1(place.name), DeviceProfile::current().name));
 }
 
