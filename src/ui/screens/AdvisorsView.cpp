@@ -436,7 +436,7 @@ AdvisorsView::RowShape AdvisorsView::rowShape() const
 int AdvisorsView::widthAtHeight(int height) const
 {
     const RowShape shape = rowShape();
-    return int(std::ceil(GameUI::constant(QStringLiteral("adviceGap")) + height * (shape.seats + shape.shift))) + 1;
+    return int(std::ceil(GameUI::constant(QStringLiteral("adviceGap")) + height * (shape.seats + shape.shift)));
 }
 
 void AdvisorsView::placeInBand(const QRect& band)
@@ -449,7 +449,7 @@ void AdvisorsView::placeInBand(const QRect& band)
     // height (beside a scene's text): they stand on the band's bottom edge all the same.
     double h = band.height();
     const double needed = shape.seats + shape.shift;
-    if (widthAtHeight(band.height()) > band.width() && needed > 0) h = std::max(1.0, std::floor((band.width() - gap - 1) / needed));
+    if (widthAtHeight(band.height()) > band.width() && needed > 0) h = std::max(1.0, std::floor((band.width() - gap) / needed));
     const int width = std::max(1, int(std::ceil(h * shape.seats)) + 1);
     // At the right edge when the text is on the left, else at the left edge.
     const int x = m_textPosition == 1 ? band.right() + 1 - int(gap) - width : band.left() + int(gap + h * shape.shift);
