@@ -1057,6 +1057,44 @@ QStringList UnderCover(QWidget* window, QWidget* cover, int apart)
 
 QStringList WordsUnder(QWidget* window, QWidget* cover, const QList<QRect>& area) { return drawingchecks::under(window, cover, area, true); }
 
+// --- (h) Painted over ----------------------------------------------------------------------------
+
+QStringList PaintedOver(QWidget* window, QWidget* widget, const std::function<bool(const QWidget*)>& ignore)
+{
+    QStringList faults;
+    Inspection inspection(window);
+    const Placed* p = widget ? inspection.find(widget) : nullptr;
+    if (!p || p->faded || p->shown.isEmpty()) return faults;
+    const QRect pixels = inspection.pixelsOf(*p);
+    if (pixels.isEmpty()) return faults;
+    const auto ignored = [&ignore](const QWidget* w) {
+        for (; w && ignore; w = w->parentWidget())
+            if (ignore(w)) return true;
+        return false;
+    };
+    std::vector<const Placed*> layers;
+    for (const Placed* layer : inspection.above(*p)) {
+        if (ignored(layer->widget)) continue;
+        layers.push_back(layer);
+        inspection.require(*layer, pixels);
+    }
+    // Each layer named once, with what is inside it: its children paint within its rectangle.
+    std::vector<const Placed*> named;
+    for (const Placed* layer : layers) {
+        std::vector<char> painted(size_t(pixels.width()) * size_t(pixels.height()), 0);
+        inspection.markPainted(*p, *layer, &painted);
+        for (const Placed* inner : layers)
+            if (inner->order > layer->order && inner->order <= layer->lastDescendant) inspection.markPainted(*p, *inner, &painted);
+        const qint64 hidden = std::count(painted.begin(), painted.end(), char(1));
+        if (hidden == 0) continue;
+        if (std::any_of(named.begin(), named.end(), [layer](const Placed* outer) { return layer->order <= outer->lastDescendant; })) continue;
+        named.push_back(layer);
+        faults << QStringLiteral("%1 paints over %2: %3 of its %4 pixels")
+                      .arg(describe(*layer), describe(*p)).arg(hidden).arg(qint64(painted.size()));
+    }
+    return faults;
+}
+
 QStringList DrawingFaults(QWidget* window)
 {
     return MisdrawnWidgets(window) + CutTexts(window) + CoveredControls(window) + OverlappingTexts(window) + StockScrollBars(window) +

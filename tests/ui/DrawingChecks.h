@@ -42,6 +42,10 @@
 //   the backdrop the cover itself stands on where it lets what lies beneath show through. With
 //   `apart`, nor does any lie within that many points of the cover (a " ? " flush against a
 //   name reads as part of it).
+// - PaintedOver: what is stacked above `widget` (a council's seat, a face) and paints over any
+//   of it that shows, beyond a trace of alpha: one line for each such widget, the outermost of
+//   those inside one another, with how many of `widget`'s window pixels it hides; `ignore` leaves
+//   out the widgets it answers true for, and what is inside them (a balloon pointing at it).
 //
 // Views faded out, faded part way, moved by a transform or masked (UIViewCorvel), that is every
 // view a layer paints from its snapshot (ViewLayer::paintedBy), are drawn away from their place
@@ -53,6 +57,8 @@
 
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 class QWidget;
 
@@ -67,6 +73,7 @@ QStringList OverlappingTexts(QWidget* window);
 QStringList StockScrollBars(QWidget* window);
 QStringList RingsOverWords(QWidget* window);
 QStringList UnderCover(QWidget* window, QWidget* cover, int apart = 0);
+QStringList PaintedOver(QWidget* window, QWidget* widget, const std::function<bool(const QWidget*)>& ignore = {});
 // The words (a label's, a button's title, a word a view draws itself) that lie under `area` (in
 // the tree's coordinates of `cover`'s window: the way a drawn line takes) where `cover` is stacked
 // above them, as UnderCover tells them; controls count by their titles alone.

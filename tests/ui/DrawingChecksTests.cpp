@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -361,6 +362,46 @@ TEST_F(DrawingChecksTest, AControlUnderAnotherWidgetIsCovered)
     SettleEventsAndAnimations();
     EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << lines(CoveredControls(window.get()));
     EXPECT_TRUE(MisdrawnWidgets(window.get()).isEmpty()) << lines(MisdrawnWidgets(window.get()));
+}
+
+// What paints over a widget stacked above it is named, once for a card with what it holds, with
+// the share of the widget it hides; beneath it, beside it or left out by the caller, nothing is.
+TEST_F(DrawingChecksTest, WhatPaintsOverAWidgetIsNamed)
+{
+    EXPECT_TRUE(PaintedOver(window.get(), button).isEmpty()) << lines(PaintedOver(window.get(), button));
+
+    // A card over the button's right end, holding a caption of its own: one line for both.
+    auto* card = filled(new QWidget(panel), Qt::darkGreen);
+    card->setObjectName(QStringLiteral("card"));
+    card->setAttribute(Qt::WA_TransparentForMouseEvents);
+    card->setGeometry(100, 40, 60, 30);
+    auto* caption = new QLabel(QStringLiteral("new"), card);
+    caption->setGeometry(2, 12, 40, 16);
+    card->show();
+    SettleEventsAndAnimations();
+    QStringList faults = PaintedOver(window.get(), button);
+    ASSERT_EQ(faults.size(), 1) << lines(faults);
+    EXPECT_TRUE(names(faults, QStringLiteral("card"))) << lines(faults);
+    // It hides 30 by 20 of the button's 120 by 32 points: a sixth of its pixels, scaled alike.
+    const QRegularExpressionMatch counted = QRegularExpression(QStringLiteral("(\\d+) of its (\\d+) pixels")).match(faults.first());
+    ASSERT_TRUE(counted.hasMatch()) << lines(faults);
+    EXPECT_NEAR(counted.captured(1).toDouble() / counted.captured(2).toDouble(), 30.0 * 20 / (120 * 32), 0.03) << lines(faults);
+    EXPECT_TRUE(CoveredControls(window.get()).isEmpty()) << "a sixth covers no control: " << lines(CoveredControls(window.get()));
+
+    // Left out by the caller, or stacked beneath the button, it hides nothing.
+    EXPECT_TRUE(PaintedOver(window.get(), button, [card](const QWidget* w) { return w == card; }).isEmpty());
+    card->stackUnder(button);
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(PaintedOver(window.get(), button).isEmpty()) << lines(PaintedOver(window.get(), button));
+
+    // Above it but beside it, or painting nothing where it lies over it, neither.
+    card->raise();
+    card->move(140, 40);
+    auto* glass = new QWidget(panel);
+    glass->setGeometry(0, 40, 200, 50);
+    glass->show();
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(PaintedOver(window.get(), button).isEmpty()) << lines(PaintedOver(window.get(), button));
 }
 
 // The ring of the control that holds the keys over the words it frames: a button's title that

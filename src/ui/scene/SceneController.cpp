@@ -279,21 +279,35 @@ SceneController::HolderSize SceneController::holderSizeFor(int contentHeight) co
         size.height = vellum;
         size.bottomConstant = std::min(std::max(h, int(GameUI::constant(QStringLiteral("guidanceHeight")))) - vellum, 0);
     }
+    // The council's row stands in a band just above the strip. Where the panel, reaching down
+    // into it, would leave the row too little room at its side for its full size, the panel
+    // stands above the band, as far as its words leave room for that: the council sits whole
+    // below it. A text that needs the height keeps it, and the row makes do beside it.
+    if (GuidanceController* hud = scenecontroller::sceneHud()) {
+        const int shown = size.height + std::min(0, size.bottomConstant);
+        const QRect frame(panelLeft(size.width), size.anchor - shown, size.width, shown);
+        const int line = hud->sceneCouncilTop(this, frame) - int(GameUI::constant(QStringLiteral("adviceGap")));
+        if (line < size.anchor && line - shown >= margin) size.anchor = line;
+    }
     return size;
+}
+
+int SceneController::panelLeft(int width) const
+{
+    const bool big = GameUI::bigLayout();
+    const int margin = big ? 24 : 10;
+    // On small screens the panel keeps clear of the advice button at the bottom left.
+    const int adviceRoom = big ? 0 : 56;
+    return position() == 1 ? (big ? margin : margin + adviceRoom) : rect().width() - width - margin;
 }
 
 QRect SceneController::panelFrame() const
 {
     const bool big = GameUI::bigLayout();
-    const int margin = big ? 24 : 10;
     const HolderSize size = big && m_holderSized ? m_holder : holderSizeFor(m_contentHeight);
-    // On small screens the panel keeps clear of the advice button at the bottom left.
-    const int adviceRoom = big ? 0 : 56;
-    const bool left = position() == 1;
-    const int x = left ? (big ? margin : margin + adviceRoom) : rect().width() - size.width - margin;
     // Lowered below its anchor, the parchment shows only its part above it: the panel is that part.
     const int shown = size.height + std::min(0, size.bottomConstant);
-    return QRect(x, size.anchor - shown, size.width, shown);
+    return QRect(panelLeft(size.width), size.anchor - shown, size.width, shown);
 }
 
 void SceneController::layoutViews()
@@ -317,6 +331,11 @@ void SceneController::layoutViews()
         m_holderSized = true;
     }
     QRect frame = panelFrame();
+    // The council's row keeps beside the panel where it rests.
+    if (GuidanceController* hud = scenecontroller::sceneHud(); hud && hud->baseController() == this && frame != m_toldFrame) {
+        m_toldFrame = frame;
+        hud->textAreaChanged();
+    }
     // Slid away: off the screen on the text's side, 8 points clear of the edge.
     if (m_slide > 0) {
         const int away = position() == 1 ? -(frame.right() + 8) : area.width() - frame.left() + 8;

@@ -48,6 +48,8 @@ public:
     // Where the panel stands when it shows (of a parchment lowered below its anchor, the part
     // that shows above it), and how far it is slid away now (0 in place, 1 off screen).
     QRect panelFrame() const;
+    // The panel's frame: the HUD's council row keeps beside it.
+    QRect textRestingArea() const override { return m_panel ? panelFrame() : QRect(); }
     double slide() const { return m_slide; }
     // How the text holder is sized for its words: its width and height, the line its bottom
     // stands on (in this screen) and how far it is lowered below that line (0 or negative; a
@@ -59,6 +61,8 @@ public:
         int bottomConstant = 0;
     };
     HolderSize holderSizeFor(int contentHeight) const;
+    // Where the panel's left edge stands for a panel `width` points wide.
+    int panelLeft(int width) const;
     const HolderSize& holderSize() const { return m_holder; }
     // The height the column's words take at the panel's width.
     int contentHeight() const { return m_contentHeight; }
@@ -208,6 +212,8 @@ private:
     // The height the text needs (the panel is no taller, and no shorter than a few lines).
     int m_contentHeight = 0;
     HolderSize m_holder;
+    // The panel's frame as the HUD last heard of it.
+    QRect m_toldFrame;
     bool m_holderSized = false;
     bool m_holderAnimating = false;
     double m_scrollBottom = 0;

@@ -416,29 +416,44 @@ void AdvisorsView::resizeEvent(QResizeEvent* event)
     layoutSeats();
 }
 
+AdvisorsView::RowShape AdvisorsView::rowShape() const
+{
+    // A full seat is 99 by 154 points.
+    constexpr double kSeatShape = 99.0 / 154.0;
+    RowShape shape;
+    int shown = 0;
+    for (int seat = 1; seat <= m_advisorCount; ++seat)
+        if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden()) {
+            shape.seats += kSeatShape * m_scale[seat - 1];
+            ++shown;
+        }
+    // A quest row with fewer questers moves towards the middle by the missing seats (unless
+    // the text is on the right).
+    if (m_isQuest && m_textPosition != 3 && m_textPosition != 1) shape.shift = kSeatShape * std::max(0, 3 - shown);
+    return shape;
+}
+
+int AdvisorsView::widthAtHeight(int height) const
+{
+    const RowShape shape = rowShape();
+    return int(std::ceil(GameUI::constant(QStringLiteral("adviceGap")) + height * (shape.seats + shape.shift)));
+}
+
 void AdvisorsView::placeInBand(const QRect& band)
 {
     m_band = band;
     if (band.isEmpty()) return;
     const double gap = GameUI::constant(QStringLiteral("adviceGap"));
-    // Seat sizes follow the band's height.
-    const double h = band.height();
-    double total = 0;
-    for (int seat = 1; seat <= m_advisorCount; ++seat)
-        if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden()) total += h * 99.0 / 154.0 * m_scale[seat - 1];
-    // A quest row with fewer questers moves towards the middle by the missing seats (unless
-    // the text is on the right).
-    double shift = 0;
-    if (m_isQuest && m_textPosition != 3 && m_textPosition != 1) {
-        int questers = 0;
-        for (int seat = 1; seat <= m_advisorCount; ++seat)
-            if (m_containers[seat - 1] && !m_containers[seat - 1]->isHidden()) ++questers;
-        shift = h * 99.0 / 154.0 * (3 - questers);
-    }
-    const int width = std::max(1, int(std::ceil(total)) + 1);
+    const RowShape shape = rowShape();
+    // The seats as high as the band, or lower where the band is too narrow for them at that
+    // height (beside a scene's text): they stand on the band's bottom edge all the same.
+    double h = band.height();
+    const double needed = shape.seats + shape.shift;
+    if (widthAtHeight(band.height()) > band.width() && needed > 0) h = std::max(1.0, std::floor((band.width() - gap) / needed));
+    const int width = std::max(1, int(std::ceil(h * shape.seats)) + 1);
     // At the right edge when the text is on the left, else at the left edge.
-    const int x = m_textPosition == 1 ? band.right() + 1 - int(gap) - width : band.left() + int(gap + shift);
-    setGeometry(x, band.top(), width, band.height());
+    const int x = m_textPosition == 1 ? band.right() + 1 - int(gap) - width : band.left() + int(gap + h * shape.shift);
+    setGeometry(x, band.bottom() + 1 - int(h), width, int(h));
     layoutSeats();
 }
 

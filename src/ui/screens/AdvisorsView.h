@@ -46,8 +46,11 @@ public:
     // Stands the seats away from the text: at the right edge for 1, else at the left edge.
     void setTextPosition(int position);
     // The band (in the parent's coordinates) the row stands in: the row takes the part of it
-    // its seats need, at the edge away from the text.
+    // its seats need, at the edge away from the text, its seats as high as the band or, where
+    // the band is too narrow for them, as high as its width allows, on its bottom edge.
     void placeInBand(const QRect& band);
+    // How wide a band of `height` points the row needs for its shown seats at that height.
+    int widthAtHeight(int height) const;
     int textPosition() const { return m_textPosition; }
     // "AdviceView:Reset": no current seat.
     void resetAdvice();
@@ -98,6 +101,13 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // The shown seats' widths, and the room a quest row leaves for its missing seats, in heights
+    // of the row.
+    struct RowShape {
+        double seats = 0;
+        double shift = 0;
+    };
+    RowShape rowShape() const;
     void layoutSeats();
     void growButton(int seat);
     void shrinkButton(int seat);

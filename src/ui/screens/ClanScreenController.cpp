@@ -15,6 +15,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -242,14 +243,17 @@ void ClanScreenController::buildControls()
     auto* buttons = new QHBoxLayout();
     m_buttonRow = buttons;
     buttons->addStretch(1);
+    auto* box = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_buttonBox = box;
     m_reorganizeButton = new PageButton(QStringLiteral("Reorganize"), this);
     m_reorganizeButton->setAccessibleName(QStringLiteral("Reorganize"));
     m_ventureButton = new PageButton(QStringLiteral("Venture"), this);
     m_ventureButton->setAccessibleName(QStringLiteral("Venture"));
     for (StandardButton* button : {m_reorganizeButton, m_ventureButton}) {
         button->setMinimumSize(150, GameUI::bigLayout() ? 40 : 32);
-        buttons->addWidget(button);
+        box->addWidget(button);
     }
+    buttons->addLayout(box);
     buttons->addStretch(1);
     page->addLayout(buttons);
     connect(m_reorganizeButton, &QAbstractButton::clicked, this, [this] { showReorganizeDialog(); });
@@ -386,30 +390,73 @@ void ClanScreenController::keepPageClearOfAdviceFace()
     update();
 }
 
-void ClanScreenController::keepButtonsOverTheCouncil()
+void ClanScreenController::keepButtonsBesideTheCouncil()
 {
-    // On the big layouts the HUD's "?" takes its room from the page's right edge, at the page's
-    // top. The buttons at the page's foot stand right above the council's seats on the strip, and
-    // a seat's remark reaches its face through the way between them: they keep their middle where
-    // the whole page's is (they fit the narrower page all the same), so that way stays over the
-    // seat it serves.
-    if (!m_buttonRow || !GameUI::bigLayout()) return;
-    const int room = int(std::ceil(hudCorners().right()));
-    if (m_buttonRow->contentsMargins().left() != room) m_buttonRow->setContentsMargins(room, 0, 0, 0);
+    // On the big layouts the council's row stands on the strip right below the page's foot, where
+    // the buttons stand. A seat with a button above it leaves its remark no way to point down at
+    // its face, so the buttons keep beside the row's seats: side by side in the room the row leaves
+    // at its side, or one above the other where that room is narrower. Where neither fits they
+    // keep their middle where the whole page's is (the HUD's "?" takes its room from the page's
+    // right edge, at the page's top).
+    if (!m_buttonRow || !m_buttonBox || !GameUI::bigLayout() || !layout()) return;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    QWidget* council = shell && shell->isAncestorOf(this) ? shell->guidance()->advisors() : nullptr;
+    if (council != m_watchedCouncil) {
+        if (m_watchedCouncil) m_watchedCouncil->removeEventFilter(this);
+        m_watchedCouncil = council;
+        if (council) council->installEventFilter(this);
+    }
+    QMargins margins(int(std::ceil(hudCorners().right())), 0, 0, 0);
+    QBoxLayout::Direction direction = QBoxLayout::LeftToRight;
+    if (council && council->isVisible() && council->window() == window()) {
+        const QRect row(mapFrom(window(), council->mapTo(window(), QPoint(0, 0))), council->size());
+        const QRect inner = rect().marginsRemoved(layout()->contentsMargins());
+        const int gap = std::max(0, layout()->spacing());
+        int wide = gap;
+        int narrow = 0;
+        for (const StandardButton* button : {m_reorganizeButton, m_ventureButton}) {
+            const int width = button->sizeHint().expandedTo(button->minimumSize()).width();
+            wide += width;
+            narrow = std::max(narrow, width);
+        }
+        const int from = row.right() + 1 + gap;
+        const int beside = inner.right() + 1 - from;
+        if (row.left() <= inner.right() && row.right() >= inner.left() && beside >= narrow) {
+            margins = QMargins(from - inner.left(), 0, 0, 0);
+            if (beside < wide) direction = QBoxLayout::TopToBottom;
+        }
+    }
+    if (m_buttonBox->direction() != direction) m_buttonBox->setDirection(direction);
+    if (m_buttonRow->contentsMargins() != margins) m_buttonRow->setContentsMargins(margins);
+}
+
+bool ClanScreenController::eventFilter(QObject* watched, QEvent* event)
+{
+    // The council's row moved, took another size, came or went: the buttons follow.
+    if (watched == m_watchedCouncil && isVisible()) {
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Show:
+        case QEvent::Hide: keepButtonsBesideTheCouncil(); break;
+        default: break;
+        }
+    }
+    return ManagementController::eventFilter(watched, event);
 }
 
 void ClanScreenController::resizeEvent(QResizeEvent* event)
 {
     ManagementController::resizeEvent(event);
     keepPageClearOfAdviceFace();
-    keepButtonsOverTheCouncil();
+    keepButtonsBesideTheCouncil();
 }
 
 void ClanScreenController::showEvent(QShowEvent* event)
 {
     ManagementController::showEvent(event);
     keepPageClearOfAdviceFace();
-    keepButtonsOverTheCouncil();
+    keepButtonsBesideTheCouncil();
 }
 
 void ClanScreenController::paintEvent(QPaintEvent*)

@@ -77,11 +77,17 @@ private:
     void buildControls();
     void fillLabels();
     void keepPageClearOfAdviceFace();
-    void keepButtonsOverTheCouncil();
+    void keepButtonsBesideTheCouncil();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QMargins m_baseMargins;
     int m_adviceFaceShift = 0;
+    // The buttons' row across the page's foot, and the box of the buttons in it (side by side,
+    // or one above the other where the room beside the council is narrow).
     QPointer<QHBoxLayout> m_buttonRow;
+    QPointer<QBoxLayout> m_buttonBox;
+    // The council's row whose place the buttons keep beside.
+    QPointer<QWidget> m_watchedCouncil;
 
     QLabel* m_clanName = nullptr;
     QLabel* m_commoners = nullptr;

@@ -28,6 +28,7 @@
 
 #include <QAccessible>
 #include <algorithm>
+#include <limits>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLinearGradient>
@@ -105,6 +106,16 @@ void confirmSeason(ControlButton* confirm, ControlButton* advance)
 {
     if (confirm && confirm->hasFocus() && advance && advance->isVisible() && advance->isEnabled()) advance->setFocus(Qt::OtherFocusReason);
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->advanceSeason();
+}
+
+// Where `screen`'s text rests (BaseController::textRestingArea), in `hud`'s coordinates; empty
+// when it has none or stands in another window.
+QRect textArea(const QWidget* hud, const BaseController* screen)
+{
+    if (!screen || screen->window() != hud->window()) return {};
+    const QRect area = screen->textRestingArea();
+    if (area.isEmpty()) return {};
+    return QRect(hud->mapFrom(hud->window(), screen->mapTo(screen->window(), area.topLeft())), area.size());
 }
 
 }  // namespace guidance
@@ -490,10 +501,7 @@ QMarginsF GuidanceController::roomBeside(const QWidget* page, const QRectF& area
 
 void GuidanceController::placeAdvisors()
 {
-    const double w = width();
-    const double strip = guidance::stripHeight();
     const double bottomInset = GameUI::safeAreaBottom();
-    const double above = height() - strip - bottomInset - 8;
     const bool onStrip = GameUI::bigLayout() && !(m_elements & element_AdviceLayout);
     // Beside the side menu, which shows the season and the year, the strip gives their place to
     // the council; scenes show them on the strip.
@@ -511,12 +519,47 @@ void GuidanceController::placeAdvisors()
         m_advisors->placeInBand(QRect(left, int(bottom - h), std::max(1, right - left), int(h)));
         return;
     }
+    m_advisors->placeInBand(sceneBand(guidance::textArea(this, m_baseController)));
+}
+
+QRect GuidanceController::sceneBand(const QRect& text) const
+{
     // In a scene the row stands between the two scene buttons, on every layout: one hides the
     // advisors, the other opens more information, and a face over either would take its clicks.
+    const double above = height() - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
     const double band = GameUI::constant(QStringLiteral("advisorsHeight"));
-    const double bandLeft = m_leftSceneButton->geometry().right() + 1;
-    const double bandRight = std::min(w, double(m_rightSceneButton->geometry().left()));
-    m_advisors->placeInBand(QRectF(bandLeft, above - band, bandRight - bandLeft, band).toRect());
+    double bandLeft = m_leftSceneButton->geometry().right() + 1;
+    double bandRight = std::min(double(width()), double(m_rightSceneButton->geometry().left()));
+    // Where the scene's text reaches down into the band, the row keeps a gap beside it, on the
+    // side away from it, its seats as large as that room allows: the text and every seat show
+    // whole.
+    if (!text.isEmpty() && text.top() < above && text.bottom() + 1 > above - band) {
+        const double gap = GameUI::constant(QStringLiteral("adviceGap"));
+        if (text.center().x() >= (bandLeft + bandRight) / 2) bandRight = std::min(bandRight, text.left() - gap);
+        else bandLeft = std::max(bandLeft, text.right() + 1 + gap);
+    }
+    return QRectF(bandLeft, above - band, std::max(1.0, bandRight - bandLeft), band).toRect();
+}
+
+int GuidanceController::sceneCouncilTop(const QWidget* screen, const QRect& text) const
+{
+    if (!screen || screen->window() != window()) return std::numeric_limits<int>::max();
+    const QPoint offset = mapFrom(window(), screen->mapTo(window(), QPoint(0, 0)));
+    const QRect band = sceneBand(text.translated(offset));
+    if (m_advisors->widthAtHeight(band.height()) <= band.width()) return std::numeric_limits<int>::max();
+    return band.top() - offset.y();
+}
+
+void GuidanceController::setBaseController(BaseController* controller)
+{
+    if (m_baseController == controller) return;
+    m_baseController = controller;
+    textAreaChanged();
+}
+
+void GuidanceController::textAreaChanged()
+{
+    if (m_elements & element_AdviceLayout) placeAdvisors();
 }
 
 void GuidanceController::observe()

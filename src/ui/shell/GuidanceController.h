@@ -116,7 +116,15 @@ public:
     void switchAdvisor(qint64 seat);
 
     BaseController* baseController() const { return m_baseController; }
-    void setBaseController(BaseController* controller) { m_baseController = controller; }
+    void setBaseController(BaseController* controller);
+    // The installed screen's text moved or took another size (BaseController::textRestingArea):
+    // a scene's council row keeps beside it.
+    void textAreaChanged();
+    // Where the top of a scene's council row stands (in `screen`'s coordinates) when `text` of
+    // `screen` would leave it too little room beside it at its full size: a text that stands
+    // above that line leaves the row whole. The largest int when the row keeps its size beside
+    // the text.
+    int sceneCouncilTop(const QWidget* screen, const QRect& text) const;
     // The side menu's season buttons and map information take the place of the HUD's own (big
     // layout).
     void adoptSideMenu(ControlButton* advance, ControlButton* confirm, QWidget* mapInfo, QLabel* scaleInKM, QLabel* scaleInMiles,
@@ -165,6 +173,9 @@ private:
     // The council row's place: on the big layout's strip for management screens and dialogs,
     // else in the band above the strip.
     void placeAdvisors();
+    // The band a scene's council row stands in, beside `text` (this view's coordinates) where it
+    // reaches down into it.
+    QRect sceneBand(const QRect& text) const;
     void observe();
     ControlButton* makeButton(const QString& title, const QString& accessibleName, QWidget* parent);
     // One element leaving or coming in, as its row of the element table says.

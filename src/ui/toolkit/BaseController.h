@@ -101,6 +101,9 @@ public:
     // text slides): one that is not leaves the HUD as it was.
     virtual bool takesMoreInfoTap() const { return true; }
     virtual bool prefersStatusBarHidden() const { return true; }
+    // Where the screen's text rests when it shows (in this screen's coordinates): the HUD's
+    // council row in the band above the strip keeps beside it. None by default.
+    virtual QRect textRestingArea() const { return {}; }
     // What the council member in seat 1 to 7 advises now (none for another seat or no clan).
     virtual QString adviceForAdvisor(qint64 seat) const;
     // Switches the shown advice to another council seat (screens with advisors).
