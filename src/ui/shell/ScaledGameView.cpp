@@ -6,10 +6,12 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <cmath>
 
 namespace scaledgameview {
 
@@ -73,7 +75,11 @@ ScaledGameView::ScaledGameView(QWidget* content, QWidget* parent) : QGraphicsVie
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(QColor(0x14, 0x0E, 0x08));
-    setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    // The game's widgets paint with this painter's hints, as well as their own: pictures are
+    // scaled smoothly, and each widget that wants its shapes smoothed asks for it itself (as it
+    // does when it paints into its snapshot or in a window of its own). Smoothing every shape
+    // here sent lines and fills that need none down the slow smoothed path on every repaint.
+    setRenderHints(QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     setAlignment(Qt::AlignCenter);
     m_proxy = new scaledgameview::GameProxy;
     m_proxy->setWidget(content);
@@ -86,6 +92,34 @@ ScaledGameView::ScaledGameView(QWidget* content, QWidget* parent) : QGraphicsVie
 ScaledGameView::~ScaledGameView() = default;
 
 double ScaledGameView::scale() const { return transform().m11(); }
+
+// The bars beside the game, in the background colour. Beneath the game nothing is filled: the
+// game's root paints its own background there at every repaint, and filling under it as well
+// doubled the cost of a repaint's background. The pixels the game covers only in part, at its
+// edges when the scale leaves it between pixels, are filled as the bars are, as before.
+void ScaledGameView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    if (!m_content || !m_content->isVisible() || !paintsOwnBackground(m_content)) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    const QRectF game = viewportTransform().mapRect(scene()->sceneRect());
+    const QRect covered(QPoint(int(std::ceil(game.left())), int(std::ceil(game.top()))),
+                        QPoint(int(std::floor(game.right())) - 1, int(std::floor(game.bottom())) - 1));
+    const QRegion bars = QRegion(viewportTransform().mapRect(rect).toAlignedRect()) - covered;
+    if (bars.isEmpty()) return;
+    painter->save();
+    painter->resetTransform();
+    for (const QRect& bar : bars) painter->fillRect(bar, backgroundBrush());
+    painter->restore();
+}
+
+bool ScaledGameView::paintsOwnBackground(const QWidget* content)
+{
+    if (content->testAttribute(Qt::WA_OpaquePaintEvent)) return true;
+    return !content->testAttribute(Qt::WA_NoSystemBackground) && !content->testAttribute(Qt::WA_TranslucentBackground) &&
+           content->palette().brush(content->backgroundRole()).isOpaque();
+}
 
 void ScaledGameView::resizeEvent(QResizeEvent* event)
 {

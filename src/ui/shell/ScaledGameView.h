@@ -21,9 +21,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void drawBackground(QPainter* painter, const QRectF& rect) override;
 
 private:
     void fit();
+    // Whether the game's root fills its whole rectangle with an opaque background when the
+    // proxy renders it (so that nothing beneath it shows).
+    static bool paintsOwnBackground(const QWidget* content);
 
     QPointer<QWidget> m_content;
     QGraphicsProxyWidget* m_proxy = nullptr;
