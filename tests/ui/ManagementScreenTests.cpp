@@ -942,6 +942,59 @@ TEST_F(ManagementScreenTest, TheSidePanelLaysOutEachScreensSummary)
     GameUI::setDashboardView(1, false);
 }
 
+// The side panel's summaries follow the clan's concerns through the dashboard's posts: a change
+// to an entry's concerns shows the new summary; a post that changes nothing for the entry (a
+// turn's end posts many times over) leaves its label as it stands; the magic view and back shows
+// the concerns as they are.
+TEST_F(ManagementScreenTest, EachSummaryFollowsTheConcernsAndStaysAsItIsWhereNothingChanged)
+{
+    startGame(94);
+    PlayerClan& us = *PlayerClan::playerClan();
+    clearConcerns(us);
+    open();
+    GameUI::setDashboardView(1, true);
+    ManagementMenuController* menu = screen->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    DashboardMenuItem* clan = menu->itemForScreen(screen_Clan);
+    ASSERT_NE(clan, nullptr);
+    // The whole list of the Clan screen's concerns as the summary's label speaks it.
+    const auto spoken = [clan] {
+        return Game::replacePlaceholdersIn(clan->concernTextWithMaxLines(0, nullptr)).replace(QLatin1Char('\n'), QStringLiteral(".\n\n"));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool changesTheSummary;
+    } steps[] = {
+        {"a first concern", [&] { us.addOngoingStress(101, 2); }, true},
+        {"the dashboard posted again", [] { NotificationCenter::defaultCenter().post(QStringLiteral("Vh:Dashboard")); }, false},
+        {"a second concern", [&] { us.addOngoingStress(102, 2); }, true},
+        {"the interface updated", [] { NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification)); }, false},
+        {"the concerns cleared", [&] { clearConcerns(us); }, true},
+        {"nothing, posted again", [] { NotificationCenter::defaultCenter().post(QStringLiteral("Vh:Dashboard")); }, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QPointer<DashboardLabel> before = clan->concernsLabel();
+        const QString summaryBefore = spoken();
+        step.change();
+        ASSERT_NE(clan->concernsLabel(), nullptr);
+        EXPECT_EQ(spoken() != summaryBefore, step.changesTheSummary);
+        EXPECT_EQ(clan->concernsLabel()->accessibleName(), spoken());
+        const QString whole = Game::replacePlaceholdersIn(clan->concernTextWithMaxLines(3, nullptr));
+        EXPECT_TRUE(whole.startsWith(clan->concernsLabel()->text().section(QStringLiteral(" \u2026"), 0, 0)));
+        if (!step.changesTheSummary) EXPECT_EQ(clan->concernsLabel(), before.data()) << "kept as it stood";
+    }
+    us.addOngoingStress(103, 2);
+    GameUI::setDashboardView(2, true);
+    EXPECT_EQ(clan->concernsLabel(), nullptr) << "the magic's runes in its place";
+    us.addOngoingStress(104, 2);
+    GameUI::setDashboardView(1, true);
+    ASSERT_NE(clan->concernsLabel(), nullptr);
+    EXPECT_EQ(clan->concernsLabel()->accessibleName(), spoken()) << "the concerns as they are now";
+    EXPECT_TRUE(clan->concernsLabel()->isVisible());
+}
+
 // More concerns than the side panel's summary holds: it shows whole lines from the first, never
 // a line cut through at its top or bottom (the summary was centred on its shortened box, so the
 // first and last lines lay half outside it), and the whole text opens under the pointer.

@@ -198,11 +198,25 @@ void DashboardMenuItem::clearInfo()
     m_concerns = nullptr;
 }
 
+DashboardMenuItem::ConcernsSummary DashboardMenuItem::concernsSummary() const
+{
+    ConcernsSummary summary;
+    summary.shown = Game::replacePlaceholdersIn(concernTextWithMaxLines(3, &summary.cut));
+    summary.spoken = Game::replacePlaceholdersIn(concernTextWithMaxLines(0, nullptr));
+    summary.spoken.replace(QLatin1Char('\n'), QStringLiteral(".\n\n"));
+    return summary;
+}
+
 void DashboardMenuItem::addConcerns()
 {
     if (!m_info || !Game::sharedGameExists()) return;
-    bool truncated = false;
-    const QString text = concernTextWithMaxLines(3, &truncated);
+    addConcerns(concernsSummary());
+}
+
+void DashboardMenuItem::addConcerns(const ConcernsSummary& summary)
+{
+    m_concernsSummary = summary;
+    const bool truncated = summary.cut;
     m_concerns = new DashboardLabel(m_info);
     // The big layout's side panel is narrow: each concern wraps over the summary's lines.
     m_concerns->setWordWrap(GameUI::bigLayout());
@@ -214,12 +228,10 @@ void DashboardMenuItem::addConcerns()
         m_concerns->setFont(font);
     }
     m_concerns->setTextColor(QColor(0xF6, 0xEA, 0xCC));
-    m_concernsText = Game::replacePlaceholdersIn(text);
+    m_concernsText = summary.shown;
     m_concerns->setText(m_concernsText);
     m_concerns->setAlignment((m_rightButton ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    QString spoken = Game::replacePlaceholdersIn(concernTextWithMaxLines(0, nullptr));
-    spoken.replace(QLatin1Char('\n'), QStringLiteral(".\n\n"));
-    m_concerns->setAccessibleName(spoken);
+    m_concerns->setAccessibleName(summary.spoken);
     m_concerns->setProperty("truncated", false);
     m_concerns->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     setConcernsTruncated(truncated);
@@ -345,11 +357,20 @@ void DashboardMenuItem::layoutRunes()
 void DashboardMenuItem::updateDashboard()
 {
     if (!m_info) return;
-    clearInfo();
     if (GameUI::dashboardView() == 1) {
         hideDescription();
-        addConcerns();
+        if (!Game::sharedGameExists()) {
+            clearInfo();
+            return;
+        }
+        // The dashboard is posted many times over in a turn's end, each entry's concerns mostly
+        // as they were: an entry whose summary would read the same keeps its label as it stands.
+        ConcernsSummary summary = concernsSummary();
+        if (m_concerns && summary == m_concernsSummary) return;
+        clearInfo();
+        addConcerns(summary);
     } else {
+        clearInfo();
         addMagic();
     }
 }

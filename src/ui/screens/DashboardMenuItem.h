@@ -83,6 +83,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the concerns' summary shows: the lines shown (three at most, placeholders replaced),
+    // whether more were cut, and the whole list as it is spoken.
+    struct ConcernsSummary {
+        QString shown;
+        QString spoken;
+        bool cut = false;
+        bool operator==(const ConcernsSummary&) const = default;
+    };
+    ConcernsSummary concernsSummary() const;
+    void addConcerns(const ConcernsSummary& summary);
     // The rune buttons of the screen's magic, not yet placed anywhere.
     QList<DashboardMagicButton*> makeRunes() const;
     void layoutEntry();
@@ -103,6 +113,8 @@ private:
     bool m_concernsCut = false;
     // The summary as it would read whole (three concerns at most), before the panel's height cuts it.
     QString m_concernsText;
+    // The summary the concerns' label was made for.
+    ConcernsSummary m_concernsSummary;
     QPointer<ControlButton> m_button;
     QWidget* m_info = nullptr;
     DashboardLabel* m_concerns = nullptr;
