@@ -3,12 +3,16 @@
 // game changes (goods, herds, warriors, a myth learnt, a temple raised, a saga's deed, a setting,
 // a clan's attitude, a clan's lands) comes back as the same widgets showing the game's values of
 // now, drawn where they are, with the keys where they started when it was first built; its map
-// comes back at the zoom and place a new screen's opens at, whatever the player made of it.
+// comes back at the zoom and place a new screen's opens at, whatever the player made of it. The
+// Map screen left after its foray's turn, or in the middle of a foray, comes back as a new one
+// shows, pixel for pixel.
 // Sacred Time comes back at the next year's end with that year's name and magic. Going round the screens builds each kept one
 // once, a dialog opened over one and closed leaves it kept, and a change of the large font setting
 // builds them again.
 #include "AppShellFixture.h"
 #include "GameScreenFixture.h"
+#include "ScreenPlayer.h"
+#include "WaitUntil.h"
 #include "WindowLook.h"
 
 #include "game/Game.h"
@@ -17,6 +21,8 @@
 #include "map/MapZone.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
+#include "script/MissionTypes.h"
+#include "ui/dialogs/MapScreenController.h"
 #include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/LoreScreenController.h"
@@ -30,6 +36,7 @@
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/ScreenControllers.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/GameUI.h"
@@ -53,10 +60,10 @@ namespace {
 
 PlayerClan& us() { return *PlayerClan::playerClan(); }
 
-// The management screens the menu leads to that are kept: every one but the Map screen (which
-// doubles as the exploration dialog). Sacred Time, shown at a year's end, is kept too.
-constexpr int kKeptScreens[] = {screen_Clan,  screen_Magic, screen_Relations, screen_War,
-                                screen_Wealth, screen_Lore,  screen_Saga,      screen_Controls};
+// The management screens the menu leads to that are kept: every one, the Map screen (which
+// doubles as the exploration dialog) too. Sacred Time, shown at a year's end, is kept as well.
+constexpr int kKeptScreens[] = {screen_Clan, screen_Magic, screen_Map,  screen_Relations, screen_War,
+                                screen_Wealth, screen_Lore, screen_Saga, screen_Controls};
 
 // What a newly built screen of that number shows in the widget `part` picks: the reference a
 // kept screen's return must match where the words are the screen's own.
@@ -343,6 +350,160 @@ TEST_P(KeptScreenWindowTest, TheRelationsMapComesBackAtTheZoomAndPlaceANewOneOpe
     EXPECT_EQ(map->zoomScale(), zoom);
     EXPECT_EQ(map->contentOffset(), place);
     EXPECT_LT(windowlook::differenceFromWindow(*window, map), windowlook::kSameLook) << "drawn where it is";
+}
+
+// What the Map screen shows besides its pixels: the foray's state, the map's zoom and place, the
+// goal and leader it would send, the balloon up, and the control holding the keys.
+QString mapScreenState(MapScreenController& map)
+{
+    MapScroller* scroller = map.mapScroller();
+    return QStringLiteral("foray %1, panel %2 at %3, cursor %4, goal %5, leader %6, sent %7, send %8, zoom %9, at %10,%11, "
+                          "tinted %12, balloon %13, keys on %14")
+        .arg(map.isForayShowing())
+        .arg(map.forayGroup()->isVisible())
+        .arg(map.panelProgress())
+        .arg(map.explorationCursor()->isVisible())
+        .arg(map.goal())
+        .arg(map.leaderIndex())
+        .arg(map.actionTaken())
+        .arg(map.actionButton()->isEnabled())
+        .arg(scroller->zoomScale())
+        .arg(scroller->contentOffset().x())
+        .arg(scroller->contentOffset().y())
+        .arg(map.mapAnnotations()->selectedClan() ? map.mapAnnotations()->selectedClan()->name() : QStringLiteral("none"))
+        .arg(map.explanation() ? map.explanation()->isVisible() : false)
+        .arg(QString::fromStdString(keyplayer::named(keyplayer::holder())));
+}
+
+// How many of the two pictures' pixels differ (all of them when their sizes do).
+qsizetype differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* other = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if (one[x] != other[x]) ++differing;
+    }
+    return differing;
+}
+
+// The Map screen left in two ways while the player had made much of it (the foray's panel up,
+// another goal chosen, the cursor placed, the map zoomed by the wheel): by the turn its party's sending ended, played
+// through whatever it showed, and in the middle of a foray, a refusal's balloon still to come.
+// Each time it comes back the same screen, not built again, and it shows what a new Map screen
+// shows there and then (built after the kept ones are let go): the same pixels in the window,
+// out of the foray mode, at the same zoom and place, the keys on the same control.
+TEST_P(KeptScreenWindowTest, TheMapComesBackShowingWhatANewOneShows)
+{
+    resume(431);
+    ASSERT_FALSE(HasFatalFailure());
+    GuidanceController* hud = shell()->guidance();
+    const auto openMap = [&]() -> MapScreenController* {
+        openScreenByClicks(screen_Map);
+        if (HasFatalFailure()) return nullptr;
+        EXPECT_TRUE(WaitUntil([] { return !MapMaker::isPending() && !MapMaker::mapImage().isNull(); }, 20000)) << "the map is drawn";
+        SettleEventsAndAnimations();
+        return InstalledScreen<MapScreenController>(shell());
+    };
+    // The map zoomed in by the mouse's wheel over a corner, away from the clan's lands.
+    const auto zoomAtACorner = [&](MapScreenController& map) {
+        MapScroller* scroller = map.mapScroller();
+        QWidget* viewport = window->view()->viewport();
+        const QPoint corner = windowlook::onViewport(*window, scroller, QPoint(scroller->width() / 5, scroller->height() / 5));
+        QWheelEvent wheel(corner, viewport->mapToGlobal(corner), QPoint(), QPoint(0, 2 * 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(viewport, &wheel);
+        SettleEventsAndAnimations();
+    };
+    // A click on the map, a fifth of the way in from its bottom right corner.
+    const auto tapTheMap = [&](MapScreenController& map) {
+        MapScroller* scroller = map.mapScroller();
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {},
+                          windowlook::onViewport(*window, scroller, QPoint(scroller->width() * 4 / 5, scroller->height() * 4 / 5)));
+    };
+    struct Way {
+        const char* name;
+        std::function<void(MapScreenController&)> leave;
+    };
+    const std::vector<Way> ways = {
+        {"left by its foray's turn",
+         [&](MapScreenController& map) {
+             click(hud->exploreButton());
+             ASSERT_TRUE(map.isForayShowing()) << "Explore opens the foray";
+             SettleEventsAndAnimations();
+             zoomAtACorner(map);
+             ASSERT_TRUE(map.actionButton()->isEnabled()) << "the party can go";
+             const int sent = Game::sharedGame().missionsSent();
+             click(map.actionButton());
+             ASSERT_EQ(Game::sharedGame().missionsSent(), sent + 1) << "Send sends the party";
+             SettleEventsAndAnimations();
+             const auto clickInWindow = [this](QAbstractButton* button) { click(button); };
+             for (int step = 0; step < 100 && screenplayer::answerWhatShows(clickInWindow); ++step) {
+                 ASSERT_FALSE(HasFatalFailure());
+                 SettleEventsAndAnimations();
+             }
+             GameUI::hideAllDescriptions();
+             SettleEventsAndAnimations();
+             openScreenByClicks(screen_Clan);
+         }},
+        {"left in the middle of a foray",
+         [&](MapScreenController& map) {
+             zoomAtACorner(map);
+             click(hud->exploreButton());
+             ASSERT_TRUE(map.isForayShowing()) << "Explore opens the foray";
+             SettleEventsAndAnimations();
+             // Another goal chosen on the panel's list, and its leader with it.
+             QListView* goals = map.goalList();
+             const qsizetype other = map.goals().indexOf(QVariant(int(goal_Explore))) == 0 ? 1 : 0;
+             ASSERT_LT(other, goals->model()->rowCount()) << "the chapter offers more goals than one";
+             const QPoint row = goals->visualRect(goals->model()->index(int(other), 0)).center();
+             QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, goals->viewport(), row));
+             SettleEventsAndAnimations();
+             ASSERT_NE(map.goal(), int(goal_Explore)) << "a click on the list chose another goal";
+             tapTheMap(map);
+             // A scene, or the menu, takes the screen while the foray is up.
+             shell()->showManagementScreen(screen_Clan, true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const QPointer<MapScreenController> kept = openMap();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(kept, nullptr);
+        const int builds = shell()->buildsOfScreen(screen_Map);
+        way.leave(*kept);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), int(screen_Clan));
+        ASSERT_TRUE(kept && !kept->isVisible()) << "the Map screen left waits hidden";
+
+        MapScreenController* back = openMap();
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(back, kept.data()) << "the same screen came back";
+        EXPECT_EQ(shell()->buildsOfScreen(screen_Map), builds) << "and was not built again";
+        ASSERT_NE(back, nullptr);
+        const QString backState = mapScreenState(*back);
+        const QImage backLook = windowlook::shownAt(*window, back);
+        SaveScreenshot(window.get(), QStringLiteral("window-kept-map-%1-%2").arg(DeviceProfile::current().name).arg(&way - ways.data()));
+
+        // A new Map screen, there and then.
+        openScreenByClicks(screen_Clan);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        shell()->dropKeptScreens();
+        MapScreenController* fresh = openMap();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(shell()->buildsOfScreen(screen_Map), builds + 1) << "a new Map screen was built";
+        EXPECT_EQ(backState.toStdString(), mapScreenState(*fresh).toStdString());
+        const QImage freshLook = windowlook::shownAt(*window, fresh);
+        EXPECT_EQ(differingPixels(backLook, freshLook), 0) << "the kept Map screen shows what a new one shows";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, fresh), windowlook::kSameLook) << "drawn where it is";
+    }
 }
 
 // Sacred Time stands on a parchment that goes when the year's end is over; the screen on it is

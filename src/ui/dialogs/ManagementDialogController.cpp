@@ -96,9 +96,19 @@ ManagementDialogController::ManagementDialogController(const QString& layoutName
     connect(m_leaderButton, &QAbstractButton::clicked, this, &ManagementDialogController::showLeaderInfo);
     connect(m_chooseLeaderButton, &QAbstractButton::clicked, this, [this] { chooseLeader(m_chooseLeaderButton); });
     setFocusPolicy(Qt::ClickFocus);  // holds the keys, no stop of Tab
+    observeCancelling();
+}
 
+void ManagementDialogController::observeCancelling()
+{
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kCancelDialogNotification),
                                                     [this](const Notification&) { setIsCancelling(true); }, nullptr, this);
+}
+
+void ManagementDialogController::observeAgain()
+{
+    MapController::observeAgain();
+    observeCancelling();
 }
 
 ManagementDialogController::~ManagementDialogController()
@@ -145,6 +155,27 @@ void ManagementDialogController::setupUI()
     // dialog's would be a second one.
     if (const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex()); row && isDialog() && (row->elements() & element_Close))
         m_closeButton->hide();
+    pickDefaultLeader();
+}
+
+void ManagementDialogController::refreshAfterAway()
+{
+    // The action button as built: still, up, and taking clicks (an action taken before the screen
+    // left it pressed and deaf).
+    m_actionTaken = false;
+    if (m_actionButton) {
+        UIViewCorvel::stopAnimation(m_actionButton, QStringLiteral("actionSlide"), false);
+        UIViewCorvel::setTransform(m_actionButton, QTransform());
+        m_actionButton->setDown(false);
+        m_actionButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    }
+    MapController::refreshAfterAway();
+    pickDefaultLeader();
+}
+
+void ManagementDialogController::pickDefaultLeader()
+{
+    m_leaderIndex = -1;
     if (PlayerClan* us = PlayerClan::playerClan()) {
         us->bestSkill(defaultSkill(), leaderType());
         m_leaderIndex = us->bestPerson();

@@ -54,6 +54,11 @@ public:
     void mapTapped(const QVariantMap& info) override;
 
     void setupUI() override;
+    // A kept screen's return (the Map screen, which doubles as a dialog): no action taken, the
+    // action button standing and taking clicks as built, and the default leader picked again.
+    void refreshAfterAway() override;
+    // Cancelling by the shell, which leaving the screen stopped observing.
+    void observeAgain() override;
 
     // --- Actions --------------------------------------------------------------------------------------
     void chooseLeader(QWidget* sender);
@@ -99,6 +104,10 @@ protected:
 
 private:
     void slideActionButton(bool in, bool animated);
+    // The shell's cancelling marks the dialog as cancelling: it redraws no more.
+    void observeCancelling();
+    // The best candidate in the dialog's skill becomes the leader.
+    void pickDefaultLeader();
 
     QPointer<StandardButton> m_actionButton;
     QPointer<CloseBeadButton> m_closeButton;

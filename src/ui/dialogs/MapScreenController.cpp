@@ -410,6 +410,63 @@ QString MapScreenController::exploredText()
 void MapScreenController::setupUI()
 {
     ManagementDialogController::setupUI();
+    m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
+    m_regularSlider->setVariable(QStringLiteral("chosenRegular"));
+    m_eliteSlider->addTarget(this, [this] { validateSendButton(); });
+    m_regularSlider->addTarget(this, [this] { validateSendButton(); });
+    if (GameScreenController* shell = GameScreenController::sharedScreenController()) {
+        if (Checkbox* box = shell->guidance()->showClans()) connect(box, &Checkbox::valueChanged, this, &MapScreenController::toggleShowClans);
+    }
+    showGoalsAsBuilt();
+}
+
+void MapScreenController::refreshAfterAway()
+{
+    endForayAtOnce();
+    // The default leader is picked for Explore, the goal a new screen starts on.
+    m_goal = goal_Explore;
+    ManagementDialogController::refreshAfterAway();
+    showGoalsAsBuilt();
+}
+
+void MapScreenController::endForayAtOnce()
+{
+    m_forayMode = false;
+    // A refusal's balloon still to come is not shown.
+    ++m_taps;
+    UIViewCorvel::stopAnimation(m_forayGroup, QStringLiteral("slide"), false);
+    // The panel's look before a change of goal, while it still fades (a class without a meta
+    // object of its own: found by its type, not by findChildren).
+    for (QObject* child : m_forayGroup->children())
+        if (auto* look = dynamic_cast<mapscreen::PanelSnapshot*>(child)) {
+            UIViewCorvel::stopAnimation(look, QStringLiteral("shade"), false);
+            look->deleteLater();
+            look->hide();
+        }
+    setPanelProgress(0);
+    m_forayGroup->hide();
+    auto* cursor = mapscreen::explorationCursorView(m_explorationCursor);
+    UIViewCorvel::stopAnimation(cursor, QStringLiteral("glide"), false);
+    UIViewCorvel::stopAnimation(cursor, QStringLiteral("shade"), false);
+    cursor->hide();
+    cursor->setOpacity(1);
+    m_cursorPoint = m_cursorShown = QPointF();
+    auto* cover = static_cast<mapscreen::FadingView*>(m_rightSafeCover);
+    UIViewCorvel::stopAnimation(cover, QStringLiteral("shade"), false);
+    cover->setOpacity(1);
+    layoutCovers();
+    m_lastGoalExplained = 0;
+    m_explorationMoved = false;
+    m_lastAnnouncement.clear();
+    m_announcer->setAccessibleName(QString());
+    if (mapAnnotations()) {
+        mapAnnotations()->setGoal(0);
+        mapAnnotations()->setForayHighlighting(false);
+    }
+}
+
+void MapScreenController::showGoalsAsBuilt()
+{
     if (Game::sharedGameExists()) {
         m_goals = Game::sharedGame().forayGoals();
         m_goalNames.clear();
@@ -424,15 +481,6 @@ void MapScreenController::setupUI()
     const qsizetype exploreRow = m_goals.indexOf(QVariant(int(goal_Explore)));
     if (exploreRow >= 0) chooseByCode([&] { m_goalList->setCurrentIndex(m_goalDataSource->index(int(exploreRow))); });
     setGoal(goal_Explore);
-
-    m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
-    m_regularSlider->setVariable(QStringLiteral("chosenRegular"));
-    m_eliteSlider->addTarget(this, [this] { validateSendButton(); });
-    m_regularSlider->addTarget(this, [this] { validateSendButton(); });
-
-    if (GameScreenController* shell = GameScreenController::sharedScreenController()) {
-        if (Checkbox* box = shell->guidance()->showClans()) connect(box, &Checkbox::valueChanged, this, &MapScreenController::toggleShowClans);
-    }
     toggleShowClans();
     m_visualDescription->setAccessibleName(exploredText());
     actionButton()->setEnabled(false);

@@ -49,6 +49,10 @@ public:
     void setupUI() override;
     void updateUI() override;
     void mapTapped(const QVariantMap& info) override;
+    // Kept across switches: it comes back as a new screen shows, out of the foray mode with the
+    // panel gone, no cursor or balloon up, and its goals, leader and map taken from the game now.
+    bool keptWhenAway() const override { return true; }
+    void refreshAfterAway() override;
 
     // --- The foray ------------------------------------------------------------------------------------
     // Opens the foray panel (the HUD's explore button).
@@ -131,8 +135,13 @@ private:
     void selectClanAt(const QPointF& point);
     void announce(const QString& text);
     void setGoal(int goal);
+    // The foray mode ends at once and silently, whatever of it was under way: the panel, the
+    // cursor and the covers as a new screen has them.
+    void endForayAtOnce();
+    // The goals the chapter offers now, Explore chosen, and the rest of the page as built.
+    void showGoalsAsBuilt();
 
-    int m_goal = -10;
+    int m_goal = -10;  // Explore
     bool m_forayMode = false;
     double m_panelProgress = 0;
     int m_mapRight = 0;

@@ -240,7 +240,7 @@ void MapController::refreshAfterAway()
     if (m_markerBalloon) DescriptionBox::removeFromSuperview(m_markerBalloon);
     if (m_mapAnnotations) {
         m_mapAnnotations->setSelectedClan(nullptr);
-        m_mapAnnotations->update();
+        m_mapAnnotations->forgetTaps();
     }
     // Where a new screen's map opens: at its opening zoom, on the player's clan, staying there
     // while the page is laid out.

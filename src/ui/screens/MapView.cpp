@@ -332,6 +332,13 @@ void MapView::setGoal(int goal)
     m_cachedElements.reset();
 }
 
+void MapView::forgetTaps()
+{
+    m_currentZone = nullptr;
+    m_cachedElements.reset();
+    update();
+}
+
 bool MapView::showZoneNames() { return mapview::gShowZoneNames; }
 void MapView::setShowZoneNames(bool on) { mapview::gShowZoneNames = on; }
 bool MapView::debugZones() { return mapview::gDebugZones; }

@@ -45,6 +45,9 @@ public:
     // A different goal discards the destination elements built for the old one.
     void setGoal(int goal);
     MapZone* currentZone() const { return m_currentZone; }
+    // Forgets the zone tapped last and the destinations built for the goal, as a new layer
+    // starts (a kept screen's return: the next foray draws its destinations anew).
+    void forgetTaps();
 
     // The debug console's switches.
     static bool showZoneNames();
