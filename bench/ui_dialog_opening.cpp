@@ -4,12 +4,16 @@
 // game screen inside the scaling view at scale 1), on the tablet and on the phone: each dialog
 // of the screen table opened a number of times (closed again untimed), in main-thread CPU.
 // Beside the times, what an opening asks of the widgets: the paint events the widgets get, the
-// pixels they are asked to paint, and the layouts they redo, per opening. The dialog to open can
-// be narrowed with VARNHOL_BENCH_DIALOG (its class name), for a profile of one dialog.
+// pixels they are asked to paint, and the layouts they redo, per opening; how often the dialog's
+// parchment (the sheet it stands on) is painted, on the screen or into a snapshot; and the
+// renders into the layers' snapshots and the points they cover. The dialog to open can be
+// narrowed with VARNHOL_BENCH_DIALOG (its class name), for a profile of one dialog.
 #include "UiBenchSupport.h"
+#include "ui/screens/VellumController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/DeviceProfile.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QPaintEvent>
 #include <QTemporaryDir>
@@ -43,11 +47,11 @@ double MainThreadCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-// Counts the paint events and layout requests the application's widgets get, and the pixels
-// (in the widgets' own points) the paints cover.
+// Counts the paint events and layout requests the application's widgets get, the pixels (in
+// the widgets' own points) the paints cover, and the paints of a dialog's parchment.
 class WidgetWork : public QObject {
 public:
-    double paints = 0, paintedPoints = 0, layouts = 0;
+    double paints = 0, paintedPoints = 0, layouts = 0, groundPaints = 0;
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -55,6 +59,8 @@ protected:
         if (object->isWidgetType()) {
             if (event->type() == QEvent::Paint) {
                 ++paints;
+                const auto* vellum = qobject_cast<const VellumController*>(object->parent());
+                if (vellum && vellum->sheet() == object) ++groundPaints;
                 for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) paintedPoints += double(r.width()) * r.height();
             } else if (event->type() == QEvent::LayoutRequest) {
                 ++layouts;
@@ -78,7 +84,7 @@ std::vector<const ScreenInfo*> Dialogs()
 
 struct Openings {
     std::vector<double> cpu;
-    double paints = 0, paintedPoints = 0, layouts = 0;
+    double paints = 0, paintedPoints = 0, layouts = 0, groundPaints = 0, renders = 0, renderedPoints = 0;
 };
 
 void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
@@ -100,17 +106,22 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
                 SettleUi();
                 FinishWhatShowsOnScreen();
                 SettleEventsAndAnimations();  // each opening starts where nothing is left under way
-                work.paints = work.paintedPoints = work.layouts = 0;
+                work.paints = work.paintedPoints = work.layouts = work.groundPaints = 0;
                 state.ResumeTiming();
+                const ViewLayer::Renders rendersBefore = ViewLayer::rendersSoFar();
                 const double cpuStart = MainThreadCpuMilliseconds();
                 OpenDialogAndSettle(*screen, dialog->screenNumber);
                 const double cpu = MainThreadCpuMilliseconds() - cpuStart;
+                const ViewLayer::Renders rendersAfter = ViewLayer::rendersSoFar();
                 state.PauseTiming();
                 Openings& openings = byDialog[QLatin1String(dialog->className)];
                 openings.cpu.push_back(cpu);
                 openings.paints += work.paints;
                 openings.paintedPoints += work.paintedPoints;
                 openings.layouts += work.layouts;
+                openings.groundPaints += work.groundPaints;
+                openings.renders += double(rendersAfter.count - rendersBefore.count);
+                openings.renderedPoints += rendersAfter.points - rendersBefore.points;
                 all.push_back(cpu);
                 FinishWhatShowsOnScreen();
             }
@@ -127,6 +138,9 @@ void BM_OpenEachDialog(benchmark::State& state, DeviceLayout layout)
         state.counters[name + "_paints"] = openings.paints / n;
         state.counters[name + "_painted_kpt"] = openings.paintedPoints / n / 1000;
         state.counters[name + "_layouts"] = openings.layouts / n;
+        state.counters[name + "_ground_paints"] = openings.groundPaints / n;
+        state.counters[name + "_snapshot_renders"] = openings.renders / n;
+        state.counters[name + "_snapshot_kpt"] = openings.renderedPoints / n / 1000;
     }
     if (!all.empty()) {
         state.counters["dialog_p95_cpu_ms"] = MeanAndP95(all).p95;

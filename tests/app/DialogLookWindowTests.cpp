@@ -15,10 +15,14 @@
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/screens/CardDetails.h"
 #include "ui/screens/PersonList.h"
+#include "ui/screens/VellumController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QAbstractTextDocumentLayout>
 #include <QListView>
 #include <QTextBlock>
@@ -191,6 +195,101 @@ TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
     }
     SaveScreenshot(window.get(), QStringLiteral("window-reorganize-cards-%1").arg(DeviceProfile::current().name));
     EXPECT_GT(looked, 1) << "cards whose details go on below their foot";
+}
+
+// The window's own pixels, as the platform holds them, against a fresh rendering of the window,
+// over a grid of points across the game: the places where they differ.
+QStringList DifferencesFromAFreshRendering(AppWindow& window)
+{
+    QScreen* screen = window.screen();
+    if (!screen) return {QStringLiteral("no screen")};
+    const QImage shown = screen->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage fresh = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != fresh.size()) return {QStringLiteral("the window's pixels are not the window's size")};
+    QStringList differences;
+    const QSizeF game = window.root()->size();
+    for (int i = 1; i < 16; ++i)
+        for (int j = 1; j < 12; ++j) {
+            const QPointF p(game.width() * i / 16, game.height() * j / 12);
+            const QPoint at = window.view()->viewport()->mapTo(&window, window.view()->mapFromScene(p));
+            if (shown.pixel(at) != fresh.pixel(at))
+                differences << QStringLiteral("%1,%2: %3 shown, %4 fresh").arg(p.x()).arg(p.y()).arg(shown.pixelColor(at).name(), fresh.pixelColor(at).name());
+        }
+    return differences;
+}
+
+// A dialog rises from beyond the game's bottom edge as the player's click opens it. With no time
+// to its rise (the durations near nothing, as the frame budget plays) its parchment is never
+// rendered into a picture: it paints itself where it stands. Held as its rise starts, nothing of
+// it is rendered while it waits beyond the edge; it is rendered once as it comes into sight, and
+// drawn there as it looks. Either way, open, the window shows it as a fresh rendering does.
+TEST_P(DialogLookWindowTest, ADialogIsRenderedIntoAPictureOnlyAsItRisesIntoSight)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString opener = QStringLiteral("Recruit or dismiss warriors");
+    QAbstractButton* opens = shownButtonNamed(opener);
+    ASSERT_NE(opens, nullptr);
+
+    // (The HUD's buttons that come and go with the dialog fade, from small pictures of theirs.)
+    const ViewLayer::Renders before = ViewLayer::rendersSoFar();
+    click(opens);
+    ASSERT_EQ(current(), screen_Warriors);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    EXPECT_LT(ViewLayer::rendersSoFar().points - before.points, vellum->width() * vellum->height() / 4.0)
+        << "the dialog rendered into a picture that never showed";
+    EXPECT_EQ(ViewLayer::of(vellum), nullptr) << "risen, it paints itself";
+    EXPECT_EQ(DifferencesFromAFreshRendering(*window), QStringList()) << "opened at once";
+    SaveScreenshot(window.get(), QStringLiteral("window-dialog-risen-%1").arg(DeviceProfile::current().name));
+
+    // Closed, and opened again with its rise held where it starts: unrolled, beyond the edge.
+    key(Qt::Key_Escape);
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), screen_War);
+    opens = shownButtonNamed(opener);
+    ASSERT_NE(opens, nullptr);
+    setDurationDivisor(1);
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, opens, opens->rect().center()));
+    vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    UIViewCorvel::stopAnimation(vellum, QStringLiteral("transform"), false);
+    UIViewCorvel::stopAnimation(vellum->sheet(), QStringLiteral("clipperWidth"), true);
+    ViewLayer* layer = ViewLayer::of(vellum);
+    ASSERT_NE(layer, nullptr);
+    const double below = UIViewCorvel::transform(vellum).dy();
+    ASSERT_GE(vellum->mapTo(window->root(), QPoint()).y() + below, window->root()->height()) << "wholly beyond the edge";
+    SettleEventsAndAnimations();
+    ASSERT_EQ(ViewLayer::of(vellum), layer);
+    EXPECT_EQ(layer->renderCount(), 0) << "rendered while nothing of it showed";
+
+    // Half risen: rendered once as it comes into sight, and the parchment's upper part shows
+    // half its way up, where the dimmed screen showed before.
+    QWidget* sheet = vellum->sheet();
+    const QPointF upper = QPointF(sheet->mapTo(window->root(), sheet->rect().center() - QPoint(0, sheet->height() / 4))) + QPointF(0, below / 2);
+    const auto shownAt = [&](const QPointF& p) {
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shown.pixelColor(window->view()->viewport()->mapTo(window.get(), window->view()->mapFromScene(p)));
+    };
+    const QColor dimmed = shownAt(upper);
+    UIViewCorvel::setTransform(vellum, QTransform::fromTranslate(0, below / 2));
+    EXPECT_EQ(layer->renderCount(), 1);
+    SettleEventsAndAnimations();
+    const QColor there = shownAt(upper);
+    EXPECT_GT(there.red(), 200) << there.name().toStdString() << " where the parchment is";
+    EXPECT_GT(there.red(), there.blue() + 20) << there.name().toStdString() << " where the parchment is";
+    EXPECT_GT(there.lightness(), dimmed.lightness() + 40) << there.name().toStdString() << " against " << dimmed.name().toStdString() << " before";
+
+    // Risen: the layer goes, and the window shows the dialog as a fresh rendering does.
+    UIViewCorvel::setTransform(vellum, QTransform());
+    EXPECT_EQ(ViewLayer::of(vellum), nullptr);
+    SettleEventsAndAnimations();
+    EXPECT_EQ(DifferencesFromAFreshRendering(*window), QStringList()) << "risen after a hold";
 }
 
 // The main menu's settings: the version line and the rights notice below it stand a blank half

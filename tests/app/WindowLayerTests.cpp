@@ -443,11 +443,12 @@ TEST_F(WindowLayerTest, APageSlidInAsItShowsIsRenderedOnceWithItsPartsWhereTheyA
     EXPECT_TRUE(near(shownAt(at(100, 105)), Qt::yellow)) << text(shownAt(at(100, 105)));
 }
 
-// A page shown and at once slid to beyond the game's bottom edge, as a screen that is to slide
-// in: nothing of it shows, and it is rendered once, after the window has repainted where it
-// stands (which its showing makes the window do), not once before that as well; that render
-// serves as it comes into sight.
-TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowRepaints)
+// A page shown and at once slid to beyond the game's bottom edge, as a screen or a dialog that
+// is to slide in: nothing of it shows, and nothing of it is rendered while it waits there (the
+// window's repaint where it stands included); it is rendered once as it comes into sight, and
+// that render serves as it moves on. Put back where it stands before it came into sight (a
+// slide with no time to it), it is never rendered: it paints itself.
+TEST_F(WindowLayerTest, APageSlidBeyondTheEdgeIsRenderedOnlyAsItComesIntoSight)
 {
     // Far beyond the edge, and just beyond it (the page's top on the game's bottom edge, where
     // the point of the picture's edge around the page still lies inside the game).
@@ -460,7 +461,11 @@ TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowR
         ASSERT_NE(layer, nullptr);
         settleShell(3);
         ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
-        EXPECT_EQ(layer->renderCount(), 1);
+        EXPECT_EQ(layer->renderCount(), 0);
+        // Back where it stands at once: the layer goes unrendered and the page shows itself.
+        setTransform(page, QTransform());
+        EXPECT_EQ(layerOf(page), nullptr);
+        EXPECT_TRUE(near(shownAt(QPointF(550, 450 + 10)), Qt::green)) << text(shownAt(QPointF(550, 460)));
         delete page;
         settleShell(3);
     }
@@ -472,11 +477,12 @@ TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowR
     ASSERT_NE(layer, nullptr);
     settleShell(3);
     ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
-    EXPECT_EQ(layer->renderCount(), 1);
+    EXPECT_EQ(layer->renderCount(), 0) << "nothing rendered while out of sight";
 
     // Its top coming into sight at the bottom edge, then whole in sight beside where it stands
-    // (each clear of the page's own place): the one render serves, its child in it. (The counts
-    // come before the window's pictures are taken: a grab repaints the whole window.)
+    // (each clear of the page's own place): rendered once as it comes, its child in it, and that
+    // render serves. (The counts come before the window's pictures are taken: a grab repaints
+    // the whole window.)
     setTransform(page, QTransform::fromTranslate(0, 300));
     settleShell(3);
     ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
@@ -486,6 +492,18 @@ TEST_F(WindowLayerTest, APageShownAndSlidBeyondTheEdgeIsRenderedOnceAsTheWindowR
     setTransform(page, QTransform::fromTranslate(-300, 0));
     EXPECT_TRUE(near(shownAt(QPointF(200 + 50, 450 + 30)), Qt::green));
     EXPECT_TRUE(near(shownAt(QPointF(200 + 150, 450 + 90)), Qt::yellow)) << text(shownAt(QPointF(350, 540)));
+
+    // Slid out of sight again and changed there: the change is rendered as it comes back.
+    setTransform(page, QTransform::fromTranslate(0, window->root()->height()));
+    settleShell(3);
+    recolour(page, Qt::white);
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    const int renders = layer->renderCount();
+    setTransform(page, QTransform::fromTranslate(-300, 0));
+    EXPECT_EQ(layer->renderCount(), renders + 1);
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 50, 450 + 30)), Qt::white)) << text(shownAt(QPointF(250, 480)));
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 150, 450 + 90)), Qt::yellow));
 }
 
 // A feathered list resized, as its dialog's layout does: its layer stays and renders once, for

@@ -226,9 +226,13 @@ void VellumController::setClipperWidth(double width)
 
 QTransform VellumController::offscreenBelow() const
 {
-    const double h = height();
-    const double y = m_sheet->mapTo(this, QPoint(0, 0)).y();
-    return QTransform::fromTranslate(0, y < 0 ? h - y : h);
+    // Beyond the bottom edge of what holds it (taller than the frame by the HUD's margin), so
+    // that nothing of it shows there and its picture waits to be rendered until it rises into
+    // sight.
+    const QWidget* holder = parentWidget();
+    const double h = holder ? std::max<double>(height(), holder->height() - y()) : height();
+    const double top = m_sheet->mapTo(this, QPoint(0, 0)).y();
+    return QTransform::fromTranslate(0, top < 0 ? h - top : h);
 }
 
 double VellumController::transitionIn(bool comingIn, bool, std::function<void()> completion)

@@ -51,7 +51,7 @@ public:
     // after a quarter, while it rolls up over 1.25, after which the completion runs; answers 2.
     // The animated flag makes no difference.
     double transitionIn(bool comingIn, bool animated, std::function<void()> completion) override;
-    // The translation that puts the frame just below the visible area.
+    // The translation that puts the frame just below the bottom edge of what holds it.
     QTransform offscreenBelow() const;
     void leavingScreen() override;
     void proceed(QObject* sender) override;

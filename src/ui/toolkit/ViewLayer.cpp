@@ -44,6 +44,9 @@ constexpr std::chrono::milliseconds kStillness{100};
 // The layer whose view is being rendered as it paints itself (its snapshot, or a plain grab).
 ViewLayer* s_exempt = nullptr;
 
+// The renders into snapshots so far, of every layer.
+ViewLayer::Renders s_renders;
+
 // Device pixels per point that a snapshot of `view` is rendered at: those of the window that
 // shows it (the scaling view's scale and the screen's pixel ratio when the window sits in a
 // graphics view, the window's pixel ratio else), and never fewer than one (Qt renders a view's
@@ -429,10 +432,9 @@ void ViewLayer::setTransform(QWidget* view, const QTransform& transform)
     }
     layer->repaintPicture();  // where the picture was
     layer->placePicture();
-    // A view moved where nothing of it shows (a screen that is to slide in from beyond the edge,
-    // shown just now) is rendered once the window has repainted where it stands, which its
-    // showing makes the window do anyway, or else as it comes into sight: rendered now, the
-    // repaint would render it once more.
+    // A view moved where nothing of it shows (a screen or a dialog that is to slide in from
+    // beyond the edge, shown just now) is rendered as it comes into sight, and not at all when it
+    // is plain again by then (a slide with no time to it): its snapshot would show nothing.
     if (layer->m_pendingAll && layer->pictureShows()) layer->renderAll();
     layer->repaintPicture();
 }
@@ -609,10 +611,11 @@ void ViewLayer::paintPicture(QPainter& painter)
 {
     m_ownRepaint = false;
     m_pictureChanged = false;
-    // A view whose mask followed its size and that is still to be rendered for it is rendered
-    // now, before its picture shows the old snapshot under the new mask.
-    if (m_view && m_pendingAll && m_alpha > 0 && m_view->isVisible() && m_view->property(kMaskFollowsSizeProperty).toBool())
-        renderWhole();
+    // A view still to be rendered whole is rendered now, before its picture shows an old
+    // snapshot or none: one whose mask followed its size, or one that came into sight without a
+    // transform bringing it there (moved, or its parent grown). Only the picture's edge of a
+    // point in sight is no view in sight.
+    if (m_view && m_pendingAll && m_alpha > 0 && m_view->isVisible() && pictureShows()) renderWhole();
     if (!m_view || m_alpha <= 0 || m_snapshot.isNull()) return;
     // The window shows the view at another scale now: render it again for that scale.
     if (std::abs(renderScale(m_view) - m_snapshot.devicePixelRatio()) > 1e-3) {
@@ -694,6 +697,13 @@ void ViewLayer::renderPending()
         renderAll();
         return;
     }
+    // Nothing of the picture shows (the view waits beyond the edge): what changed is rendered
+    // with the rest as it comes into sight.
+    if (!pictureShows()) {
+        m_pendingAll = true;
+        m_pending = QRegion();
+        return;
+    }
     const QRegion pending = m_pending & m_view->rect();
     m_pending = QRegion();
     if (renderArea(pending)) {
@@ -707,8 +717,9 @@ void ViewLayer::renderAll()
     if (!m_view || !m_paints) return;
     // Rendering a view that is not shown would lay its whole window out, perhaps in the middle
     // of building it: it is rendered once it shows.
-    // Nor is one that shows nothing: it is rendered when it shows again.
-    if (!m_view->isVisible() || m_alpha <= 0) {
+    // Nor is one that shows nothing, faded out or beyond the edge: it is rendered when it shows
+    // again, or comes into sight.
+    if (!m_view->isVisible() || m_alpha <= 0 || !pictureShows()) {
         m_pendingAll = true;
         return;
     }
@@ -791,7 +802,11 @@ void ViewLayer::renderInto(QImage& image, const QPoint& topLeftPixel, const QReg
     m_preparing = wasPreparing;
     s_exempt = previous;
     ++m_renderCount;
+    ++s_renders.count;
+    for (const QRect& rect : drawn) s_renders.points += double(rect.width()) * rect.height();
 }
+
+ViewLayer::Renders ViewLayer::rendersSoFar() { return s_renders; }
 
 // --- Plain renderings ---------------------------------------------------------------------------------
 

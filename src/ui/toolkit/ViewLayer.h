@@ -14,7 +14,9 @@
 // alpha or given a new mask, and when the window's scale changes; otherwise only where the view
 // changes: the view's own repaints, which the layer keeps from the screen, say where. Repaints
 // that the layer's own picture caused (a new alpha or transform on each frame of an animation)
-// render nothing; a part rendered the same as before repaints nothing.
+// render nothing; a part rendered the same as before repaints nothing. While nothing of the
+// picture shows (a view waiting beyond the edge to slide in), nothing is rendered: the view is
+// rendered as it comes into sight, and not at all when it is plain again before that.
 #pragma once
 
 #include <QImage>
@@ -67,6 +69,13 @@ public:
     const QImage& snapshot() const { return m_snapshot; }
     // How many times all or part of the view was rendered into the snapshot.
     int renderCount() const { return m_renderCount; }
+    // Over every layer since the program started: how many renders into a snapshot, and how
+    // many of the views' points they rendered.
+    struct Renders {
+        quint64 count = 0;
+        double points = 0;
+    };
+    static Renders rendersSoFar();
     // Whether the layer still has something to render: a queued render, or what repainted along
     // with its picture, waiting for the layer to be still.
     bool rendersPending() const { return m_renderScheduled || m_stillnessDue; }
