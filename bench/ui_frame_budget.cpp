@@ -7,7 +7,9 @@
 // on events, in wall time and in the main thread's CPU time; the counters give, for each kind of step
 // and for all, the slowest and the 95th percentile in both, against a 60 Hz frame (16.7 ms), and
 // the label names the slowest steps; beside them, how many pictures were decoded on the main
-// thread and on the workers. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
+// thread and on the workers. The "pass" counters give, for each kind of step, the longest the main
+// thread ran at a time without coming back to its event loop within the step (the click's own
+// handling, or one pass of the loop after it): the longest the window is held still. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
 // is written there as a line (its kind, what it was, its start and end on the monotonic clock in
 // nanoseconds, its main-thread CPU in ms): a profile recorded on that clock (perf -k mono) can
 // then be cut step by step.
@@ -34,15 +36,6 @@ namespace {
 
 constexpr int kTurns = 22;  // two years
 
-// The main thread's CPU time so far, in milliseconds: what a step costs the thread that draws,
-// whatever else the machine runs.
-double MainThreadCpuMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 // The monotonic clock in nanoseconds, as a profiler recording on it stamps its samples.
 qint64 MonotonicNanoseconds()
 {
@@ -61,10 +54,16 @@ public:
         m_file.setFileName(path);
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) qWarning("The step log %s cannot be written", qPrintable(path));
     }
-    void note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs)
+    // `handlingMs` and `loopPassMs`, where given: the step's own call alone, and the longest pass of
+    // the event loop after it.
+    void note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs, double handlingMs = -1,
+              double loopPassMs = -1)
     {
         if (!m_file.isOpen()) return;
-        QTextStream(&m_file) << kind << '\t' << what << '\t' << startNs << '\t' << endNs << '\t' << cpuMs << '\n';
+        QTextStream line(&m_file);
+        line << kind << '\t' << what << '\t' << startNs << '\t' << endNs << '\t' << cpuMs;
+        if (handlingMs >= 0) line << '\t' << handlingMs << '\t' << loopPassMs;
+        line << '\n';
     }
 
 private:
@@ -85,11 +84,12 @@ struct Slowest {
 
 // The steps of one kind: their wall and main-thread CPU times.
 struct StepTimes {
-    std::vector<double> wall, cpu;
-    void note(double ms, double cpuMs)
+    std::vector<double> wall, cpu, pass;
+    void note(double ms, double cpuMs, double longestPassMs = -1)
     {
         wall.push_back(ms);
         cpu.push_back(cpuMs);
+        if (longestPassMs >= 0) pass.push_back(longestPassMs);
     }
     static double max(const std::vector<double>& times) { return times.empty() ? 0 : *std::max_element(times.begin(), times.end()); }
 };
@@ -128,15 +128,19 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take, const QString& dialogClass = QString()) {
             const auto start = std::chrono::steady_clock::now();
             const qint64 startNs = MonotonicNanoseconds();
-            const double cpuStart = MainThreadCpuMilliseconds();
+            const double cpuStart = ThreadCpuMilliseconds();
             take();
+            const double handling = ThreadCpuMilliseconds() - cpuStart;  // as a click's handler, one pass of the loop
+            LongestEventLoopPassCpuMs() = 0;
             const auto end = SettleEventsAndAnimations();
-            const double cpu = MainThreadCpuMilliseconds() - cpuStart;
+            const double cpu = ThreadCpuMilliseconds() - cpuStart;
+            const double loopPass = LongestEventLoopPassCpuMs();
+            const double longestPass = std::max(handling, loopPass);
             const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
             const double ms = double(taken.count()) / 1e6;
-            log.note(kind, what, startNs, startNs + taken.count(), cpu);
-            all.note(ms, cpu);
-            byKind[kind].note(ms, cpu);
+            log.note(kind, what, startNs, startNs + taken.count(), cpu, handling, loopPass);
+            all.note(ms, cpu, longestPass);
+            byKind[kind].note(ms, cpu, longestPass);
             overall.note(ms, what);
             overallCpu.note(cpu, what);
             if (!dialogClass.isEmpty()) byDialog[dialogClass].note(ms, cpu);
@@ -178,6 +182,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         state.counters[name + "_p95_ms"] = MeanAndP95(times.wall).p95;
         state.counters[name + "_max_cpu_ms"] = StepTimes::max(times.cpu);
         state.counters[name + "_p95_cpu_ms"] = MeanAndP95(times.cpu).p95;
+        state.counters[name + "_max_pass_cpu_ms"] = StepTimes::max(times.pass);
+        state.counters[name + "_p95_pass_cpu_ms"] = MeanAndP95(times.pass).p95;
     }
     // Each dialog's opening on its own, in main-thread CPU: which one takes the frame.
     for (const auto& [dialog, times] : byDialog) {
@@ -195,6 +201,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
     state.counters["slowest_frames"] = overall.ms / kUiBenchFrameMs;
     state.counters["p95_ms"] = MeanAndP95(all.wall).p95;
     state.counters["p95_cpu_ms"] = MeanAndP95(all.cpu).p95;
+    state.counters["p95_pass_cpu_ms"] = MeanAndP95(all.pass).p95;
+    state.counters["max_pass_cpu_ms"] = StepTimes::max(all.pass);
     state.counters["frame_ms"] = kUiBenchFrameMs;
     state.SetLabel(QStringLiteral("slowest: %1; by main-thread CPU: %2").arg(overall.step, overallCpu.step).toStdString());
 }
@@ -283,10 +291,10 @@ void BM_SwitchBackToAScreen(benchmark::State& state, DeviceLayout layout, bool k
                 state.ResumeTiming();
                 const auto start = std::chrono::steady_clock::now();
                 const qint64 startNs = MonotonicNanoseconds();
-                const double cpuStart = MainThreadCpuMilliseconds();
+                const double cpuStart = ThreadCpuMilliseconds();
                 screen->showManagementScreen(row->screenNumber, true);
                 const auto end = SettleEventsAndAnimations();
-                const double cpu = MainThreadCpuMilliseconds() - cpuStart;
+                const double cpu = ThreadCpuMilliseconds() - cpuStart;
                 const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
                 const double ms = double(taken.count()) / 1e6;
                 log.note(QLatin1String(kept ? "back to a kept screen" : "back to a rebuilt screen"), QLatin1String(row->className), startNs,

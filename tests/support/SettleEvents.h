@@ -15,6 +15,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
+
+// The longest pass of the event loop that a settle ran, in the main thread's CPU time since it
+// was last set to zero: how long the thread went at a time without coming back to its loop, which
+// is how long a player would see the window held. The benchmarks set it to zero before a step.
+inline double& LongestEventLoopPassCpuMs()
+{
+    static double longest = 0;
+    return longest;
+}
+
+// The calling thread's CPU time so far, in milliseconds.
+inline double ThreadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
 
 // Lets the events through until none waits, then Qt's own short timers (a slide's delay, a
 // deferred layout) come due, then on while a delayed block of the main queue comes due within
@@ -43,12 +61,17 @@ inline std::chrono::steady_clock::time_point SettleEventsAndAnimations()
     };
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     auto busyUntil = std::chrono::steady_clock::now();
+    const auto noteLoopPass = [](double cpuBefore) {
+        LongestEventLoopPassCpuMs() = std::max(LongestEventLoopPassCpuMs(), ThreadCpuMilliseconds() - cpuBefore);
+    };
     // The events until a pass of the event loop finds none waiting: posted events, timers that
     // are due, deferred deletes and whatever each of them posts in turn.
     const auto drain = [&] {
         for (int quiet = 0, pass = 0; quiet < 3 && pass < 100000; ++pass) {
+            const double cpuBefore = ThreadCpuMilliseconds();
             const bool any = dispatcher->processEvents(QEventLoop::AllEvents);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            noteLoopPass(cpuBefore);
             if (any) busyUntil = std::chrono::steady_clock::now();
             quiet = any ? 0 : quiet + 1;
         }
@@ -63,7 +86,9 @@ inline std::chrono::steady_clock::time_point SettleEventsAndAnimations()
         QObject::connect(&deadline, &QTimer::timeout, [&over] { over = true; });
         deadline.start(ms);
         while (!over) {
+            const double cpuBefore = ThreadCpuMilliseconds();  // a wait for events costs the thread nothing
             const bool any = dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            noteLoopPass(cpuBefore);
             if (any && !over) busyUntil = std::chrono::steady_clock::now();
         }
     };
