@@ -522,7 +522,9 @@ public:
             QScrollBar* bar = played->scroller()->verticalScrollBar();
             EXPECT_EQ(bar->isVisible(), past > 0) << when << ": the words end " << past << " points past the view";
             // Where it scrolls, the whole room is there to scroll into below the words.
-            if (past > 0) EXPECT_GE(bar->maximum(), past + int(GameUI::constant(QStringLiteral("finalGap")))) << when;
+            if (past > 0) {
+                EXPECT_GE(bar->maximum(), past + int(GameUI::constant(QStringLiteral("finalGap")))) << when;
+            }
         };
         check("council down");
         openAdvice();

@@ -181,8 +181,9 @@ TEST_P(ScenePictureWindowTest, ScenesLeftBeforeTheirPicturesArriveAllGo)
             ASSERT_NE(shown, nullptr);
             EXPECT_TRUE(shown->pictureWaiting());
             // Left at once, or once its transition holds on black for the picture.
-            if (i % 4 >= 2)
+            if (i % 4 >= 2) {
                 ASSERT_TRUE(WaitUntil([&] { return scene() == shown && holding(shown); })) << "the black holds for the picture";
+            }
             window->gameScreen()->showManagementScreen(screen_Clan, false);
             QCoreApplication::processEvents();
         }

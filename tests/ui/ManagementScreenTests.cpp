@@ -983,7 +983,9 @@ TEST_F(ManagementScreenTest, EachSummaryFollowsTheConcernsAndStaysAsItIsWhereNot
         EXPECT_EQ(clan->concernsLabel()->accessibleName(), spoken());
         const QString whole = Game::replacePlaceholdersIn(clan->concernTextWithMaxLines(3, nullptr));
         EXPECT_TRUE(whole.startsWith(clan->concernsLabel()->text().section(QStringLiteral(" \u2026"), 0, 0)));
-        if (!step.changesTheSummary) EXPECT_EQ(clan->concernsLabel(), before.data()) << "kept as it stood";
+        if (!step.changesTheSummary) {
+            EXPECT_EQ(clan->concernsLabel(), before.data()) << "kept as it stood";
+        }
     }
     us.addOngoingStress(103, 2);
     GameUI::setDashboardView(2, true);
