@@ -14,8 +14,8 @@ local options = {
     themWin = "They pressed hard and we gave ground.",
     themLose = "They pressed forward onto our spears." },
   { key = "skirmish", name = "Loose arrows", state = distance + contact, ferocity = 1,
-    themWin = { default = "Their <m> fell thick among us.", skirmish = "They had the better of the exchange of <m>." },
-    themLose = "Their <m> flew wide." },
+    themWin = { default = "Their arrows fell thick among us.", skirmish = "They had the better of the exchange of arrows." },
+    themLose = "Their arrows flew wide." },
   { key = "charge", name = "Charge", state = distance + contact, ferocity = 2, risk = 1,
     themWin = "Their charge struck home.",
     themLose = "Their charge broke on our line." },
@@ -26,8 +26,8 @@ local options = {
     themWin = "Their priests' chanting filled our warriors with dread.",
     themLose = "Their rites came to nothing." },
   { key = "terrify", name = "Frighten them", state = distance, bonus = 1,
-    themWin = "Their <t> unnerved our warriors.",
-    themLose = "We laughed at their <t>." },
+    themWin = "Their war cries unnerved our warriors.",
+    themLose = "We laughed at their war cries." },
   { key = "parley", name = "Offer to talk", state = distance,
     themWin = "They talked us out of fighting.",
     themLose = "Their offer to talk came to nothing." },
@@ -97,7 +97,7 @@ local function outcome(ours, theirs)
     return always("They drew back and left the field to us.", 16)
   end
   if ours == "skirmish" and theirs == "skirmish" then
-    local entry = contested("Our <m> found their mark.", "Their <m> found their mark.",
+    local entry = contested("Our arrows found their mark.", "Their arrows found their mark.",
                             { test = "skirmishes", vs = "skirmishes" })
     entry.win.newState, entry.lose.newState = distance, distance
     entry.win.missileColor, entry.lose.missileColor = true, true
@@ -105,7 +105,10 @@ local function outcome(ours, theirs)
     return entry
   end
   if ours == "ritual" or theirs == "ritual" then
-    return contested("The gods heard our call.", "Their gods were stronger that day.",
+    -- Told from the side that called on the gods: ours when we did.
+    local win, lose = "The gods heard our call.", "Their gods were stronger that day."
+    if ours ~= "ritual" then win, lose = "Their gods did not answer them.", "Their gods answered their call." end
+    return contested(win, lose,
                      { test = "magic", vs = "magic", ourBonus = ours == "ritual" and 1 or 0,
                        theirBonus = theirs == "ritual" and 1 or 0 })
   end

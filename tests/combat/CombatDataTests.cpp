@@ -7,7 +7,9 @@
 #include "combat/Combatant.h"
 #include "TestSupport.h"
 
+#include <QRegularExpression>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,6 +209,29 @@ TEST_F(CombatDataTest, TheSampleChaptersFileIsCleanAndItsDisengagedTableComplete
     for (const QString& ours : atDistance)
         for (const QString& theirs : atDistance)
             EXPECT_FALSE(CombatTables::disengagedEntry(ours, theirs).isEmpty()) << ours.toStdString() << " vs " << theirs.toStdString();
+    // A round's texts are told with no variable of their own set: a name in angle brackets without
+    // a slash (a choice of words) would show whatever an earlier text left in it ("Their 0 flew wide.").
+    const QRegularExpression variable(QStringLiteral("<[^</>]+>"));
+    const std::function<void(const QVariant&, const QString&)> checkTexts = [&](const QVariant& value, const QString& where) {
+        if (value.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap map = value.toMap();
+            for (auto it = map.begin(); it != map.end(); ++it) checkTexts(it.value(), where + QLatin1Char('.') + it.key());
+        } else if (value.typeId() == QMetaType::QString) {
+            EXPECT_FALSE(variable.match(value.toString()).hasMatch()) << where.toStdString() << ": " << value.toString().toStdString();
+        }
+    };
+    for (const CombatState state : {state_Disengaged, state_InContact, state_Melee})
+        for (const CombatOption* option : CombatOption::optionsForState(state)) {
+            checkTexts(option->themWin(), option->key() + QStringLiteral(".themWin"));
+            checkTexts(option->themLose(), option->key() + QStringLiteral(".themLose"));
+        }
+    for (const QString& ours : atDistance)
+        for (const QString& theirs : atDistance) checkTexts(CombatTables::disengagedEntry(ours, theirs), ours + QStringLiteral(" vs ") + theirs);
+    // Told from the side that called on the gods.
+    EXPECT_EQ(CombatTables::disengagedEntry(QStringLiteral("charge"), QStringLiteral("ritual")).value(QStringLiteral("win")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("Their gods did not answer them."));
+    EXPECT_EQ(CombatTables::disengagedEntry(QStringLiteral("ritual"), QStringLiteral("charge")).value(QStringLiteral("win")).toMap().value(QStringLiteral("text")),
+              QStringLiteral("The gods heard our call."));
     EXPECT_EQ(CombatTables::textForRitualBy(QStringLiteral("Rain"), kUs), QStringLiteral("Rain soaked their bowstrings."));
     EXPECT_EQ(CombatTables::textForRitualBy(QStringLiteral("Rain"), kThem), QStringLiteral("Rain soaked our bowstrings."));
     EXPECT_TRUE(CombatTables::textForRitualBy(QStringLiteral("Hail"), kUs).isNull());
