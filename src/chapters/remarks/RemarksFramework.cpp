@@ -163,6 +163,18 @@ bool SaidInConcernSummary(const Concern& concern)
     }
 }
 
+// A concern's name as the side menu shows it ("Poor crops") told inside a sentence ("We have poor
+// crops because…"): its first letter made small, unless the first word is written in capitals
+// (a short name such as "AB") or is "I".
+QString InsideASentence(const QString& name)
+{
+    if (name.isEmpty() || !name.at(0).isUpper()) return name;
+    const qsizetype wordEnd = name.indexOf(QLatin1Char(' '));
+    const QString first = wordEnd < 0 ? name : name.left(wordEnd);
+    if (first == QLatin1String("I") || (first.size() > 1 && first.at(1).isUpper())) return name;
+    return name.at(0).toLower() + name.mid(1);
+}
+
 }  // namespace
 
 void AdviceGaldric::commentOnConcernsFor(int screen, int skill)
@@ -178,7 +190,7 @@ void AdviceGaldric::commentOnConcernsFor(int screen, int skill)
     for (size_t i = 0; i < kept.size(); ++i) {
         const Concern& concern = *kept[i];
         const QString why = concern.whyText();
-        const QString shown = concern.dashboardText();
+        const QString shown = InsideASentence(concern.dashboardText());
         const int justWhy = concern.justWhy();
         const bool stated = justWhy == 3 && concern.isPositive();
         if (i == 0) {

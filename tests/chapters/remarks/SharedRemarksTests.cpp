@@ -14,6 +14,8 @@
 #include "utilities/ErrorContext.h"
 #include "utilities/SaveFile.h"
 
+#include <tuple>
+
 namespace {
 
 // The seven lines a seat with nothing to say chooses from.
@@ -124,6 +126,26 @@ TEST_F(SharedRemarksTest, ConcernSummaryWordsEachKeptConcernByItsPlace)
     remarks.commentOnConcernsFor(screen_Clan, skill_Leadership);
     EXPECT_EQ(clan->adviceForAdvisor(1),
               QStringLiteral("The well went foul. Our strife is because quarrels. And we have numbers because falling."));
+}
+
+TEST_F(SharedRemarksTest, ConcernSummaryTellsTheMenusNamesWithASmallLetterInsideTheSentence)
+{
+    for (const auto& [id, name, why] : {std::tuple{concern_HealthStress, "Poor crops", "we raided during planting time"},
+                                        std::tuple{concern_PopulationStress, "ABC feuds", "of the ford"}}) {
+        auto concern = std::make_unique<Concern>();
+        concern->setConcernID(id);
+        concern->setType(kOngoingConcern);
+        concern->setScreen(screen_Clan);
+        concern->setValue(2);
+        concern->setLastChangeText(QStringLiteral("%1|%2").arg(QString::fromUtf8(name), QString::fromUtf8(why)));
+        concern->setEnds(game->time() + 20);
+        clan->addConcern(std::move(concern));
+    }
+    AdviceGaldric remarks = advice();
+    remarks.commentOnConcernsFor(screen_Clan, skill_Leadership);
+    // A first word written in capitals stays as it is.
+    EXPECT_EQ(clan->adviceForAdvisor(1),
+              QStringLiteral("We have poor crops because we raided during planting time. And we have ABC feuds because of the ford."));
 }
 
 TEST_F(SharedRemarksTest, FortificationRemarkByWhatTheClanLacks)
