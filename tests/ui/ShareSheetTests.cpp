@@ -3,9 +3,11 @@
 // cancels. A completed share earns the chapter's "Shared" achievement, a cancelled one half of it.
 #include "AchievementTestSupport.h"
 #include "GameUiTest.h"
+#include "WaitUntil.h"
 
 #include "platform/MailMessage.h"
 #include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ShareSheet.h"
 #include "ui/toolkit/StandardButton.h"
 
@@ -102,6 +104,45 @@ TEST_F(ShareSheetTest, MailingAMessageOpensADraftWithTheTextAndTheImage)
     EXPECT_EQ(attached.pixelColor(3, 3), picture.pixelColor(3, 3));
     EXPECT_EQ(controller->shareSheet(), nullptr) << "the sheet is gone";
     EXPECT_EQ(achievements.recorded().value(QStringLiteral("Shared.Galdric")), 100);
+}
+
+// The sheet opens by its button and within the window: below it, its left edge on the button's
+// or, for a button in the window's right half, its right edge on the button's (a page's border
+// stands just beyond it); above a button at the window's foot. It wears the game's colours.
+TEST_F(ShareSheetTest, TheSheetOpensByItsButtonWithinTheWindowInTheGamesColours)
+{
+    // Within the screen, which a pop-up never leaves.
+    window->setGeometry(QRect(QPoint(0, 0), QSize(640, 480)).intersected(window->screen()->availableGeometry()));
+    controller->setGeometry(window->rect());
+    const QSize area = window->size();
+    const QSize size = button->sizeHint();
+    button->resize(size);
+    struct Case {
+        const char* where;
+        QPoint at;
+        bool rightAligned, above;
+    };
+    for (const Case& c : {Case{"top left", QPoint(40, 40), false, false},
+                          Case{"top right", QPoint(area.width() - size.width() - 8, 40), true, false},
+                          Case{"bottom right", QPoint(area.width() - size.width() - 8, area.height() - size.height() - 4), true, true}}) {
+        button->move(c.at);
+        controller->shareMessage(QStringLiteral("A raid on the Hollins."), QImage(), button);
+        ASSERT_NE(controller->shareSheet(), nullptr) << c.where;
+        QMenu* menu = controller->shareSheet()->menu();
+        ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); })) << c.where;
+        const QRect shown = menu->geometry();
+        const QRect from(button->mapToGlobal(QPoint(0, 0)), button->size());
+        const QRect inside(window->mapToGlobal(QPoint(0, 0)), window->size());
+        EXPECT_TRUE(inside.contains(shown)) << c.where;
+        if (c.rightAligned) EXPECT_EQ(shown.right(), from.right()) << c.where;
+        else EXPECT_EQ(shown.left(), from.left()) << c.where;
+        if (c.above) EXPECT_EQ(shown.bottom(), from.top() - 1) << c.where;
+        else EXPECT_EQ(shown.top(), from.bottom() + 1) << c.where;
+        const QImage drawn = menu->grab().toImage();
+        EXPECT_EQ(drawn.pixelColor(drawn.width() / 2, 2).rgb(), GameUI::infoBackgroundColor().rgb()) << c.where;
+        menu->hide();
+        ASSERT_TRUE(WaitUntil([&] { return controller->shareSheet() == nullptr; })) << c.where;
+    }
 }
 
 TEST_F(ShareSheetTest, ClosingTheSheetCancelsAndEarnsHalf)

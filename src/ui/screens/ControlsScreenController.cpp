@@ -9,6 +9,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/FontBook.h"
+#include "ui/toolkit/GameMenu.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ReportMailer.h"
 #include "ui/toolkit/StandardButton.h"
@@ -308,7 +309,7 @@ void ControlsScreenController::showAchievementsMenu()
     QWidget* host = window();
     if (defaults().boolForKey(kUseAchievements) && achievements.isAuthenticated()) {
         PlayClickSound();
-        auto* menu = new QMenu(this);
+        QMenu* menu = GameMenu::make(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addAction(QStringLiteral("Reset All Achievements"), this, [host] {
             VarnholDialog::showIn(host, QStringLiteral("Really Reset?"),
@@ -325,7 +326,7 @@ void ControlsScreenController::showAchievementsMenu()
                                   QStringLiteral("OK"), QString(), {});
         });
         menu->addAction(QStringLiteral("Cancel"));
-        menu->popup(m_achievementsButton->mapToGlobal(QPoint(0, m_achievementsButton->height())));
+        GameMenu::popUpFrom(menu, m_achievementsButton);
         return;
     }
     QString title;

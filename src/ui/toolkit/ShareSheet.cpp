@@ -2,7 +2,7 @@
 #include "ui/toolkit/ShareSheet.h"
 
 #include "platform/MailMessage.h"
-#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/GameMenu.h"
 #include "utilities/Log.h"
 
 #include <QBuffer>
@@ -23,17 +23,8 @@ const QString ShareSheet::kMailActivity = QStringLiteral("Mail");
 ShareSheet::ShareSheet(const Items& items, QWidget* source, Completion completion)
     : QObject(source), m_items(items), m_source(source), m_completion(std::move(completion))
 {
-    m_menu = new QMenu(source);
+    m_menu = GameMenu::make(source);
     m_menu->setObjectName(QStringLiteral("shareSheet"));
-    const QString text = GameUI::textColor().name();
-    const QString fill = GameUI::infoBackgroundColor().name();
-    const QString border = GameUI::tutorialBorderColor().name();
-    const QString hilight = GameUI::responseHilightColor().name();
-    m_menu->setStyleSheet(QStringLiteral("QMenu { background: %1; color: %2; border: 1px solid %3; padding: 4px; }"
-                                         "QMenu::item { padding: 6px 18px; }"
-                                         "QMenu::item:selected { background: %4; color: %1; }")
-                              .arg(fill, text, border, hilight));
-    m_menu->setFont(GameUI::boldDescriptionFont());
     QAction* mailAction = m_menu->addAction(QStringLiteral("Mail…"));
     mailAction->setData(kMailActivity);
     connect(m_menu, &QMenu::triggered, this, [this](QAction* action) { perform(action->data().toString()); });
@@ -60,9 +51,7 @@ void ShareSheet::present(bool centred)
         cancel();
         return;
     }
-    const QRect bounds = m_source->rect();
-    const QPoint at = centred ? bounds.center() - QPoint(m_menu->sizeHint().width() / 2, 0) : bounds.bottomLeft();
-    m_menu->popup(m_source->mapToGlobal(at));
+    GameMenu::popUpFrom(m_menu, m_source, centred);
 }
 
 void ShareSheet::perform(const QString& activityType)
