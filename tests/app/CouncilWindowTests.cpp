@@ -673,6 +673,47 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
     away->setLocation(home);
 }
 
+// Every seat's remark on the Clan page, each face clicked in turn with the council up: the page's
+// buttons stand beside the seats on the tablet and above some of them (not over them) on the
+// phone, and either way each remark points clearly at its speaker's face (its own pointer, or a
+// longer one that reads as a pointer), with no seat's mark needed, covering no control and no
+// word of the page.
+TEST_P(CouncilWindowTest, EveryClanPageRemarkPointsClearlyAtItsSeat)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    auto* clan = InstalledScreen<ManagementController>(screen);
+    ASSERT_NE(clan, nullptr);
+    AdvisorsView* row = councilOf(screen, clan);
+    ASSERT_TRUE(row && row->isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the council's first remark shows";
+    SettleEventsAndAnimations();
+    const QRectF rim = clan->drawnBorderRect().translated(QPointF(inRoot(clan).topLeft()));
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        SCOPED_TRACE(QStringLiteral("seat %1").arg(seat).toStdString());
+        const Person* member = row->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        if (row->currentPosition() != seat) {
+            windowlook::click(*window, row->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat; }, 3000)) << "the clicked seat speaks";
+            ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "its remark shows";
+            SettleEventsAndAnimations();
+        }
+        ++heard;
+        DescriptionBox* balloon = remarks().first();
+        SaveScreenshot(window.get(), QStringLiteral("window-clan-remark-%1-seat%2").arg(DeviceProfile::current().name).arg(seat));
+        EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";
+        expectSpeakerMarked(balloon, row, seat);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
+            << "no clear pointer reaches the seat";
+        EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim";
+    }
+    EXPECT_GE(heard, 5) << "most of the council is at home";
+}
+
 // A remark that comes due only after the saga has opened over Sacred Time (on the tablet the
 // chief's greeting as the page comes in, on the phone a face clicked with the council up, each
 // held back by the interface's clock until the saga is up) stays beneath the saga, as its
