@@ -2,8 +2,10 @@
 // of the game's size, on the tablet and the phone: on each management page and dialog with the
 // council, and on a scene with its text on either side, the council brought up as the player
 // brings it up, nothing stacked above a seat paints over it (a scene's text panel, a page's
-// button); a remark's balloon, which points at its seat, is the seat's own. On the tablet's Clan
-// page, whose council stands right below the page's foot, no button stands above a seat either.
+// button); a remark's balloon, which points at its seat, is the seat's own. On the tablet's Clan,
+// War and Magic pages, whose council stands right below the page's foot, no button stands above a
+// seat either (on Magic, none of the page's action buttons: its blessings' boxes, high on the
+// page, stand over the last seats with the parchment below them free).
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
@@ -15,6 +17,7 @@
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/PageButton.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DeviceProfile.h"
@@ -25,10 +28,15 @@
 
 namespace {
 
+// What a page leaves standing above the council's seats on the tablet, where the row stands right
+// below the page's foot: anything, no control at all, or none of the page's action buttons (which
+// stand at its foot).
+enum class AboveSeats { Anything, NoControl, NoPageButton };
+
 // Where the council sits: a management page opened from the menu (and a dialog opened by one of
-// its buttons), Sacred Time, on which a saved game resumes, or a scene. On a page whose few
-// controls leave the room, none stands above a seat (`clearAbove`), so that each seat's remark
-// has a way down to its face.
+// its buttons), Sacred Time, on which a saved game resumes, or a scene. On a page whose controls
+// leave the room, none stands above a seat (`clearAbove`), so that each seat's remark has a way
+// down to its face.
 struct SeatsPlace {
     const char* name;
     int screen;
@@ -36,24 +44,24 @@ struct SeatsPlace {
     bool atSacredTime;
     const char* scene;
     quint32 seed;
-    bool clearAbove = false;
+    AboveSeats clearAbove = AboveSeats::Anything;
     // The scene's words lengthened until they take the panel's whole height.
     bool longWords = false;
 };
 
 const SeatsPlace kSeatsPlaces[] = {
-    {"Clan", screen_Clan, nullptr, false, nullptr, 5, true},
+    {"Clan", screen_Clan, nullptr, false, nullptr, 5, AboveSeats::NoControl},
     {"Venture", screen_Clan, "Venture", false, nullptr, 5},
-    {"Magic", screen_Magic, nullptr, false, nullptr, 5},
+    {"Magic", screen_Magic, nullptr, false, nullptr, 5, AboveSeats::NoPageButton},
     {"Sacrifice", screen_Magic, "Sacrifice", false, nullptr, 5},
     {"Relations", screen_Relations, nullptr, false, nullptr, 5},
-    {"War", screen_War, nullptr, false, nullptr, 5},
+    {"War", screen_War, nullptr, false, nullptr, 5, AboveSeats::NoControl},
     {"Wealth", screen_Wealth, nullptr, false, nullptr, 5},
     {"SacredTime", screen_SacredTime, nullptr, true, nullptr, 7},
     {"SceneTextOnTheRight", 0, nullptr, false, "scene_ShowcaseSpring", 16},
     {"SceneTextOnTheLeft", 0, nullptr, false, "scene_ShowcaseWell", 16},
     // Words that take the panel's whole height keep it: the council makes do beside them.
-    {"SceneLongWords", 0, nullptr, false, "scene_ShowcaseSpring", 16, false, true},
+    {"SceneLongWords", 0, nullptr, false, "scene_ShowcaseSpring", 16, AboveSeats::Anything, true},
 };
 
 class CouncilSeatsWindowTest : public AppShellFixture, public ::testing::WithParamInterface<std::tuple<DeviceLayout, SeatsPlace>> {
@@ -181,14 +189,15 @@ TEST_P(CouncilSeatsWindowTest, EverySeatShowsWhole)
         for (const QString& fault : PaintedOver(window.get(), bone, [row](const QWidget* w) { return partOfTheCouncil(row, w); })) covered << QStringLiteral("seat %1: %2").arg(seat).arg(fault);
     }
     EXPECT_EQ(seen, 7) << "the whole council sits";
-    // On the tablet the row stands right below the page's foot: no control of the page stands
-    // above a seat, in its column anywhere up the page.
-    if (place.clearAbove && GameUI::bigLayout()) {
+    // On the tablet the row stands right below the page's foot: no control of the page (or none of
+    // its action buttons) stands above a seat, in its column anywhere up the page.
+    if (place.clearAbove != AboveSeats::Anything && GameUI::bigLayout()) {
         const auto inRoot = [this](const QWidget* w) { return QRect(w->mapTo(window->root(), QPoint()), w->size()); };
         for (int seat = 1; seat <= row->advisorCount(); ++seat) {
             const QRect bone = inRoot(row->buttonAtPosition(seat)->parentWidget());
             for (QAbstractButton* control : shell()->installedScreen()->findChildren<QAbstractButton*>()) {
                 if (!control->isVisible()) continue;
+                if (place.clearAbove == AboveSeats::NoPageButton && !qobject_cast<PageButton*>(control)) continue;
                 const QRect at = inRoot(control);
                 if (at.bottom() < bone.top() && at.right() >= bone.left() && at.left() <= bone.right())
                     covered << QStringLiteral("seat %1 (%2,%3 %4x%5) stands under %6 (%7,%8 %9x%10)")

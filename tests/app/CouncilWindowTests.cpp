@@ -589,14 +589,17 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
     for (int seat = 1; seat <= row->advisorCount(); ++seat) EXPECT_FALSE(row->speakerMark(seat)->isVisible()) << "seat " << seat;
 }
 
-// The advice a page opens with, on the pages whose buttons stand over the council's first seats
+// The advice a page opens with, on the pages whose buttons stood over the council's first seats
 // (War's raids; Magic's build, ritual and sacrifice, with the tip card open beside them): on the
 // tablet it opens as the page comes in, on the phone from the advice button. It covers no control
 // and no word of the page, and shows who speaks: by a pointer that ends on the speaker's seat and
 // reads as one, not lying along the page's rim for most of its way (where a pointer reads as part
 // of the rim); or, where no such pointer reaches the seat past the page's buttons, by the seat's
-// mark, whatever pointer it draws besides. Each page is opened by a click on its entry where the
-// window shows it.
+// mark, whatever pointer it draws besides. On the tablet, where the row stands right below the
+// page's foot, the page leaves the room for a clear pointer: whichever seat the advice speaks
+// from (its own, or the chief's while that member is away), it points at it clearly with no mark,
+// and its balloon stands wholly inside the page's rim or wholly beside it. Each page is opened by
+// a click on its entry where the window shows it.
 TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAMark)
 {
     resume(5);
@@ -606,43 +609,109 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
         const char* name;
         int screen;
     } pages[] = {{"War", screen_War}, {"Magic", screen_Magic}};
-    for (const auto& page : pages) {
-        SCOPED_TRACE(page.name);
-        if (screen->sideMenu()) {
-            windowlook::click(*window, screen->sideMenu()->buttonForScreen(page.screen));
-        } else {
-            windowlook::click(*window, screen->guidance()->menuButton());
-            ASSERT_TRUE(WaitUntil([] { return current() == screen_Menu; }, 3000));
+    // On the tablet each page's advice is heard again with its own seat's member away, so that its
+    // fallback seat speaks.
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    const int ownSeat = 2;
+    Person* away = us->ringMember(ownSeat);
+    ASSERT_TRUE(away && away->isAvailable());
+    const int home = away->location();
+    const int passes = GameUI::bigLayout() ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        if (pass == 1) away->setLocation(loc_Exploring);
+        for (const auto& page : pages) {
+            SCOPED_TRACE(QStringLiteral("%1, seat %2 %3").arg(QString::fromLatin1(page.name)).arg(ownSeat).arg(pass == 1 ? "away" : "home").toStdString());
+            if (screen->sideMenu()) {
+                windowlook::click(*window, screen->sideMenu()->buttonForScreen(page.screen));
+            } else {
+                windowlook::click(*window, screen->guidance()->menuButton());
+                ASSERT_TRUE(WaitUntil([] { return current() == screen_Menu; }, 3000));
+                SettleEventsAndAnimations();
+                windowlook::click(*window, InstalledScreen<ManagementMenuController>(screen)->buttonForScreen(page.screen));
+            }
+            ASSERT_TRUE(WaitUntil([&] { return current() == page.screen; }, 3000)) << "the page opens";
             SettleEventsAndAnimations();
-            windowlook::click(*window, InstalledScreen<ManagementMenuController>(screen)->buttonForScreen(page.screen));
-        }
-        ASSERT_TRUE(WaitUntil([&] { return current() == page.screen; }, 3000)) << "the page opens";
-        SettleEventsAndAnimations();
-        auto* shown = InstalledScreen<ManagementController>(screen);
-        ASSERT_NE(shown, nullptr);
-        AdvisorsView* row = councilOf(screen, shown);
-        ASSERT_TRUE(row && row->isVisible());
-        ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the page's advice shows";
-        SettleEventsAndAnimations();
-        DescriptionBox* balloon = remarks().first();
-        const int seat = int(row->currentPosition());
-        if (GameUI::bigLayout()) {
-            EXPECT_EQ(seat, shown->arrivalAdvisor()) << "the page's own speaker";
-        }
-        SaveScreenshot(window.get(), QStringLiteral("window-page-advice-%1-%2").arg(DeviceProfile::current().name, QString::fromLatin1(page.name)));
-        EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";
-        expectSpeakerMarked(balloon, row, seat);
-        ASSERT_FALSE(HasFatalFailure());
-        if (!row->speakerMark(seat)->isVisible()) {
-            const QRectF rim = shown->pageRect().translated(QPointF(inRoot(shown).topLeft()));
-            EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim and the seat is not marked";
-        }
-        if (GameUI::smallLayout()) {
-            windowlook::click(*window, screen->guidance()->hideAdviceButton());
-            ASSERT_TRUE(WaitUntil([shown] { return !shown->adviceRow(); }, 3000)) << "the hide button takes the council away";
+            auto* shown = InstalledScreen<ManagementController>(screen);
+            ASSERT_NE(shown, nullptr);
+            AdvisorsView* row = councilOf(screen, shown);
+            ASSERT_TRUE(row && row->isVisible());
+            ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the page's advice shows";
             SettleEventsAndAnimations();
+            DescriptionBox* balloon = remarks().first();
+            const int seat = int(row->currentPosition());
+            if (GameUI::bigLayout()) {
+                EXPECT_EQ(seat, shown->arrivalAdvisor()) << "the page's own speaker";
+                EXPECT_EQ(seat, pass == 0 ? ownSeat : 1) << "its own seat, or the chief's while that one is away";
+            }
+            SaveScreenshot(window.get(), QStringLiteral("window-page-advice-%1-%2%3")
+                                             .arg(DeviceProfile::current().name, QString::fromLatin1(page.name), pass == 1 ? QStringLiteral("-fallback") : QString()));
+            EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";
+            expectSpeakerMarked(balloon, row, seat);
+            ASSERT_FALSE(HasFatalFailure());
+            const QRectF rim = shown->drawnBorderRect().translated(QPointF(inRoot(shown).topLeft()));
+            if (!row->speakerMark(seat)->isVisible()) {
+                EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim and the seat is not marked";
+            }
+            if (GameUI::bigLayout()) {
+                EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
+                    << "the page leaves no room for a clear pointer to seat " << seat;
+                const QRect body = QRect(balloon->parentWidget()->mapTo(window->root(), balloon->pos()), balloon->size())
+                                       .marginsRemoved(balloon->pointerRoom());
+                const QRect page = rim.toAlignedRect();
+                EXPECT_TRUE(page.contains(body) || !page.intersects(body))
+                    << "the balloon (" << body.x() << "," << body.y() << " " << body.width() << "x" << body.height()
+                    << ") stands across the page's rim (" << page.x() << "," << page.y() << " " << page.width() << "x" << page.height() << ")";
+            }
+            if (GameUI::smallLayout()) {
+                windowlook::click(*window, screen->guidance()->hideAdviceButton());
+                ASSERT_TRUE(WaitUntil([shown] { return !shown->adviceRow(); }, 3000)) << "the hide button takes the council away";
+                SettleEventsAndAnimations();
+            }
         }
     }
+    away->setLocation(home);
+}
+
+// Every seat's remark on the Clan page, each face clicked in turn with the council up: the page's
+// buttons stand beside the seats on the tablet and above some of them (not over them) on the
+// phone, and either way each remark points clearly at its speaker's face (its own pointer, or a
+// longer one that reads as a pointer), with no seat's mark needed, covering no control and no
+// word of the page.
+TEST_P(CouncilWindowTest, EveryClanPageRemarkPointsClearlyAtItsSeat)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    auto* clan = InstalledScreen<ManagementController>(screen);
+    ASSERT_NE(clan, nullptr);
+    AdvisorsView* row = councilOf(screen, clan);
+    ASSERT_TRUE(row && row->isVisible());
+    ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the council's first remark shows";
+    SettleEventsAndAnimations();
+    const QRectF rim = clan->drawnBorderRect().translated(QPointF(inRoot(clan).topLeft()));
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        SCOPED_TRACE(QStringLiteral("seat %1").arg(seat).toStdString());
+        const Person* member = row->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        if (row->currentPosition() != seat) {
+            windowlook::click(*window, row->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat; }, 3000)) << "the clicked seat speaks";
+            ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "its remark shows";
+            SettleEventsAndAnimations();
+        }
+        ++heard;
+        DescriptionBox* balloon = remarks().first();
+        SaveScreenshot(window.get(), QStringLiteral("window-clan-remark-%1-seat%2").arg(DeviceProfile::current().name).arg(seat));
+        EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";
+        expectSpeakerMarked(balloon, row, seat);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
+            << "no clear pointer reaches the seat";
+        EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim";
+    }
+    EXPECT_GE(heard, 5) << "most of the council is at home";
 }
 
 // A remark that comes due only after the saga has opened over Sacred Time (on the tablet the

@@ -168,25 +168,36 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     details->addLayout(boxes);
     details->addStretch(1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->setSpacing(big ? 12 : 6);
     m_buildButton = new PageButton(QStringLiteral("Build"), this);
     m_ritualButton = new PageButton(QStringLiteral("Ritual"), this);
     m_bargainSacrificeButton = new PageButton(QStringLiteral("Sacrifice"), this);
     for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) {
         button->setMinimumSize(big ? 140 : 100, big ? 40 : 30);
         button->setAccessibleName(button->title(ControlButton::Normal));
-        buttons->addWidget(button);
     }
-    buttons->addStretch(1);
+    if (big) {
+        // On the big layouts the council's row stands on the strip right below the page's foot,
+        // under the list: a seat with a button above it leaves its remark no way down to its face,
+        // and the page's advice speaks from the first seats. So the buttons stand one above the
+        // other at the selection's lower right, beside the row, and the parchment above the seats
+        // is left to the remark and its pointer.
+        details->addSpacing(8);
+        for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) details->addWidget(button, 0, Qt::AlignRight);
+    }
     if (detailsScroller) {
         detailsScroller->setWidget(detailsHost);
         page->addWidget(detailsScroller, 1);
     } else {
         page->addLayout(details, 1);
     }
-    // The buttons lie under the list, clear of the advice balloon at the page's lower right.
-    outer->addLayout(buttons);
+    if (!big) {
+        // The buttons lie under the list, clear of the advice balloon at the page's lower right.
+        auto* buttons = new QHBoxLayout();
+        buttons->setSpacing(6);
+        for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) buttons->addWidget(button);
+        buttons->addStretch(1);
+        outer->addLayout(buttons);
+    }
 
     connect(m_buildButton, &QAbstractButton::clicked, this, &MagicScreenController::showBuildDialog);
     connect(m_ritualButton, &QAbstractButton::clicked, this, &MagicScreenController::showRitualDialog);

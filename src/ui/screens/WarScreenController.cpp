@@ -141,6 +141,18 @@ void WarScreenController::buildControls()
     top->addStretch(1);
     page->addLayout(top);
 
+    m_raidButton = new PageButton(QStringLiteral("Raid"), this);
+    m_raidButton->setAccessibleName(QStringLiteral("Raid"));
+    m_herdRaidButton = new PageButton(QStringLiteral("Herd Raid"), this);
+    m_herdRaidButton->setAccessibleName(QStringLiteral("Herd Raid"));
+    m_honorRaidButton = new PageButton(QStringLiteral("Honor Raid"), this);
+    m_honorRaidButton->setAccessibleName(QStringLiteral("Honor Raid"));
+    m_fortificationsButton = new PageButton(QStringLiteral("Fortify"), this);
+    m_fortificationsButton->setAccessibleName(QStringLiteral("Fortify"));
+    for (StandardButton* button : {m_adjustWarriorsButton, m_raidButton, m_herdRaidButton, m_honorRaidButton, m_fortificationsButton})
+        button->setMinimumSize(big ? 150 : 130, big ? 40 : 32);
+    StandardButton* const actions[] = {m_raidButton, m_herdRaidButton, m_honorRaidButton, m_fortificationsButton};
+
     // The raids either way and the works built, in three columns.
     auto* lists = new QHBoxLayout();
     lists->setSpacing(big ? 24 : 12);
@@ -152,6 +164,7 @@ void WarScreenController::buildControls()
     } columns[] = {{"We raided", &m_raidedCaption, &m_raidedClans},
                    {"Raided us", &m_raidedByCaption, &m_raidedByClans},
                    {"Fortifications", &m_fortificationsCaption, &m_fortifications}};
+    QVBoxLayout* lastColumn = nullptr;
     for (const auto& column : columns) {
         auto* stack = new QVBoxLayout();
         stack->setSpacing(big ? 4 : 1);
@@ -161,24 +174,28 @@ void WarScreenController::buildControls()
         (*column.list)->setMinimumHeight(int(rowHeight));
         stack->addWidget(*column.list, 1);
         lists->addLayout(stack, 1);
+        lastColumn = stack;
     }
     page->addLayout(lists, 1);
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch(1);
-    m_raidButton = new PageButton(QStringLiteral("Raid"), this);
-    m_raidButton->setAccessibleName(QStringLiteral("Raid"));
-    m_herdRaidButton = new PageButton(QStringLiteral("Herd Raid"), this);
-    m_herdRaidButton->setAccessibleName(QStringLiteral("Herd Raid"));
-    m_honorRaidButton = new PageButton(QStringLiteral("Honor Raid"), this);
-    m_honorRaidButton->setAccessibleName(QStringLiteral("Honor Raid"));
-    m_fortificationsButton = new PageButton(QStringLiteral("Fortify"), this);
-    m_fortificationsButton->setAccessibleName(QStringLiteral("Fortify"));
-    for (StandardButton* button : {m_adjustWarriorsButton, m_raidButton, m_herdRaidButton, m_honorRaidButton, m_fortificationsButton})
-        button->setMinimumSize(big ? 150 : 130, big ? 40 : 32);
-    for (StandardButton* button : {m_raidButton, m_herdRaidButton, m_honorRaidButton, m_fortificationsButton}) buttons->addWidget(button);
-    buttons->addStretch(1);
-    page->addLayout(buttons);
+    if (big) {
+        // On the big layouts the council's row stands on the strip right below the page's foot,
+        // under the first two columns: a seat with a button above it leaves its remark no way
+        // down to its face, and the page's advice speaks from the first seats. So the buttons
+        // stand one above the other at the foot of the last column, beside the row, and the
+        // parchment above the seats is left to the remark and its pointer.
+        auto* stacked = new QVBoxLayout();
+        stacked->setSpacing(10);
+        for (StandardButton* button : actions) stacked->addWidget(button, 0, Qt::AlignRight);
+        lastColumn->addSpacing(12);
+        lastColumn->addLayout(stacked);
+    } else {
+        auto* buttons = new QHBoxLayout();
+        buttons->addStretch(1);
+        for (StandardButton* button : actions) buttons->addWidget(button);
+        buttons->addStretch(1);
+        page->addLayout(buttons);
+    }
 
     connect(m_adjustWarriorsButton, &QAbstractButton::clicked, this, [this] { showWarriorsDialog(); });
     connect(m_raidButton, &QAbstractButton::clicked, this, [this] { showRaidDialog(); });

@@ -28,6 +28,7 @@
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/FocusScope.h"
@@ -1131,6 +1132,15 @@ void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) 
     for (ControlButton* button : m_guidance->findChildren<ControlButton*>())
         if (button->isVisibleTo(this) && !inCouncil(button))
             keepClear.append(QRect(button->mapTo(this, QPoint()), button->size()).adjusted(-ring, -ring, ring, ring));
+    // The rim the screen draws round its page: the balloon stands wholly on the page or wholly
+    // beside it, never across its sides or its top, where its outline would run into the rim. (Its
+    // own pointer may cross the rim at the page's foot, down to the council's row below it.)
+    if (const auto* rim = dynamic_cast<const DrawnBorder*>(m_screen.data()); rim && m_screen->isVisible()) {
+        const QRect page = rim->drawnBorderRect().toAlignedRect().translated(m_screen->mapTo(this, QPoint()));
+        if (!page.isEmpty())
+            keepClear << QRect(page.left(), page.top(), 1, page.height()) << QRect(page.right(), page.top(), 1, page.height())
+                      << QRect(page.left(), page.top(), page.width(), 1);
+    }
     BalloonPlacement::placeClear(balloon, keepClear);
 }
 
