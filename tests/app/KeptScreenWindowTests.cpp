@@ -375,22 +375,6 @@ QString mapScreenState(MapScreenController& map)
         .arg(QString::fromStdString(keyplayer::named(keyplayer::holder())));
 }
 
-// How many of the two pictures' pixels differ (all of them when their sizes do).
-qsizetype differingPixels(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size()) return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
-    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
-    qsizetype differing = 0;
-    for (int y = 0; y < first.height(); ++y) {
-        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
-        const auto* other = reinterpret_cast<const QRgb*>(second.constScanLine(y));
-        for (int x = 0; x < first.width(); ++x)
-            if (one[x] != other[x]) ++differing;
-    }
-    return differing;
-}
-
 // The Map screen left in two ways while the player had made much of it (the foray's panel up,
 // another goal chosen, the cursor placed, the map zoomed by the wheel): by the turn its party's sending ended, played
 // through whatever it showed, and in the middle of a foray, a refusal's balloon still to come.
@@ -501,7 +485,7 @@ TEST_P(KeptScreenWindowTest, TheMapComesBackShowingWhatANewOneShows)
         EXPECT_EQ(shell()->buildsOfScreen(screen_Map), builds + 1) << "a new Map screen was built";
         EXPECT_EQ(backState.toStdString(), mapScreenState(*fresh).toStdString());
         const QImage freshLook = windowlook::shownAt(*window, fresh);
-        EXPECT_EQ(differingPixels(backLook, freshLook), 0) << "the kept Map screen shows what a new one shows";
+        EXPECT_EQ(windowlook::differingPixels(backLook, freshLook), 0) << "the kept Map screen shows what a new one shows";
         EXPECT_LT(windowlook::differenceFromWindow(*window, fresh), windowlook::kSameLook) << "drawn where it is";
     }
 }

@@ -112,6 +112,22 @@ inline QImage shownAt(AppWindow& window, QWidget* widget)
     return window.grab(area).toImage();
 }
 
+// How many of the two pictures' pixels differ (all of them when their sizes do).
+inline qsizetype differingPixels(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size()) return qsizetype(std::max(a.width() * a.height(), b.width() * b.height()));
+    const QImage first = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage second = b.convertToFormat(QImage::Format_ARGB32);
+    qsizetype differing = 0;
+    for (int y = 0; y < first.height(); ++y) {
+        const auto* one = reinterpret_cast<const QRgb*>(first.constScanLine(y));
+        const auto* other = reinterpret_cast<const QRgb*>(second.constScanLine(y));
+        for (int x = 0; x < first.width(); ++x)
+            if (one[x] != other[x]) ++differing;
+    }
+    return differing;
+}
+
 // Whether the ring of `w`, which holds the keys, shows in the window's own pixels where `w` is:
 // a control beneath another view draws its ring where nobody sees it.
 inline bool ringShowsInTheWindow(AppWindow& window, QWidget* w)

@@ -153,17 +153,47 @@ void ReorganizeDialogController::setupUI()
     if (Game::sharedGame().chapter().families()) segments << QStringLiteral("Family");
     m_filter->setSegments(segments);
 
-    QList<Person*> people;
-    for (KeyValueCoding* p : us->leadersOfType(kLeadersInClanOrGone).playerClanPersonArray())
-        if (auto* person = dynamic_cast<Person*>(p)) people.append(person);
-    sortBySkill(people, reorganizedialog::kLeadershipSegment + 1);
     m_list->setReorganizeDialog(this);
-    m_list->setLeaders(people);
+    m_list->setLeaders(peopleToList());
     m_list->setDelegate([this](int index) { listChose(index); });
     m_filter->setValue(reorganizedialog::kLeadershipSegment);
     m_filter->addTarget(this, [this] { filterChanged(); });
     filterChanged();
     updateRing();
+}
+
+QList<Person*> ReorganizeDialogController::peopleToList() const
+{
+    QList<Person*> people;
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return people;
+    for (KeyValueCoding* p : us->leadersOfType(kLeadersInClanOrGone).playerClanPersonArray())
+        if (auto* person = dynamic_cast<Person*>(p)) people.append(person);
+    sortBySkill(people, reorganizedialog::kLeadershipSegment + 1);
+    return people;
+}
+
+void ReorganizeDialogController::refreshAfterAway()
+{
+    // What setupUI leaves a new dialog with, from the clan as it is now: the council as it sits,
+    // nothing to confirm, the statements heard before forgotten, the cards of the people there are
+    // now sorted by leadership with nobody chosen, and the notes of an opening still to come.
+    m_fullyShown = false;
+    m_suppressNote = false;
+    m_ignoreLeaderChosen = false;
+    m_advice.clear();
+    if (m_statements) {
+        m_statements->deleteLater();
+        m_statements = nullptr;
+    }
+    PlayerClan* us = PlayerClan::playerClan();
+    if (us) m_workingRing = RingDecisions::currentRing(*us);
+    actionButton()->setEnabled(false);
+    m_list->setLeadersAsNew(peopleToList());
+    // The filter on leadership, centred under its arrow as a new one stands; it sorts the list.
+    m_filter->setValue(reorganizedialog::kLeadershipSegment);
+    m_filter->filterChanged();
+    ManagementDialogController::refreshAfterAway();
 }
 
 QString ReorganizeDialogController::captionText() const

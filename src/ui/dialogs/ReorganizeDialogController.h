@@ -25,6 +25,10 @@ public:
 
     void setupUI() override;
     void updateUI() override;
+    // Kept built while closed: its leader cards are the costly part of an opening. It opens again
+    // as a new dialog would, from the clan as it is then (refreshAfterAway).
+    bool keptWhenAway() const override { return true; }
+    void refreshAfterAway() override;
     void didAnimateIn() override;
     void leavingScreen() override;
     // QA mode: the selected person's information balloon with its debugging detail, at the list.
@@ -39,6 +43,8 @@ public:
     void ringCheckedFor(int personIndex, bool selected) override;
 
     void filterChanged();
+    // The people listed, in the order a new dialog lists them first (by leadership).
+    QList<Person*> peopleToList() const;
     // The list's choice: the person's statement on the reorganization, pointing at the card.
     void listChose(int personIndex);
     void tappedRing(int position);

@@ -108,6 +108,14 @@ int CardDetails::maximumScrollOffset() const
     return int(std::floor(all.last().top));
 }
 
+void CardDetails::scrollToTop()
+{
+    m_wheelAngle = 0;
+    if (m_offset == 0) return;
+    m_offset = 0;
+    update();
+}
+
 void CardDetails::scrollByLines(int count)
 {
     const QList<Line> all = lines();

@@ -34,6 +34,8 @@ public:
     int maximumScrollOffset() const;
     // Scrolls by whole lines (positive: further down the text).
     void scrollByLines(int lines);
+    // Back to the text's first line.
+    void scrollToTop();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -129,15 +129,21 @@ const Person* PersonCell::person() const
 
 void PersonCell::setPersonDeferred(const Person& person)
 {
-    m_initialized = true;
     m_face->setImage(UIImageVarnhol::imageForPerson(person.index(), false));
     if (m_name) m_name->setText(person.name());
 
     const qint64 detail = m_parent ? m_parent->levelOfDetail() : 6;
-    const AttributedString text = attributedStringFromStyledText(person.attributedTextFor(detail));
-    const std::unique_ptr<QTextDocument> document = text.makeDocument(personlist::detailFont(), GameUI::labelColor());
-    m_detail->setContent(*document);
-    m_detailFit = DetailFit();
+    StyledText source = person.attributedTextFor(detail);
+    const AttributedString text = attributedStringFromStyledText(source);
+    if (!m_initialized || source != m_detailSource) {
+        const std::unique_ptr<QTextDocument> document = text.makeDocument(personlist::detailFont(), GameUI::labelColor());
+        m_detail->setContent(*document);
+        m_detailFit = DetailFit();
+        m_detailSource = std::move(source);
+    } else {
+        m_detail->scrollToTop();
+    }
+    m_initialized = true;
     layoutParts();
 
     if (forReorganize()) {
@@ -421,6 +427,76 @@ void PersonList::setLeaders(const QList<Person*>& leaders)
         if (PersonCell* cell = person ? cellForPersonIndex(person->index()) : nullptr) ordered.append(cell);
     m_cells = ordered;
     fillModel();
+}
+
+void PersonList::setLeadersAsNew(const QList<Person*>& leaders)
+{
+    if (!m_built) {
+        setLeaders(leaders);
+        return;
+    }
+    // A new strip takes the family detail the script asked for once.
+    if (Game::sharedGameExists() && Game::integerVariable(QStringLiteral("showFamily")) != 0) {
+        m_levelOfDetail |= personlist::kFamilyDetail;
+        Game::setVariableToInteger(QStringLiteral("showFamily"), 0);
+    }
+    m_selectedLeader = -1;
+    m_scrollToSelected = false;
+    m_followingStrip = true;
+    m_selection->clear();
+    m_followingStrip = false;
+    m_leaders = leaders;
+
+    // The cards in the order and places createChildViews gives them, those of people still
+    // listed taken over (filled again, or left to their first drawing as a card out of sight is).
+    QList<QPointer<PersonCell>> old = m_cells;
+    m_cells.clear();
+    const double screenWidth = GameUI::screenWidth();
+    const int height = std::max(1, scroller()->viewport()->height());
+    double x = double(m_left);
+    qsizetype dividers = 0;
+    for (int i = 0; i < m_leaders.size(); ++i) {
+        if (const Person* person = m_leaders[i]) {
+            PersonCell* cell = nullptr;
+            for (qsizetype k = 0; k < old.size() && !cell; ++k) {
+                if (!old[k] || old[k]->index() != person->index()) continue;
+                cell = old[k];
+                old.removeAt(k);
+            }
+            if (cell) {
+                // A slide to an earlier order still under way stops where the card belongs now.
+                for (QPropertyAnimation* slide : cell->findChildren<QPropertyAnimation*>(Qt::FindDirectChildrenOnly)) slide->stop();
+                cell->setSelected(false);
+                cell->setGeometry(int(x), 0, int(m_cellWidth), height);
+                if (cell->initialized() || x < screenWidth) cell->setPersonDeferred(*person);
+                m_cells.append(cell);
+            } else {
+                createChildView(i, int(x), !(x < screenWidth));
+            }
+        }
+        x += m_cellWidth;
+        if (i + 1 < m_leaders.size()) {
+            QWidget* divider = nullptr;
+            if (dividers < m_dividers.size()) {
+                divider = m_dividers[dividers];
+            } else {
+                divider = new ImageView(BundleImages::imageNamed(QStringLiteral("VerticalLine_")), m_content);
+                divider->setAttribute(Qt::WA_TransparentForMouseEvents);
+                divider->show();
+                m_dividers.append(divider);
+            }
+            const int w = std::max(1, divider->sizeHint().width());
+            divider->setGeometry(int(x), 0, w, height);
+            if (dividers == 0) m_dividerWidth = w;
+            ++dividers;
+            x += m_dividerWidth;
+        }
+    }
+    for (const QPointer<PersonCell>& gone : std::as_const(old)) delete gone.data();
+    while (m_dividers.size() > dividers) delete m_dividers.takeLast();
+    m_content->resize(int(std::ceil(x + double(m_right))), height);
+    fillModel();
+    layoutStrip();
 }
 
 void PersonList::fillModel()

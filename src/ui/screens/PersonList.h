@@ -9,6 +9,7 @@
 // With the keys the strip rings its current card.
 #pragma once
 
+#include "utilities/StyledText.h"
 
 #include <QList>
 #include <QPointer>
@@ -50,7 +51,8 @@ public:
     bool initialized() const { return m_initialized; }
     bool forReorganize() const { return m_chiefCheckbox != nullptr; }
     void setSelected(bool selected);
-    // Fills the portrait, name, details, rune and office of the person.
+    // Fills the portrait, name, details, rune and office of the person. A card filled before
+    // lays its details out again only when their text changed.
     void setPersonDeferred(const Person& person);
     // Shows the office badge, or the reorganize checkboxes, for where the person sits.
     void adaptToRing();
@@ -102,6 +104,8 @@ private:
     struct DetailFit {
         int width = -1, available = -1, height = 0;
     } m_detailFit;
+    // The text the details were made from.
+    StyledText m_detailSource;
 };
 
 class PersonList : public QWidget {
@@ -113,6 +117,12 @@ public:
     // The first call builds the cards; later calls move the existing cards to the new order
     // (the same people: a person new to the strip gets no card).
     void setLeaders(const QList<Person*>& leaders);
+    // The strip as a new one would show these people: a card each in this order at its place,
+    // filled from the person as they are now (a card kept for someone still listed keeps its
+    // laid-out details while their text is the same), nobody chosen and no card under the keys.
+    // The cards of people no longer listed go. (Its scrolling is left where it is: a kept
+    // screen's return puts every scrolled part at its start.)
+    void setLeadersAsNew(const QList<Person*>& leaders);
     const QList<Person*>& leaders() const { return m_leaders; }
     // Selects the person of that index, scrolls the card into view and tells the delegate.
     void setSelectedLeader(int index);

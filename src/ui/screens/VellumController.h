@@ -20,7 +20,8 @@ public:
     static double rolledWidth();
 
     explicit VellumController(const QString& layoutName = QString(), QWidget* parent = nullptr);
-    // A kept interior (Sacred Time) does not go with the parchment: it is handed back to wait.
+    // A kept interior (Sacred Time, a kept dialog) does not go with the parchment: it is handed
+    // back to wait.
     ~VellumController() override;
 
     void addInteriorController(BaseController* interior);

@@ -423,7 +423,7 @@ BaseController* GameScreenController::screenToShow(int n, const ScreenInfo& row)
                                             : ScreenControllers::create(QString::fromLatin1(row.className), n);
     ++m_builds[n];
     const auto* screen = qobject_cast<ManagementController*>(made);
-    if (screen && row.isManagementScreen && screen->keptWhenAway()) {
+    if (screen && screen->keptWhenAway()) {
         made->setProperty(gamescreen::kKeptScreen, true);
         m_kept.insert(n, made);
     }

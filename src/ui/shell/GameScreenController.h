@@ -58,9 +58,9 @@ public:
     void endTransitionFor(BaseController* controller);
 
     // --- Kept screens -----------------------------------------------------------------------------
-    // A management screen that keeps (ManagementController::keptWhenAway) is built once: when
-    // another screen comes it waits hidden, and when it is shown again it comes back with its
-    // values refreshed from the game. The kept screens go with the game screen, or when their
+    // A management screen or dialog that keeps (ManagementController::keptWhenAway) is built
+    // once: when another screen comes it waits hidden, and when it is shown again it comes back
+    // with its values refreshed from the game (a dialog on a new parchment). The kept screens go with the game screen, or when their
     // game is no longer the one played or the large font setting changed.
     // The kept screen of that number, up or waiting (null when none is kept).
     BaseController* keptScreen(int screen) const { return m_kept.value(screen); }
@@ -69,7 +69,7 @@ public:
     // Lets go of a view that has left the screen: a kept screen waits hidden and plain, unless it
     // is up again by now; anything else is hidden and deleted.
     static void letGo(QWidget* view);
-    // A kept screen whose holder goes (the parchment Sacred Time is shown on) is not taken with
+    // A kept screen whose holder goes (the parchment Sacred Time or a dialog is shown on) is not taken with
     // it: it waits on the screens' container, as a kept screen left waits.
     static void takeBackKept(BaseController* screen);
     // Keeps no screen any longer: those waiting go now, the one up when it leaves.
