@@ -190,7 +190,7 @@ TEST_P(SceneLookWindowTest, TheAdviceOpensByKeys)
 // controls from where they come in to the edge they slide to. At points of the slide, held there
 // through its animation, the window's pixels that a label changes lie outside the panel's frame,
 // and they reach the label's own frame on every side: the label is neither drawn over the panel
-// nor hidden in part beneath it. No control of the HUD stands where it is.
+// nor hidden beneath it at any edge. No control of the HUD stands where it is.
 class SceneChangeLabelsWindowTest : public SceneLookWindowTest {
 protected:
     void TearDown() override
@@ -245,8 +245,8 @@ void SceneChangeLabelsWindowTest::answerAndWatchTheLabel(const QString& answer, 
 
     const int start = slide->totalDuration() - slide->duration();  // the label lingers first
     ASSERT_GT(slide->duration(), 0);
-    for (const double part : {0.0, 0.1, 0.25, 0.5, 0.75, 0.95}) {
-        const int at = part == 0.0 ? 0 : start + int(slide->duration() * part);
+    for (const double fraction : {0.0, 0.1, 0.25, 0.5, 0.75, 0.95}) {
+        const int at = fraction == 0.0 ? 0 : start + int(slide->duration() * fraction);
         SCOPED_TRACE(::testing::Message() << "at " << at << " ms of the slide");
         slide->setCurrentTime(at);
         SettleEventsAndAnimations();
@@ -283,7 +283,7 @@ void SceneChangeLabelsWindowTest::answerAndWatchTheLabel(const QString& answer, 
         EXPECT_GE(drawn.right(), shown.right() - 2);
         EXPECT_LE(drawn.top(), shown.top() + 2);
         EXPECT_GE(drawn.bottom(), shown.bottom() - 2);
-        if (part == 0.25)
+        if (fraction == 0.25)
             SaveScreenshot(window.get(), QStringLiteral("scene-change-label-sliding-%1-herds%2").arg(DeviceProfile::current().name).arg(herdsLost));
     }
     slide->resume();
