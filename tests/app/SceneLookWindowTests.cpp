@@ -2,20 +2,27 @@
 // tablet: the words and the responses show their shadow in the window's pixels, the text panel is
 // drawn where it stands, and the council's advice, opened by clicks where the window shows its
 // buttons or by keys, raises the words inside the panel as the window shows it. The phone's scene
-// screen has no letterbox bars.
+// screen has no letterbox bars. A scene's change labels keep clear of the panel and the HUD's
+// controls as they slide.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
+#include "utilities/Dice.h"
 #include "ui/scene/SceneController.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/UIView+Corvel.h"
 
+#include <QAbstractAnimation>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
+#include <cstdlib>
 
 namespace {
 
@@ -178,10 +185,115 @@ TEST_P(SceneLookWindowTest, TheAdviceOpensByKeys)
     EXPECT_FALSE(played->showingAdvice()) << "Backspace hides the advice";
 }
 
+// A scene's change labels ("Herds –2" after a failed hunt for the wolves, "Herds –5" once they
+// are let be: a longer and a shorter page) keep clear of the text's panel and of the HUD's
+// controls from where they come in to the edge they slide to. At points of the slide, held there
+// through its animation, the window's pixels that a label changes lie outside the panel's frame,
+// and they reach the label's own frame on every side: the label is neither drawn over the panel
+// nor hidden beneath it at any edge. No control of the HUD stands where it is.
+class SceneChangeLabelsWindowTest : public SceneLookWindowTest {
+protected:
+    void TearDown() override
+    {
+        Dice::setDicePreference(0);
+        SceneLookWindowTest::TearDown();
+    }
+    // `dice` as Dice::setDicePreference takes it while the answer plays (1: every roll its
+    // highest, so that the hunt fails).
+    void answerAndWatchTheLabel(const QString& answer, int dice, int herdsLost);
+};
+
+TEST_P(SceneChangeLabelsWindowTest, AfterAFailedHunt) { answerAndWatchTheLabel(QStringLiteral("Hunt the pack down"), 1, 2); }
+
+TEST_P(SceneChangeLabelsWindowTest, AfterLettingTheWolvesBe) { answerAndWatchTheLabel(QStringLiteral("Let the wolves be"), 0, 5); }
+
+void SceneChangeLabelsWindowTest::answerAndWatchTheLabel(const QString& answer, int dice, int herdsLost)
+{
+    resume(16);
+    ASSERT_FALSE(HasFatalFailure());
+    QPointer<SceneController> played = show(QStringLiteral("scene_WolvesAtTheFold"));
+    ASSERT_TRUE(played);
+    StandardButton* response = nullptr;
+    for (QWidget* view : played->columnViews())
+        if (auto* b = qobject_cast<StandardButton*>(view); b && b->property("response").toBool() && b->title(0) == answer) response = b;
+    ASSERT_NE(response, nullptr) << answer.toStdString();
+    const int herds = PlayerClan::playerClan()->herds();
+    Dice::setDicePreference(dice);
+    windowlook::click(*window, response);
+    ASSERT_TRUE(WaitUntil([&] { return played && !played->previousDeltas().isEmpty() && played->previousDeltas().first(); }))
+        << "the answer's change shows";
+    Dice::setDicePreference(0);
+    EXPECT_EQ(PlayerClan::playerClan()->herds(), herds - herdsLost);
+    QPointer<QWidget> label = played->previousDeltas().first();
+    EXPECT_EQ(label->property("deltaText").toString(), QStringLiteral("Herds \u2013%1").arg(herdsLost));
+    QPointer<QAbstractAnimation> slide;
+    ASSERT_TRUE(WaitUntil([&] { return label && (slide = UIViewCorvel::runningAnimation(label, QStringLiteral("slide"))); }))
+        << "the label slides to the edge";
+    slide->pause();
+    SettleEventsAndAnimations();
+
+    // A widget's frame (of `rect` in its coordinates) as the window shows it.
+    QWidget* viewport = window->view()->viewport();
+    const auto shownFrame = [&](const QWidget* widget, const QRect& rect) {
+        return QRect(viewport->mapTo(window.get(), windowlook::onViewport(*window, widget, rect.topLeft())),
+                     viewport->mapTo(window.get(), windowlook::onViewport(*window, widget, rect.bottomRight())));
+    };
+    const QRect panel = shownFrame(played, played->panelFrame());
+    ASSERT_FALSE(panel.isEmpty());
+    QList<QWidget*> controls{hud()->strip(), hud()->advisorsRow()};
+    for (QAbstractButton* button : hud()->findChildren<QAbstractButton*>()) controls << button;
+
+    const int start = slide->totalDuration() - slide->duration();  // the label lingers first
+    ASSERT_GT(slide->duration(), 0);
+    for (const double fraction : {0.0, 0.1, 0.25, 0.5, 0.75, 0.95}) {
+        const int at = fraction == 0.0 ? 0 : start + int(slide->duration() * fraction);
+        SCOPED_TRACE(::testing::Message() << "at " << at << " ms of the slide");
+        slide->setCurrentTime(at);
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(label && label->isVisible());
+        const QRect shown = shownFrame(label, label->rect());
+        for (QWidget* control : controls) {
+            if (control && control->isVisibleTo(window->root())) {
+                EXPECT_FALSE(shown.intersects(shownFrame(control, control->rect())))
+                    << control->metaObject()->className() << " \"" << control->accessibleName().toStdString() << "\" stands where the label is";
+            }
+        }
+
+        // The pixels the label changes: the window with it, and without it.
+        const QImage with = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        label->hide();
+        SettleEventsAndAnimations();
+        const QImage without = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        label->show();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(with.size(), without.size());
+        int onPanel = 0;
+        QRect drawn;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 24) continue;
+                drawn |= QRect(x, y, 1, 1);
+                if (panel.contains(x, y)) ++onPanel;
+            }
+        EXPECT_EQ(onPanel, 0) << "label's pixels on the panel; label " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                              << shown.height() << ", panel " << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height();
+        // Whole: drawn out to its frame's edges, a pixel or two of scaling aside.
+        EXPECT_LE(drawn.left(), shown.left() + 2);
+        EXPECT_GE(drawn.right(), shown.right() - 2);
+        EXPECT_LE(drawn.top(), shown.top() + 2);
+        EXPECT_GE(drawn.bottom(), shown.bottom() - 2);
+        if (fraction == 0.25)
+            SaveScreenshot(window.get(), QStringLiteral("scene-change-label-sliding-%1-herds%2").arg(DeviceProfile::current().name).arg(herdsLost));
+    }
+    slide->resume();
+}
+
 const auto kProfileName = [](const ::testing::TestParamInfo<DeviceLayout>& info) {
     return DeviceProfile::profile(info.param).name.toStdString();
 };
 INSTANTIATE_TEST_SUITE_P(, SceneLookWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), kProfileName);
+INSTANTIATE_TEST_SUITE_P(, SceneChangeLabelsWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), kProfileName);
 INSTANTIATE_TEST_SUITE_P(, SceneAdviceByClicksTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), kProfileName);
 
 }  // namespace

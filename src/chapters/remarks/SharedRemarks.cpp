@@ -456,9 +456,9 @@ void AdviceGaldric::giveRaidSeasonAndPromiseAdvice()
         Game::setVariableToInteger(QStringLiteral("y"), years);
         say(true, best(skill_Diplomacy),
             years > disrespect
-                ? QStringLiteral("It has been <~y> years since our last raid. We are losing the respect of the other clans "
-                                 "in the Valley.")
-                : QStringLiteral("It has been <~y> years since we <last raided/sent out raiders>. Other clans are "
+                ? QStringLiteral("It has been <~y> <year#years> since our last raid. We are losing the respect of the "
+                                 "other clans in the Valley.")
+                : QStringLiteral("It has been <~y> <year#years> since we <last raided/sent out raiders>. Other clans are "
                                  "<beginning to think less of us/starting to doubt our might>."));
     }
 

@@ -143,6 +143,10 @@ public:
     QWidget* deltaLabelFor(const QString& name, int value, bool vague, bool magic, bool negateColor);
     static QString deltaTextFor(const QString& name, int value, bool vague);
     QPointF deltaPositionAndAlignment(Qt::Alignment* alignment) const;
+    // Where the text stands now and where it comes to rest when it is moving to another page's
+    // size (in this screen's coordinates): the change labels keep clear of both. By default the
+    // resting area alone.
+    virtual QList<QRect> textPlaces() const { return {textRestingArea()}; }
     void deltaText(const Notification& note);
     virtual void showDeltas() { showDeltasWithFlags(3); }
     void showDeltasWithFlags(int flags);

@@ -310,6 +310,16 @@ QRect SceneController::panelFrame() const
     return QRect(panelLeft(size.width), size.anchor - shown, size.width, shown);
 }
 
+QList<QRect> SceneController::textPlaces() const
+{
+    if (!m_panel) return {};
+    const QRect now = panelFrame();
+    const HolderSize size = holderSizeFor(m_contentHeight);
+    const int shown = size.height + std::min(0, size.bottomConstant);
+    const QRect atRest(panelLeft(size.width), size.anchor - shown, size.width, shown);
+    return atRest == now ? QList<QRect>{now} : QList<QRect>{now, atRest};
+}
+
 void SceneController::layoutViews()
 {
     const QRect area = rect();

@@ -50,6 +50,8 @@ public:
     QRect panelFrame() const;
     // The panel's frame: the HUD's council row keeps beside it.
     QRect textRestingArea() const override { return m_panel ? panelFrame() : QRect(); }
+    // The panel where it stands and, while its size moves to a new page's, where it comes to rest.
+    QList<QRect> textPlaces() const override;
     double slide() const { return m_slide; }
     // How the text holder is sized for its words: its width and height, the line its bottom
     // stands on (in this screen) and how far it is lowered below that line (0 or negative; a

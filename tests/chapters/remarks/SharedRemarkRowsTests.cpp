@@ -485,9 +485,9 @@ TEST_F(SharedRemarkRowsTest, TheRaidingSeasonAndOurPromises)
                {"the helpers expect peace", set({}, {{"peaceExpectation", {2}}}), 3,
                 "The <c.plural> helped us, and would be offended if we paid them back with a raid."},
                {"long without a raid", yearsSinceRaid(disrespect + 1), 3,
-                "It has been <~y> years since our last raid. We are losing the respect of the other clans in the Valley."},
+                "It has been <~y> <year#years> since our last raid. We are losing the respect of the other clans in the Valley."},
                {"a while without a raid", yearsSinceRaid(disrespect - 1), 3,
-                "It has been <~y> years since we <last raided/sent out raiders>. Other clans are <beginning to think less "
+                "It has been <~y> <year#years> since we <last raided/sent out raiders>. Other clans are <beginning to think less "
                 "of us/starting to doubt our might>."}},
               [](AdviceGaldric& a) { a.giveRaidSeasonAndPromiseAdvice(); });
 
@@ -505,6 +505,38 @@ TEST_F(SharedRemarkRowsTest, TheRaidingSeasonAndOurPromises)
     AdviceGaldric(*clan).giveRaidSeasonAndPromiseAdvice();
     EXPECT_TRUE(said().contains(QStringLiteral("The wolves howled for blood, and the young ones sharpened their spears.")))
         << said().join(QStringLiteral(" | ")).toStdString();
+}
+
+// The years since the last raid as the council says them: "year" for one, "years" for more, in
+// both the warning and the reproach.
+TEST_F(SharedRemarkRowsTest, TheYearsWithoutARaidReadInTheirNumber)
+{
+    const int disrespect = game->chapter().yearsWithoutRaidsLeadsToDisrespect();
+    // One year and two stand within the warning's years, five beyond them.
+    ASSERT_LE(disrespect - 2, 1);
+    ASSERT_GE(disrespect, 2);
+    ASSERT_LT(disrespect, 5);
+    struct Case {
+        int years;
+        const char* starts;
+    };
+    const Case cases[] = {
+        {1, "It has been one year since we "},
+        {2, "It has been two years since we "},
+        {5, "It has been five years since our last raid. "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.years);
+        TearDown();
+        SetUp();
+        game->setTime(11 * 20 + 9);
+        clan->raided(2, -4, 1, 0);
+        game->setTime(11 * 20 + 9 + 11 * c.years);
+        clan->clearAdvice();
+        AdviceGaldric(*clan).giveRaidSeasonAndPromiseAdvice();
+        const QString remark = said().at(3 - 1);  // the best diplomat's seat
+        EXPECT_TRUE(remark.startsWith(QString::fromUtf8(c.starts))) << remark.toStdString();
+    }
 }
 
 TEST_F(SharedRemarkRowsTest, TempleUpkeep)
