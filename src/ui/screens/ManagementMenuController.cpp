@@ -410,14 +410,45 @@ void ManagementMenuController::layoutSidePanel()
     m_advanceSeasonButton->setGeometry(QRectF(margin, std::min(y + gap, bottom - seasonHeight), (w - 6) / 2, seasonHeight).toRect());
 }
 
+namespace {
+bool s_sidePanelFromPicture = true;
+}
+
+void ManagementMenuController::setSidePanelFromPicture(bool fromPicture) { s_sidePanelFromPicture = fromPicture; }
+
+void ManagementMenuController::paintSidePanel(QPainter& p) const
+{
+    // Dark leather with a lighter seam along its right edge.
+    p.fillRect(rect(), QColor(0x2A, 0x1C, 0x12));
+    p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A, 160), 1, Qt::DashLine));
+    p.drawLine(QPointF(width() - 4.5, 4), QPointF(width() - 4.5, height() - 4));
+}
+
 void ManagementMenuController::paintEvent(QPaintEvent*)
 {
     if (m_side) {
-        // The side panel: dark leather with a lighter seam along its right edge.
         QPainter p(this);
-        p.fillRect(rect(), QColor(0x2A, 0x1C, 0x12));
-        p.setPen(QPen(QColor(0xD9, 0xB8, 0x7A, 160), 1, Qt::DashLine));
-        p.drawLine(QPointF(width() - 4.5, 4), QPointF(width() - 4.5, height() - 4));
+        const QTransform device = p.deviceTransform();
+        if (device.type() > QTransform::TxScale || !s_sidePanelFromPicture) {
+            paintSidePanel(p);
+            return;
+        }
+        // Drawn into a picture of the device's own pixels, with the same transform shifted by
+        // whole pixels, so that laid on them one to one it shows what drawing here would.
+        const QRect pixels = device.mapRect(QRectF(rect())).toAlignedRect();
+        const QTransform toPicture = device * QTransform::fromTranslate(-pixels.left(), -pixels.top());
+        if (m_sidePicture.size() != pixels.size() || m_sidePictureTransform != toPicture) {
+            m_sidePicture = QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+            m_sidePicture.fill(Qt::transparent);
+            QPainter picture(&m_sidePicture);
+            picture.setRenderHints(p.renderHints());
+            picture.setTransform(toPicture);
+            paintSidePanel(picture);
+            m_sidePictureTransform = toPicture;
+        }
+        const QTransform beyondWorld = p.worldTransform().inverted() * device;
+        p.setWorldTransform(QTransform::fromTranslate(pixels.left(), pixels.top()) * beyondWorld.inverted());
+        p.drawImage(QPointF(), m_sidePicture);
         return;
     }
     // The menu screen darkens the background behind its entries.

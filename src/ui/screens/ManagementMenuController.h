@@ -10,8 +10,12 @@
 
 #include "ui/toolkit/BaseController.h"
 
+#include <QImage>
 #include <QList>
+#include <QTransform>
 #include <QPointer>
+
+class QPainter;
 
 class Checkbox;
 class ControlButton;
@@ -27,6 +31,9 @@ public:
     bool tabsInReadingOrder() const override { return true; }
 
     bool isSideMenu() const { return m_side; }
+    // Whether the side panel's leather and seam are drawn from their kept picture (so they are
+    // unless a comparison with drawing them anew turns it off).
+    static void setSidePanelFromPicture(bool fromPicture);
     // The screen buttons in screen order (Clan … Controls).
     const QList<ControlButton*>& screenButtons() const { return m_screenButtons; }
     ControlButton* buttonForScreen(int screen) const;
@@ -83,8 +90,14 @@ private:
     void layoutSidePanel();
     // Where the side panel's entries stop: above the HUD's leather.
     double sidePanelBottom() const;
+    // The side panel's leather and seam, as `painter` draws them.
+    void paintSidePanel(QPainter& painter) const;
 
     bool m_side;
+    // The side panel drawn once into the device's pixels (its seam's dashes are costly to stroke
+    // at each repaint of what lies above it): kept for the device transform it was drawn with.
+    QImage m_sidePicture;
+    QTransform m_sidePictureTransform;
     QList<ControlButton*> m_screenButtons;
     QList<DashboardMenuItem*> m_items;
     ControlButton* m_advanceSeasonButton = nullptr;
