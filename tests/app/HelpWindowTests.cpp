@@ -396,37 +396,6 @@ TEST_P(HelpWindowTest, TheHelpButtonStandsBesideEachManagementPageNeverAcrossIts
     }
 }
 
-// Sacred Time's help closed by Escape: the keys come back to a control of the page that the
-// player sees, and Tab goes on from there with its ring shown. (On the phone Tab showed no ring
-// anywhere after the help had gone.)
-TEST_P(HelpWindowTest, AfterSacredTimesHelpTheKeysAreOnAShownControlOfThePage)
-{
-    savedGame(21, true);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitUntil([&] { return current() == screen_SacredTime; }, 3000)) << "the game resumes at Sacred Time";
-    SettleEventsAndAnimations();
-    ASSERT_NE(openHelpByClick(), nullptr);
-    key(Qt::Key_Escape);
-    ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() == nullptr; }, 3000)) << "Escape closes the help";
-    SettleEventsAndAnimations();
-    const auto shownOnThePage = [this](QWidget* w) {
-        return w && w->isVisible() && w->isEnabled() && w->visibleRegion().isEmpty() == false && shell()->installedScreen()->isAncestorOf(w);
-    };
-    EXPECT_TRUE(shownOnThePage(focused())) << "after the help the keys are on " << keyplayer::named(focused());
-    for (int press = 0; press < 3; ++press) {
-        key(Qt::Key_Tab);
-        SettleEventsAndAnimations();
-        QWidget* at = focused();
-        ASSERT_NE(at, nullptr) << "Tab leaves the keys nowhere";
-        EXPECT_TRUE(at->isVisible() && !at->visibleRegion().isEmpty()) << "Tab rests on an unseen " << keyplayer::named(at);
-        EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, at)) << "no ring shows on " << keyplayer::named(at);
-    }
-    SaveScreenshot(window.get(), QStringLiteral("window-help-sacred-closed-%1").arg(DeviceProfile::current().name));
-}
-
 INSTANTIATE_TEST_SUITE_P(Profiles, HelpWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

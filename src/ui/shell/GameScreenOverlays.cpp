@@ -165,13 +165,7 @@ void GameScreenController::closeHelp()
     m_helpScreen = nullptr;
     const bool hadKeys = help->isAncestorOf(FocusScope::keyHolder(this));
     UIViewCorvel::removeFromSuperviewWithFade(help);
-    // The keys go back to the page: to the control of it that had them, else to its default
-    // action (the HUD's "?" that opened the help is no control of the page, and on a small
-    // screen a place the player may not see).
-    BaseController* page = installedScreen();
-    QWidget* before = m_keysBeforeHelp;
-    if (before && page && !page->isAncestorOf(before)) before = nullptr;
-    if (hadKeys) FocusScope::giveBack(before, page);
+    if (hadKeys) FocusScope::giveBack(m_keysBeforeHelp, installedScreen());
     m_keysBeforeHelp = nullptr;
 }
 
