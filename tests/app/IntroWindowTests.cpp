@@ -8,12 +8,14 @@
 #include "WindowLook.h"
 
 #include "ui/scene/IntroController.h"
+#include "game/Game.h"
 #include "ui/toolkit/DeviceProfile.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QLineEdit>
 #include <QPointer>
+#include <cmath>
 
 namespace {
 
@@ -122,6 +124,89 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
     key(Qt::Key_Return);
     EXPECT_EQ(holdingTheKeys(), intro()->playButton()) << "Return on the name hands the keys to START; they are on "
                                                       << keyplayer::named(holdingTheKeys());
+}
+
+// The naming page's Restores choice by keys: the arrows choose as a click does (the choice and
+// the game's setting follow the keys, not only the ring), and the chosen circle shows a solid dot
+// the others do not. (The arrows moved the ring alone, and the chosen and unchosen circles
+// looked almost the same.)
+TEST_P(IntroWindowTest, TheArrowsChooseARestoreAndTheChosenCircleShowsItsDot)
+{
+    launch();
+    window->resize((DeviceProfile::current().screenSize * 1.25).toSize());
+    SettleEventsAndAnimations();
+    ASSERT_GT(window->view()->scale(), 1.1);
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    pressNewGame(23);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    // The questionnaire answered by Return on the answer that holds the keys.
+    for (int page = 0; page < 30 && intro() && !intro()->nameField(); ++page) {
+        ASSERT_NE(focusedAnswer(), nullptr) << "an answer of the page holds the keys";
+        key(Qt::Key_Return);
+    }
+    ASSERT_NE(intro(), nullptr);
+    ASSERT_NE(intro()->nameField(), nullptr);
+    const QList<QPointer<DifficultyButton>>& options = intro()->radioButtons();
+    ASSERT_EQ(options.size(), 3);
+    ASSERT_TRUE(options[0]->isSelected()) << "the first is chosen as the page opens";
+    ASSERT_TRUE(WaitUntil([&] { return holdingTheKeys() != nullptr; }));
+    for (int i = 0; i < 12 && holdingTheKeys() != options[0]; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(holdingTheKeys(), options[0].data()) << "Tab reaches the first Restores choice";
+
+    // Right, Right, Left: the keys and the choice move together, and the game's setting with
+    // them; at the end of the row the choice stays.
+    struct Step {
+        Qt::Key key;
+        int chosen;
+        int restoreMax;
+    };
+    const Step steps[] = {{Qt::Key_Right, 1, 1}, {Qt::Key_Right, 2, -1}, {Qt::Key_Right, 2, -1}, {Qt::Key_Left, 1, 1}, {Qt::Key_Up, 0, 0}};
+    for (const Step& step : steps) {
+        key(step.key);
+        SettleEventsAndAnimations();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(options[i]->isSelected(), i == step.chosen) << "choice " << i + 1 << " after moving to " << step.chosen + 1;
+        }
+        EXPECT_EQ(holdingTheKeys(), options[step.chosen].data());
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("restoreMax")), step.restoreMax);
+    }
+
+    // The look in the window: the circle's middle, chosen against unchosen, differs by far more
+    // than the washed-out dot did.
+    key(Qt::Key_Tab);
+    SettleEventsAndAnimations();
+    ASSERT_NE(holdingTheKeys(), options[0].data());
+    const auto middleOfCircle = [&](DifficultyButton* button) {
+        const QImage shown = windowlook::shownAt(*window, button).convertToFormat(QImage::Format_RGB32);
+        // The circle sits at the button's left, as tall as the button's row.
+        const double scale = window->view()->scale();
+        const QRectF circle = button->imageRect();
+        const QPoint centre = (circle.center() * scale).toPoint();
+        const int r = std::max(1, int(circle.width() * scale * 0.12));
+        QList<QRgb> pixels;
+        for (int y = centre.y() - r; y <= centre.y() + r; ++y)
+            for (int x = centre.x() - r; x <= centre.x() + r; ++x)
+                if (shown.rect().contains(x, y)) pixels.append(shown.pixel(x, y));
+        return pixels;
+    };
+    const QList<QRgb> chosen = middleOfCircle(options[0]), unchosen = middleOfCircle(options[1]);
+    ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_EQ(chosen.size(), unchosen.size());
+    double difference = 0;
+    for (qsizetype i = 0; i < chosen.size(); ++i)
+        difference += (std::abs(qRed(chosen[i]) - qRed(unchosen[i])) + std::abs(qGreen(chosen[i]) - qGreen(unchosen[i])) +
+                       std::abs(qBlue(chosen[i]) - qBlue(unchosen[i]))) / 3.0;
+    difference /= double(chosen.size());
+    SaveScreenshot(window.get(), QStringLiteral("intro-restores-%1").arg(DeviceProfile::current().name));
+    EXPECT_GT(difference, 60.0) << "the chosen circle's middle looks like an unchosen one's";
+    // The dot is solid: its middle is one colour.
+    int spread = 0;
+    for (QRgb p : chosen)
+        spread = std::max(spread, std::abs(qGray(p) - qGray(chosen.front())));
+    EXPECT_LT(spread, 24) << "the chosen circle's middle is not one solid dot";
 }
 
 INSTANTIATE_TEST_SUITE_P(, IntroWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),

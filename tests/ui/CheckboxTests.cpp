@@ -222,8 +222,8 @@ TEST_F(CheckboxTest, AMarkKeepsTheRingsRoomInEveryState)
 TEST_F(CheckboxTest, DifficultyImagesAreTintedInTheIntroButtonColour)
 {
     DifficultyButton button;
-    const QImage plain = named("RadioOn");
-    const QImage tinted = button.image(ControlButton::Selected);
+    const QImage plain = named("RadioOff");
+    const QImage tinted = button.image(ControlButton::Normal);
     ASSERT_EQ(tinted.size(), plain.size());
     EXPECT_EQ(button.currentTitleColor(), GameUI::introTextColor());
     const QColor tint = GameUI::introButtonColor();
@@ -245,6 +245,16 @@ TEST_F(CheckboxTest, DifficultyImagesAreTintedInTheIntroButtonColour)
         }
     }
     EXPECT_GT(opaque, 20);
+
+    // The chosen one is the same circle with a solid dot in its middle, far darker than the
+    // circle there: the two states tell apart at a glance.
+    const QImage chosen = button.image(ControlButton::Selected).convertToFormat(QImage::Format_ARGB32);
+    const QImage unchosen = tinted.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(chosen.size(), unchosen.size());
+    const QPoint middle(chosen.width() / 2, chosen.height() / 2);
+    EXPECT_EQ(chosen.pixelColor(middle).alpha(), 255) << "the dot is solid";
+    EXPECT_GT(qGray(unchosen.pixel(middle)) - qGray(chosen.pixel(middle)), 60) << "the dot stands out from the circle";
+    EXPECT_EQ(chosen.pixel(0, 0), unchosen.pixel(0, 0)) << "outside the dot the circle is the same";
 }
 
 TEST_F(CheckboxTest, ATouchPlaysTheClick)

@@ -102,7 +102,12 @@ ManagementDialogController::ManagementDialogController(const QString& layoutName
 void ManagementDialogController::observeCancelling()
 {
     NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kCancelDialogNotification),
-                                                    [this](const Notification&) { setIsCancelling(true); }, nullptr, this);
+                                                    [this](const Notification&) {
+                                                        setIsCancelling(true);
+                                                        // Its candidates sheet goes with it.
+                                                        if (m_chooseLeaderDialog) m_chooseLeaderDialog->dismiss();
+                                                    },
+                                                    nullptr, this);
 }
 
 void ManagementDialogController::observeAgain()
@@ -223,6 +228,7 @@ void ManagementDialogController::chooseLeader(QWidget* sender)
     PlaySoundEffect(QStringLiteral("PickLeaderUp"));
     ChooseLeaderDialog* chooser = ChooseLeaderDialog::fromLayout(this);
     chooser->setExtraDetail(extraLeaderDetail());
+    chooser->setDismissable(true);
     chooser->setCaption(leaderCaption(), leaderList(), defaultSkill());
     QPointer<ManagementDialogController> self(this);
     chooser->showFor([self](int index) {

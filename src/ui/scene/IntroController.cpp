@@ -240,7 +240,14 @@ void IntroController::addClanNameField()
         auto* optionRow = new QHBoxLayout(options);
         optionRow->setContentsMargins(0, 0, 0, 0);
         m_radioButtons.clear();
-        for (int key = 1; key <= 3; ++key) optionRow->addWidget(restoreButtonWithValue(key));
+        QList<RadioButton*> group;
+        for (int key = 1; key <= 3; ++key) {
+            DifficultyButton* button = restoreButtonWithValue(key);
+            optionRow->addWidget(button);
+            group.append(button);
+        }
+        // The arrows choose as a click does, not only move the keys.
+        RadioKeys::group(options, group);
         optionRow->addStretch(1);
         addFullWidthView(options, GameUI::choiceGap());
     }

@@ -1350,6 +1350,14 @@ bool GameScreenController::focusNextPrevChild(bool next)
     return true;
 }
 
+ChooseLeaderDialog* GameScreenController::shownLeaderSheet() const
+{
+    const QList<ChooseLeaderDialog*> sheets = findChildren<ChooseLeaderDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto it = sheets.crbegin(); it != sheets.crend(); ++it)
+        if ((*it)->isVisible() && !(*it)->leaving()) return *it;
+    return nullptr;
+}
+
 bool GameScreenController::underTheScreen(const QWidget* control) const
 {
     if (!control || !m_menu || !m_menu->isAncestorOf(control)) return false;
@@ -1382,6 +1390,12 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
         }
         if (m_helpScreen) {
             closeHelp();
+            return;
+        }
+        // A leader sheet over the screen is the next layer: Escape takes it (when it may go
+        // without an answer) and nothing beneath it, wherever the keys are.
+        if (ChooseLeaderDialog* sheet = shownLeaderSheet()) {
+            if (sheet->dismissable()) sheet->dismiss();
             return;
         }
         if (m_guidance->seasonGroupActive()) {

@@ -24,6 +24,7 @@
 #include <QWidget>
 #include <functional>
 
+class ChooseLeaderDialog;
 class Blackdrop;
 class DescriptionBox;
 class GuidanceController;
@@ -253,6 +254,8 @@ private:
     // Whether `control` is one of the side menu's that something above it takes the clicks of: a
     // dialog over it, or a backdrop that dims it.
     bool underTheScreen(const QWidget* control) const;
+    // The topmost leader sheet shown over the screen and not on its way out; none when none is.
+    ChooseLeaderDialog* shownLeaderSheet() const;
     // The keys to the menu's entry of `screen` (the phone's menu screen, or the side menu), where
     // it is up and usable and no tip card or overlay holds them.
     void keysToMenuEntry(int screen);

@@ -271,15 +271,39 @@ void RadioButton::initializeImages()
     setImage(QImage(), Selected | Disabled);
 }
 
+namespace {
+
+// `circle` with a solid dot of `colour` in its middle: a radio button's chosen state.
+QImage withDot(const QImage& circle, const QColor& colour)
+{
+    if (circle.isNull()) return circle;
+    QImage dotted = circle.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&dotted);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    // In points: on a picture of a higher resolution the painter scales by it.
+    const QSizeF size = QSizeF(dotted.size()) / dotted.devicePixelRatio();
+    const double radius = std::min(size.width(), size.height()) * 0.24;
+    painter.drawEllipse(QPointF(size.width() / 2, size.height() / 2), radius, radius);
+    return dotted;
+}
+
+}  // namespace
+
 DifficultyButton::DifficultyButton(QWidget* parent) : RadioButton(parent) { initializeCommon(); }
 
 void DifficultyButton::initializeImages()
 {
     setImage(colorizedImageNamed(QStringLiteral("RadioOff")), Normal);
     setImage(colorizedImageNamed(QStringLiteral("RadioDown")), Highlighted);
-    setImage(colorizedImageNamed(QStringLiteral("RadioDown")), Selected | Highlighted);
-    setImage(colorizedImageNamed(QStringLiteral("RadioOn")), Selected);
+    // Washed out in one colour the round images' dot all but vanishes: the chosen one is the
+    // light circle with a solid dark dot in its middle, the button colour deepened.
+    const QImage chosen = withDot(colorizedImageNamed(QStringLiteral("RadioOff")), GameUI::introButtonColor().darker(400));
+    setImage(chosen.isNull() ? colorizedImageNamed(QStringLiteral("RadioDown")) : chosen, Selected | Highlighted);
+    setImage(chosen.isNull() ? colorizedImageNamed(QStringLiteral("RadioOn")) : chosen, Selected);
 }
+
 
 QColor DifficultyButton::captionColor() const { return GameUI::introTextColor(); }
 

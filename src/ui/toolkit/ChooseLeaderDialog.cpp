@@ -18,6 +18,7 @@
 #include "utilities/ModelSorting.h"
 #include "utilities/VarnholSound.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -42,6 +43,11 @@ ChooseLeaderDialog* ChooseLeaderDialog::fromLayout(QWidget* owner)
     QWidget* root = owner ? ScreenHost::current().rootView(owner) : nullptr;
     auto* dialog = new ChooseLeaderDialog(root);
     dialog->m_owner = owner;
+    // The sheet goes with the screen that asked for it: none is left over the page beneath.
+    if (owner) QObject::connect(owner, &QObject::destroyed, dialog, [dialog] {
+        dialog->hide();
+        dialog->deleteLater();
+    });
     dialog->awakeFromNib();
     return dialog;
 }
@@ -171,8 +177,30 @@ void ChooseLeaderDialog::choose()
     removeModalView();
 }
 
+void ChooseLeaderDialog::dismiss()
+{
+    if (m_leaving) return;
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+    PlayClickSound();
+    removeModalView();
+}
+
+void ChooseLeaderDialog::keyPressEvent(QKeyEvent* event)
+{
+    // Escape takes this sheet away and goes no further: the dialog beneath stays for the next.
+    if (event->key() == Qt::Key_Escape) {
+        if (dismissable()) dismiss();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void ChooseLeaderDialog::removeModalView()
 {
+    if (m_leaving) return;
+    m_leaving = true;
+    // No clicks while it goes.
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QPointer<ChooseLeaderDialog> self(this);
     animateIn(false, [self] {
         if (!self) return;

@@ -45,6 +45,15 @@ public:
     void filterChanged();
     void leaderChosen(int personIndex);
     void choose();
+    // Leaves without a choice, as the asking dialog's Escape or its own going does: nothing is
+    // passed to the delegate. A chooser that must have an answer (a scene's) stays.
+    void dismiss();
+    // Whether Escape may take the dialog away without a choice (the management dialogs' previews
+    // and leader choices may; a scene waits for its answer).
+    void setDismissable(bool dismissable) { m_dismissable = dismissable; }
+    bool dismissable() const { return m_dismissable || m_viewOnly; }
+    // Whether it is on its way out (chosen or dismissed).
+    bool leaving() const { return m_leaving; }
     void animateIn(bool in, std::function<void()> completion);
     // "SkillFilter": the filter's bounds in window coordinates; anything else: empty.
     QRectF rectForElement(const QString& name) const override;
@@ -74,4 +83,9 @@ private:
     int m_captionSkill = 0;
     int m_extraDetail = 0;
     bool m_viewOnly = false;
+    bool m_dismissable = false;
+    bool m_leaving = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
