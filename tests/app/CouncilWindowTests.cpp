@@ -26,6 +26,7 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/LeaderButton.h"
 
 #include <QAbstractButton>
@@ -48,6 +49,23 @@ protected:
         startAndResumeScaled(seed, GetParam());
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_EQ(GameController::sharedController().currentScreen(), int(screen_Clan));
+    }
+
+    // The program started anew, on a game of `seed` saved at its year's Sacred Time and resumed
+    // there from the chooser, the window at three quarters of the game's size.
+    void resumeAtSacredTime(quint32 seed)
+    {
+        window.reset();
+        delegate.reset();
+        Game::reset();
+        clearSaves();
+        savedGame(seed, true);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([] { return current() == int(screen_SacredTime); }, 3000)) << "the game resumes at Sacred Time";
+        SettleEventsAndAnimations();
     }
 
     QRect inRoot(const QWidget* w) const { return QRect(w->mapTo(window->root(), QPoint()), w->size()); }
@@ -590,7 +608,8 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
 }
 
 // The advice a page opens with, on the pages whose buttons stood over the council's first seats
-// (War's raids; Magic's build, ritual and sacrifice, with the tip card open beside them): on the
+// (War's raids; Magic's build, ritual and sacrifice, with the tip card open beside them) and on
+// Sacred Time's parchment, whose rolls run down its sides right above the chief's seat: on the
 // tablet it opens as the page comes in, on the phone from the advice button. It covers no control
 // and no word of the page, and shows who speaks: by a pointer that ends on the speaker's seat and
 // reads as one, not lying along the page's rim for most of its way (where a pointer reads as part
@@ -599,7 +618,8 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
 // page's foot, the page leaves the room for a clear pointer: whichever seat the advice speaks
 // from (its own, or the chief's while that member is away), it points at it clearly with no mark,
 // and its balloon stands wholly inside the page's rim or wholly beside it. Each page is opened by
-// a click on its entry where the window shows it.
+// a click on its entry where the window shows it; Sacred Time is where a game saved at the
+// year's end resumes.
 TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAMark)
 {
     resume(5);
@@ -608,9 +628,54 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
     const struct {
         const char* name;
         int screen;
-    } pages[] = {{"War", screen_War}, {"Magic", screen_Magic}};
-    // On the tablet each page's advice is heard again with its own seat's member away, so that its
-    // fallback seat speaks.
+        bool atSacredTime;
+    } pages[] = {{"War", screen_War, false}, {"Magic", screen_Magic, false}, {"SacredTime", screen_SacredTime, true}};
+
+    // The advice the page shows now, from the seat `expected` (on the tablet; 0: the page's own).
+    const auto hear = [&](const char* name, const QString& pass, int expected) {
+        auto* shown = InstalledScreen<ManagementController>(screen);
+        ASSERT_NE(shown, nullptr);
+        AdvisorsView* row = councilOf(screen, shown);
+        ASSERT_TRUE(row && row->isVisible());
+        ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the page's advice shows";
+        SettleEventsAndAnimations();
+        DescriptionBox* balloon = remarks().first();
+        const int seat = int(row->currentPosition());
+        if (GameUI::bigLayout()) {
+            EXPECT_EQ(seat, shown->arrivalAdvisor()) << "the page's own speaker";
+            if (expected > 0) EXPECT_EQ(seat, expected) << "its own seat, or the chief's while that one is away";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-page-advice-%1-%2%3").arg(DeviceProfile::current().name, QString::fromLatin1(name), pass));
+        EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";
+        expectSpeakerMarked(balloon, row, seat);
+        ASSERT_FALSE(HasFatalFailure());
+        // The rim as the screen draws it: the page's own, or the parchment's it stands on.
+        QWidget* installed = screen->installedScreen();
+        const auto* drawer = dynamic_cast<const DrawnBorder*>(installed);
+        const QRectF rim = drawer ? drawer->drawnBorderRect().translated(QPointF(inRoot(installed).topLeft())) : QRectF();
+        EXPECT_FALSE(rim.isEmpty()) << "the screen tells where it draws its page's rim";
+        if (!row->speakerMark(seat)->isVisible()) {
+            EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim and the seat is not marked";
+        }
+        if (GameUI::bigLayout()) {
+            EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
+                << "the page leaves no room for a clear pointer to seat " << seat;
+            const QRect body = QRect(balloon->parentWidget()->mapTo(window->root(), balloon->pos()), balloon->size())
+                                   .marginsRemoved(balloon->pointerRoom());
+            const QRect page = rim.toAlignedRect();
+            EXPECT_TRUE(page.contains(body) || !page.intersects(body))
+                << "the balloon (" << body.x() << "," << body.y() << " " << body.width() << "x" << body.height()
+                << ") stands across the page's rim (" << page.x() << "," << page.y() << " " << page.width() << "x" << page.height() << ")";
+        }
+        if (GameUI::smallLayout()) {
+            windowlook::click(*window, screen->guidance()->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([shown] { return !shown->adviceRow(); }, 3000)) << "the hide button takes the council away";
+            SettleEventsAndAnimations();
+        }
+    };
+
+    // The pages opened from the menu. On the tablet each one's advice is heard again with its own
+    // seat's member away, so that its fallback seat speaks.
     PlayerClan* us = PlayerClan::playerClan();
     ASSERT_NE(us, nullptr);
     const int ownSeat = 2;
@@ -621,6 +686,7 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
     for (int pass = 0; pass < passes; ++pass) {
         if (pass == 1) away->setLocation(loc_Exploring);
         for (const auto& page : pages) {
+            if (page.atSacredTime) continue;
             SCOPED_TRACE(QStringLiteral("%1, seat %2 %3").arg(QString::fromLatin1(page.name)).arg(ownSeat).arg(pass == 1 ? "away" : "home").toStdString());
             if (screen->sideMenu()) {
                 windowlook::click(*window, screen->sideMenu()->buttonForScreen(page.screen));
@@ -632,45 +698,24 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
             }
             ASSERT_TRUE(WaitUntil([&] { return current() == page.screen; }, 3000)) << "the page opens";
             SettleEventsAndAnimations();
-            auto* shown = InstalledScreen<ManagementController>(screen);
-            ASSERT_NE(shown, nullptr);
-            AdvisorsView* row = councilOf(screen, shown);
-            ASSERT_TRUE(row && row->isVisible());
-            ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the page's advice shows";
-            SettleEventsAndAnimations();
-            DescriptionBox* balloon = remarks().first();
-            const int seat = int(row->currentPosition());
-            if (GameUI::bigLayout()) {
-                EXPECT_EQ(seat, shown->arrivalAdvisor()) << "the page's own speaker";
-                EXPECT_EQ(seat, pass == 0 ? ownSeat : 1) << "its own seat, or the chief's while that one is away";
-            }
-            SaveScreenshot(window.get(), QStringLiteral("window-page-advice-%1-%2%3")
-                                             .arg(DeviceProfile::current().name, QString::fromLatin1(page.name), pass == 1 ? QStringLiteral("-fallback") : QString()));
-            EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";
-            expectSpeakerMarked(balloon, row, seat);
+            hear(page.name, pass == 1 ? QStringLiteral("-fallback") : QString(), pass == 0 ? ownSeat : 1);
             ASSERT_FALSE(HasFatalFailure());
-            const QRectF rim = shown->drawnBorderRect().translated(QPointF(inRoot(shown).topLeft()));
-            if (!row->speakerMark(seat)->isVisible()) {
-                EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim and the seat is not marked";
-            }
-            if (GameUI::bigLayout()) {
-                EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
-                    << "the page leaves no room for a clear pointer to seat " << seat;
-                const QRect body = QRect(balloon->parentWidget()->mapTo(window->root(), balloon->pos()), balloon->size())
-                                       .marginsRemoved(balloon->pointerRoom());
-                const QRect page = rim.toAlignedRect();
-                EXPECT_TRUE(page.contains(body) || !page.intersects(body))
-                    << "the balloon (" << body.x() << "," << body.y() << " " << body.width() << "x" << body.height()
-                    << ") stands across the page's rim (" << page.x() << "," << page.y() << " " << page.width() << "x" << page.height() << ")";
-            }
-            if (GameUI::smallLayout()) {
-                windowlook::click(*window, screen->guidance()->hideAdviceButton());
-                ASSERT_TRUE(WaitUntil([shown] { return !shown->adviceRow(); }, 3000)) << "the hide button takes the council away";
-                SettleEventsAndAnimations();
-            }
         }
     }
     away->setLocation(home);
+
+    // The pages of the year's end: the program started anew on a game saved there.
+    for (const auto& page : pages) {
+        if (!page.atSacredTime) continue;
+        SCOPED_TRACE(page.name);
+        resumeAtSacredTime(7);
+        ASSERT_FALSE(HasFatalFailure());
+        screen = shell();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(current(), page.screen);
+        hear(page.name, QString(), 0);
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
 
 // Every seat's remark on the Clan page, each face clicked in turn with the council up: the page's

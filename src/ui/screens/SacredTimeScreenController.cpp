@@ -23,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 namespace sacredtimescreen {
@@ -122,12 +123,29 @@ void SacredTimeScreenController::buildControls()
 
     auto* buttons = new QHBoxLayout();
     m_sagaButton = new PageButton(QStringLiteral("Saga"), this);
-    buttons->addWidget(m_sagaButton);
-    buttons->addStretch(1);
     // On the big layout the HUD has no proceed button: the page carries its own.
     m_proceedButton = new PageButton(QStringLiteral("Proceed"), this);
     m_proceedButton->setVisible(big);
-    buttons->addWidget(m_proceedButton);
+    if (big) {
+        // The council's row stands right below the parchment's foot, its first seats (the chief,
+        // who speaks as the page comes in) under the parchment's left roll. The advice stands on
+        // the parchment above them and points down at its seat clear of the roll: so the foot's
+        // left part is left empty, as high as a few lines of advice, and both buttons stand at
+        // its right, one above the other. The forecast above scrolls.
+        constexpr int kAdviceRoom = 120;
+        auto* stacked = new QVBoxLayout();
+        stacked->setSpacing(10);
+        stacked->addStretch(1);
+        stacked->addWidget(m_sagaButton, 0, Qt::AlignRight);
+        stacked->addWidget(m_proceedButton, 0, Qt::AlignRight);
+        buttons->addSpacerItem(new QSpacerItem(0, kAdviceRoom, QSizePolicy::Minimum, QSizePolicy::Fixed));
+        buttons->addStretch(1);
+        buttons->addLayout(stacked);
+    } else {
+        buttons->addWidget(m_sagaButton);
+        buttons->addStretch(1);
+        buttons->addWidget(m_proceedButton);
+    }
     page->addLayout(buttons);
     connect(m_sagaButton, &QAbstractButton::clicked, this, [this] { showSaga(); });
     connect(m_proceedButton, &QAbstractButton::clicked, this, [this] { proceed(m_proceedButton); });

@@ -28,13 +28,16 @@ namespace vellum {
 class Sheet : public QWidget {
 public:
     explicit Sheet(QWidget* parent) : QWidget(parent) {}
+    // The rim's line within the sheet, and the width of a roll down its sides.
+    static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(2, 2, -2, -2); }
+    static double rollWidth(const QRectF& rim) { return std::min(18.0, rim.width() / 4); }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF r = QRectF(rect()).adjusted(2, 2, -2, -2);
+        const QRectF r = rim(rect());
         QPainterPath path;
         path.addRoundedRect(r, 12, 12);
         QLinearGradient g(0, 0, 0, height());
@@ -42,7 +45,7 @@ protected:
         g.setColorAt(1, QColor(0xE4, 0xD3, 0xAE));
         p.fillPath(path, g);
         // The rolls.
-        const double roll = std::min(18.0, r.width() / 4);
+        const double roll = rollWidth(r);
         for (const QRectF& edge : {QRectF(r.left(), r.top(), roll, r.height()), QRectF(r.right() - roll, r.top(), roll, r.height())}) {
             QLinearGradient shade(edge.topLeft(), edge.topRight());
             shade.setColorAt(0, QColor(0xB8, 0x94, 0x60));
@@ -132,6 +135,14 @@ QRectF VellumController::openArea() const
 }
 
 double VellumController::openWidth() const { return openArea().width(); }
+
+QRectF VellumController::drawnBorderRect() const
+{
+    if (!m_sheet->isVisible() || m_sheet->width() <= 4) return {};
+    const QRectF r = vellum::Sheet::rim(m_sheet->rect());
+    const double roll = vellum::Sheet::rollWidth(r);
+    return r.adjusted(roll, 0, -roll, 0).translated(m_sheet->pos());
+}
 
 void VellumController::resizeEvent(QResizeEvent*) { layoutSheet(); }
 

@@ -5,13 +5,14 @@
 #pragma once
 
 #include "ui/toolkit/BaseController.h"
+#include "ui/toolkit/DrawnBorder.h"
 
 #include <QMarginsF>
 #include <QPointer>
 
 class QScrollBar;
 
-class VellumController : public BaseController {
+class VellumController : public BaseController, public DrawnBorder {
     Q_OBJECT
 public:
     // The insets of the interior inside the parchment before a screen adjusts them.
@@ -34,6 +35,11 @@ public:
     const QMarginsF& interiorInsets() const { return m_insets; }
     // The parchment's width now, and its open width.
     double clipperWidth() const { return m_clipperWidth; }
+    // The parchment draws its rim and, down its sides, its rolls: the border a balloon keeps
+    // from standing across and a pointer from lying along is the written sheet between the rolls
+    // (their inner edges, and the rim's top and foot), in the frame's own coordinates; empty
+    // while the parchment does not show.
+    QRectF drawnBorderRect() const override;
     double openWidth() const;
     // Where the parchment stands open: a margin round it, and on the phone beside the HUD's
     // buttons at its sides (the help button and the council's face), never under them.
