@@ -9,7 +9,10 @@
 // spread (the quartiles, the lowest and the highest), printed after the run and given as the
 // benchmark's counters. The rounds play the seeds kFirstSeed, kFirstSeed + 1, ... (--rounds=N
 // sets how many; 15 unless told). Beside each game's time the table gives its share in the system's
-// calls, roughly (see systemCpuMilliseconds).
+// calls, roughly (see systemCpuMilliseconds), and the same ratios are given in wall time, which
+// the save writer's thread shortens where a second core is free. The saving games write their
+// files on the save writer's thread as the headless player does; --saves-here writes them on the
+// game's thread before each turn ends, as the headless player did before.
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -35,6 +38,7 @@ constexpr quint32 kFirstSeed = 11;
 // A game that has not ended by then is stopped: the chapter ends long before.
 constexpr int kYearLimit = 1000;
 int g_rounds = 15;
+bool g_savesHere = false;
 
 QTemporaryDir& folder()
 {
@@ -53,6 +57,13 @@ double processCpuMilliseconds()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+double wallMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // The part of the process's CPU time spent in the system's calls (file work among them). The
 // kernel splits a process's time between itself and the program by clock ticks: a rough share,
 // a game's total is the figure to compare.
@@ -66,6 +77,7 @@ double systemCpuMilliseconds()
 // One game played one way; what it cost and how it went.
 struct Played {
     double cpuMs = 0;
+    double wallMs = 0;
     double systemMs = 0;  // of cpuMs
     int years = 0;
     int end = 0;
@@ -85,13 +97,16 @@ Played playGame(Saving how, quint32 seed, int number, SaveManager& manager)
     Played played;
     const double start = processCpuMilliseconds();
     const double startSystem = systemCpuMilliseconds();
+    const double startWall = wallMilliseconds();
     {
         // Both games keep their slot's logs and statistics file; only the saves differ.
         Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot, QString(), 0);
         HeadlessSession session(game, seed, saving ? &manager : nullptr);
         session.setSnapshotsDeferred(how == Saving::AsThePlayer);
+        session.setSavesInBackground(!g_savesHere);
         if (!session.playYears(kYearLimit) || !session.finish()) played.error = session.error();
         played.cpuMs = processCpuMilliseconds() - start;
+        played.wallMs = wallMilliseconds() - startWall;
         played.systemMs = systemCpuMilliseconds() - startSystem;
         played.years = game.year();
         played.end = game.winLose();
@@ -140,11 +155,11 @@ Rounds& rounds()
     return kept;
 }
 
-std::vector<double> ratiosOf(const Rounds& played, Saving way)
+std::vector<double> ratiosOf(const Rounds& played, Saving way, double Played::*time = &Played::cpuMs)
 {
     std::vector<double> ratios;
     for (const auto& round : played.games)
-        if (round[0].cpuMs > 0) ratios.push_back(round[size_t(way)].cpuMs / round[0].cpuMs);
+        if (round[0].*time > 0) ratios.push_back(round[size_t(way)].*time / round[0].*time);
     return ratios;
 }
 
@@ -188,6 +203,7 @@ void BM_WholeChapterSavingAgainstNot(benchmark::State& state)
     state.counters["ratio_min"] = saving.lowest;
     state.counters["ratio_max"] = saving.highest;
     state.counters["synced_ratio"] = synced.median;
+    state.counters["wall_ratio"] = spreadOf(ratiosOf(played, Saving::AsThePlayer, &Played::wallMs)).median;
     state.counters["saving_ms"] = spreadOf(timesOf(played, Saving::AsThePlayer)).median;
     state.counters["not_saving_ms"] = spreadOf(timesOf(played, Saving::None)).median;
 }
@@ -196,13 +212,14 @@ void BM_WholeChapterSavingAgainstNot(benchmark::State& state)
 void printReport(const Rounds& played)
 {
     if (played.games.empty()) return;
-    std::printf("\n%-6s %-6s %-6s %-5s %20s %20s %20s %7s %7s\n", "round", "seed", "years", "end", "not saving (system)",
-                "saving (system)", "synced (system)", "ratio", "synced");
+    std::printf("\n%-6s %-6s %-6s %-5s %20s %20s %20s %7s %7s %7s %7s\n", "round", "seed", "years", "end", "not saving (system)",
+                "saving (system)", "synced (system)", "ratio", "synced", "wall", "synced");
     for (size_t i = 0; i < played.games.size(); ++i) {
         const auto& g = played.games[i];
         std::printf("%-6zu %-6u %-6d %-5d", i + 1, played.seeds[i], g[0].years, g[0].end);
         for (const Played& game : g) std::printf(" %10.1fms (%5.1fms)", game.cpuMs, game.systemMs);
-        std::printf(" %7.3f %7.3f\n", g[1].cpuMs / g[0].cpuMs, g[2].cpuMs / g[0].cpuMs);
+        std::printf(" %7.3f %7.3f %7.3f %7.3f\n", g[1].cpuMs / g[0].cpuMs, g[2].cpuMs / g[0].cpuMs, g[1].wallMs / g[0].wallMs,
+                    g[2].wallMs / g[0].wallMs);
         // The same seed plays the same game whether it saves or not.
         if (g[0].years != g[1].years || g[0].years != g[2].years || g[0].end != g[1].end || g[0].end != g[2].end)
             std::printf("       (the ways of round %zu did not play the same game)\n", i + 1);
@@ -211,9 +228,13 @@ void printReport(const Rounds& played)
         std::printf("%s: median %.3f, quartiles %.3f to %.3f, lowest %.3f, highest %.3f\n", what, s.median, s.q1, s.q3, s.lowest,
                     s.highest);
     };
-    std::printf("\n%zu rounds, the process's CPU time per game\n", played.games.size());
+    std::printf("\n%zu rounds, the process's CPU time per game (files written %s)\n", played.games.size(),
+                g_savesHere ? "on the game's thread" : "on the save writer's thread");
     line("saving as the headless player / not saving", spreadOf(ratiosOf(played, Saving::AsThePlayer)));
     line("every snapshot synced / not saving        ", spreadOf(ratiosOf(played, Saving::SyncedEveryTurn)));
+    std::printf("the same in wall time\n");
+    line("saving as the headless player / not saving", spreadOf(ratiosOf(played, Saving::AsThePlayer, &Played::wallMs)));
+    line("every snapshot synced / not saving        ", spreadOf(ratiosOf(played, Saving::SyncedEveryTurn, &Played::wallMs)));
 }
 
 // One game played untimed before any is timed: the first game of a process also pays for what
@@ -230,14 +251,18 @@ void playUntimedGame()
     Game::reset();
 }
 
-// Takes --rounds=N out of the command line (the rest is the benchmark library's); false when N
-// is not a count of 1 or more.
+// Takes --rounds=N and --saves-here out of the command line (the rest is the benchmark
+// library's); false when N is not a count of 1 or more.
 bool takeRounds(int& argc, char** argv)
 {
     const char* const prefix = "--rounds=";
     int kept = 1;
     bool ok = true;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--saves-here") == 0) {
+            g_savesHere = true;
+            continue;
+        }
         if (std::strncmp(argv[i], prefix, std::strlen(prefix)) == 0) {
             bool number = false;
             g_rounds = QByteArray(argv[i] + std::strlen(prefix)).toInt(&number);

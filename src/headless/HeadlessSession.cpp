@@ -305,14 +305,39 @@ bool HeadlessSession::finish()
 {
     if (!m_manager) return true;
     QString why;
-    if (m_manager->makeSavesDurable(&why)) return true;
+    // The save still being written is waited for first, and a failure of it is the one told.
+    const bool durable = m_manager->makeSavesDurable(&why);
+    if (!m_writeFailure->isEmpty()) {
+        m_error = *m_writeFailure;
+        return false;
+    }
+    if (durable) return true;
     m_error = QStringLiteral("Unable to save the snapshot: %1").arg(why);
     return false;
 }
 
+namespace {
+
+QString SaveFailure(bool kept, const QString& why)
+{
+    return kept ? QStringLiteral("Unable to save the snapshot and the year: %1").arg(why)
+                : QStringLiteral("Unable to save the snapshot: %1").arg(why);
+}
+
+}  // namespace
+
 bool HeadlessSession::save()
 {
     if (!m_manager || m_game.saveSlot().isEmpty() || !m_game.isInSavableState()) return true;
+    if (m_inBackground) {
+        // The save before must have reached its files: one that failed ends the game here, and
+        // nothing more is written after it.
+        m_manager->waitForSaveInBackground();
+        if (!m_writeFailure->isEmpty()) {
+            m_error = *m_writeFailure;
+            return false;
+        }
+    }
     // The snapshot, at Sacred Time the kept save of the year, and the chooser's settings when
     // the slot does not have them yet: one save, written whole or not at all.
     SaveManager::SaveRequest request;
@@ -327,9 +352,21 @@ bool HeadlessSession::save()
         request.alsoWrite.append({chooserFileName(), PropertyList::toXml(chooser)});
     }
     QString why;
-    if (!m_manager->saveGame(m_game.slotGame(), request, &why)) {
-        m_error = request.kept ? QStringLiteral("Unable to save the snapshot and the year: %1").arg(why)
-                               : QStringLiteral("Unable to save the snapshot: %1").arg(why);
+    bool made = false;
+    if (m_inBackground) {
+        const std::shared_ptr<QString> failure = m_writeFailure;
+        const bool kept = request.kept;
+        made = m_manager->saveGameInBackground(
+            m_game.slotGame(), request,
+            [failure, kept](const QString& cause) {
+                if (failure->isEmpty()) *failure = SaveFailure(kept, cause);
+            },
+            &why);
+    } else {
+        made = m_manager->saveGame(m_game.slotGame(), request, &why);
+    }
+    if (!made) {
+        m_error = SaveFailure(request.kept, why);
         return false;
     }
     m_chooserKeptIn = chooserPath;

@@ -12,6 +12,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 class Game;
@@ -50,6 +51,12 @@ public:
     // its files written and synced with the year's kept save or by finish(); off, the default,
     // every save is synced as the window's are. The headless player turns it on.
     void setSnapshotsDeferred(bool on) { m_snapshotsDeferred = on; }
+    // Each save's files written on the save writer's thread (SaveManager::saveGameInBackground)
+    // while the next turn is played; the game's bytes are still made at the turn's end. A write
+    // that failed ends the game at the next save or at finish(), whichever comes first, with the
+    // same error as a save written here. Off, the default, every save is written before its turn
+    // ends. The headless player turns it on.
+    void setSavesInBackground(bool on) { m_inBackground = on; }
 
     // Every scene shown, in order, and every answer given.
     const QStringList& played() const { return m_played; }
@@ -135,6 +142,10 @@ private:
     quint32 m_seed;
     SaveManager* m_manager;
     bool m_snapshotsDeferred = false;
+    bool m_inBackground = false;
+    // Why a save written in the background failed, once its writer has reported it; shared with
+    // the report, which may come after this session is gone.
+    std::shared_ptr<QString> m_writeFailure = std::make_shared<QString>();
     QStringList m_played;
     QStringList m_answers;
     QList<RaidOnUs> m_raids;

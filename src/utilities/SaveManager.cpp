@@ -296,6 +296,10 @@ void SaveManager::waitForWriter() const
         while (!save->done) save->written.wait(&save->lock);
     }
     finishSave(save);
+    // The writer's report of it, posted or about to be, has nothing left to tell: it goes, so
+    // that a thread with no event loop (the headless player) keeps no queue of them, each holding
+    // its save's bytes. (One posted after this goes with the next wait.)
+    if (m_reporter) QCoreApplication::removePostedEvents(m_reporter.get(), QEvent::MetaCall);
 }
 
 std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, const SaveRequest& request, QString* error)

@@ -108,6 +108,10 @@ public:
     // call that reads, lists or changes the slots waits first, so that it finds the files of the
     // last save.
     void waitForWrites() const;
+    // Waits for the save being written in the background, if any, and reports how it ended (a
+    // failure is logged and handed to its `failed` before this returns); a save not synced stays
+    // so. The caller learns of a failure before it makes its next save.
+    void waitForSaveInBackground() const { waitForWriter(); }
     // Writes and syncs the files of the last save when it was not synced (SaveRequest::synced),
     // after the save being written in the background; the files of a synced save, which its
     // journal stood in for, are synced and the journal goes, so that the slot's files stand on

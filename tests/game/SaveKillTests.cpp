@@ -1,6 +1,7 @@
-// The headless player killed at every system call of a save (strace injects the kill): the slot
-// then always loads whole, as the save before or as the save the kill interrupted, its saga,
-// kept save and statistics with it, and keeps no temporary file once loaded.
+// The headless player killed at every system call of a save (strace injects the kill), on the
+// save writer's thread and on the main thread alike: the slot then always loads whole, as the
+// save before or as the save the kill interrupted, its saga, kept save and statistics with it,
+// and keeps no temporary file once loaded.
 #include "ProgramRun.h"
 #include "SampleBundle.h"
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -31,30 +33,57 @@ void CopyFolder(const QString& from, const QString& to)
     }
 }
 
-// A system call of the traced program's main thread: its name and which call of that name it
-// is (counting from 1, as strace's injection counts).
+// A system call of the traced program: its thread, its name, and the files under `folder` that
+// it names or whose descriptors it takes (the log is written with -y).
 struct Call {
+    QString thread;
     QString name;
-    int ordinal = 0;
+    QStringList paths;
     QString line;
 };
 
-// The main thread's calls in an strace log written with -f (each line begins with the pid).
-QList<Call> MainThreadCalls(const QString& log)
+// Every thread's calls in an strace log written with -f and -y (each line begins with the thread's
+// id), in the order they began.
+QList<Call> CallsIn(const QString& log, const QString& folder)
 {
     QList<Call> calls;
-    QHash<QString, int> seen;
-    QString mainPid;
     static const QRegularExpression callLine(QStringLiteral("^(\\d+) +(\\w+)\\("));
+    const QRegularExpression path(QStringLiteral("[\"<](%1/[^\"<>]*)[\">]").arg(QRegularExpression::escape(folder)));
     for (const QString& line : log.split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch match = callLine.match(line);
         if (!match.hasMatch()) continue;
-        if (mainPid.isEmpty()) mainPid = match.captured(1);
-        if (match.captured(1) != mainPid) continue;
-        const QString name = match.captured(2);
-        calls.append({name, ++seen[name], line});
+        // The arguments only: a descriptor the call returns is no file it takes.
+        const qsizetype result = line.lastIndexOf(QStringLiteral(") = "));
+        const QString arguments = result < 0 ? line : line.left(result);
+        QStringList paths;
+        for (auto it = path.globalMatch(arguments); it.hasNext();) {
+            const QString found = it.next().captured(1);
+            if (!paths.contains(found)) paths.append(found);
+        }
+        calls.append({match.captured(1), match.captured(2), paths, line});
     }
     return calls;
+}
+
+// How strace's injection reaches `calls[target]` when it traces only the calls that name the
+// target's first file (-P; strace matches a rename by the file it renames): the ordinal to inject
+// at, counting the calls of its name that name that file first in its own thread, as strace
+// counts them, per thread. Zero when another thread makes its call of that ordinal first, so that
+// the kill would fall there instead.
+int InjectionOrdinal(const QList<Call>& calls, qsizetype target)
+{
+    const Call& aim = calls[target];
+    if (aim.paths.isEmpty()) return 0;
+    const auto counted = [&aim](const Call& call) {
+        return call.name == aim.name && !call.paths.isEmpty() && call.paths.first() == aim.paths.first();
+    };
+    QHash<QString, int> seen;
+    for (qsizetype i = 0; i <= target; ++i)
+        if (counted(calls[i])) ++seen[calls[i].thread];
+    const int ordinal = seen.value(aim.thread);
+    for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+        if (it.key() != aim.thread && it.value() >= ordinal) return 0;
+    return ordinal;
 }
 
 class HeadlessPlayerKilled : public ::testing::Test {
@@ -112,7 +141,7 @@ protected:
         // The whole run, traced: where its save begins and ends, and the game it leaves.
         CopyFolder(pristine.path(), m_home.path());
         const QString log = m_log.filePath(QStringLiteral("strace.log"));
-        const ProgramRun whole = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
+        const ProgramRun whole = traced({QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"), QStringLiteral("-s"), QStringLiteral("4096"),
                                   QStringLiteral("-o"), log, QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls},
                                  oneTurn);
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
@@ -122,7 +151,7 @@ protected:
         ASSERT_NE(next, previous);
         const QByteArray nextStatistics = statistics();
         ASSERT_GT(nextStatistics.size(), previousStatistics.size()) << "the turn has its row";
-        const QList<Call> calls = MainThreadCalls(QString::fromUtf8(ReadFileBytes(log)));
+        const QList<Call> calls = CallsIn(QString::fromUtf8(ReadFileBytes(log)), slot());
         // The save begins where its journal is made (the load before it only looks for one) and
         // ends with the journal's removal.
         qsizetype first = -1;
@@ -142,14 +171,23 @@ protected:
 
         int asBefore = 0;
         int asAfter = 0;
+        QSet<QString> threadsKilled;
+        QSet<QString> threadsSaving;
         for (qsizetype i = first; i <= last; ++i) {
             const Call& call = calls[i];
             SCOPED_TRACE(call.line.toStdString());
+            if (!call.paths.isEmpty()) threadsSaving.insert(call.thread);
+            // A call that names no file of the slot, or that another thread's would come before,
+            // cannot be singled out: the kills at the others stand for it.
+            const int ordinal = InjectionOrdinal(calls, i);
+            if (ordinal == 0) continue;
+            threadsKilled.insert(call.thread);
+            QStringList options{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null")};
+            options << QStringLiteral("-P") << call.paths.first();
+            options << QStringLiteral("-e") << QStringLiteral("trace=") + kFileCalls << QStringLiteral("-e")
+                    << QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(ordinal);
             CopyFolder(pristine.path(), m_home.path());
-            const ProgramRun killed = traced({QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
-                                       QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls, QStringLiteral("-e"),
-                                       QStringLiteral("inject=%1:signal=KILL:when=%2").arg(call.name).arg(call.ordinal)},
-                                      oneTurn);
+            const ProgramRun killed = traced(options, oneTurn);
             EXPECT_EQ(killed.exitCode, -1) << "killed at its call: " << killed.out.toStdString();
             const QString found = loadedGame();
             EXPECT_TRUE(found == previous || found == next) << found.toStdString();
@@ -171,6 +209,8 @@ protected:
         }
         EXPECT_GT(asBefore, 0) << "some kills come before the save is written";
         EXPECT_GT(asAfter, 0) << "some kills come after it";
+        EXPECT_EQ(threadsKilled, threadsSaving) << "every thread that writes the save is killed at its calls";
+        EXPECT_GE(threadsSaving.size(), 2) << "the writer's thread writes the save";
     }
 
     QString m_program;

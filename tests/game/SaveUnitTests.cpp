@@ -17,6 +17,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -477,6 +478,126 @@ TEST_F(SaveUnitTest, DeferredSnapshotsReachTheFilesWithTheKeptSaveAndAtTheEnd)
     loaded = loadSnapshot(&error);
     ASSERT_NE(loaded, nullptr) << error.toStdString();
     EXPECT_EQ(StateOf(*loaded), finished);
+}
+
+// The files a game's saves leave in its slot, by name: every file but the logs. In a saved game
+// the two dates it holds (the game's start and the save's own time, side by side) and the
+// checksum that ends it are blanked: they are all that two plays of one game at other times do
+// not share (and the record's date of the save). The temporary files a save leaves for the next to write into ("<name>.new", the
+// journal's) hold some earlier save's bytes, dates and all: only their names are kept.
+QMap<QString, QByteArray> SavedFilesIn(const QString& folder, const QDateTime& started)
+{
+    const double seconds = double(started.toMSecsSinceEpoch()) / 1000.0 - 978307200.0;
+    const QByteArray startDate = QByteArray(reinterpret_cast<const char*>(&seconds), sizeof seconds);
+    QMap<QString, QByteArray> files;
+    for (const QString& name : EntriesOf(folder)) {
+        if (name.endsWith(QStringLiteral(".log"))) continue;
+        if (name.startsWith(QLatin1Char('.')) || name.endsWith(QStringLiteral(".new"))) {
+            files.insert(name, QByteArray());
+            continue;
+        }
+        QByteArray bytes = ReadFileBytes(QDir(folder).filePath(name));
+        if (name.endsWith(QStringLiteral(".vh"))) {
+            const qsizetype at = bytes.indexOf(startDate);
+            EXPECT_GE(at, 0) << name.toStdString() << " holds the game's start";
+            if (at >= 0) bytes.replace(at, 2 * sizeof seconds, QByteArray(2 * sizeof seconds, '\0'));
+            bytes.replace(bytes.size() - 4, 4, QByteArray(4, '\0'));
+        }
+        // The record names the time of the save too.
+        if (name.endsWith(QStringLiteral(".plist")))
+            bytes = QString::fromUtf8(bytes).replace(QRegularExpression(QStringLiteral("<date>[^<]*</date>")), QStringLiteral("<date/>")).toUtf8();
+        files.insert(name, bytes);
+    }
+    return files;
+}
+
+// Saves whose files the writer's thread writes while the next turn plays leave, save by save, the
+// files that saves written before each turn ends leave: each waits for the one before, so every
+// year's kept save and the last snapshot are those of their own turn.
+TEST_F(SaveUnitTest, SavesWrittenInTheBackgroundLeaveTheFilesOfSavesWrittenAtOnce)
+{
+    const auto play = [this](const QString& folder, bool inBackground) {
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        Game::setSeedForNextGame(kGameSeed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), folder, QString(), 0);
+        game.setSaveSlot(folder);
+        HeadlessSession session(game, kChooserSeed, &m_manager);
+        session.setSnapshotsDeferred(true);
+        session.setSavesInBackground(inBackground);
+        // Across two years' ends at least, each with its kept save.
+        EXPECT_TRUE(session.playTurns(25)) << session.error().toStdString();
+        EXPECT_GE(session.keptSaves(), 2);
+        EXPECT_TRUE(session.finish()) << session.error().toStdString();
+        const std::pair<SlotState, QDateTime> played{StateOf(game), game.started()};
+        Game::reset();
+        return played;
+    };
+    const QString atOnce = m_slots.filePath(QStringLiteral("Galdric/Slot2"));
+    const auto [playedAtOnce, startedAtOnce] = play(atOnce, false);
+    const auto [playedInBackground, startedInBackground] = play(slot(), true);
+    EXPECT_EQ(playedInBackground, playedAtOnce) << "the same game";
+
+    const QMap<QString, QByteArray> expected = SavedFilesIn(atOnce, startedAtOnce);
+    const QMap<QString, QByteArray> written = SavedFilesIn(slot(), startedInBackground);
+    EXPECT_EQ(written.keys(), expected.keys());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_TRUE(written.value(it.key()) == it.value()) << it.key().toStdString() << " differs";
+    EXPECT_TRUE(expected.contains(QStringLiteral("Save-1.vh")) && expected.contains(QStringLiteral("Save-2.vh")));
+
+    QString error;
+    Game* loaded = loadSnapshot(&error);
+    ASSERT_NE(loaded, nullptr) << error.toStdString();
+    EXPECT_EQ(loaded->time(), playedInBackground.time);
+    EXPECT_EQ(loaded->saga().finishedContents(), playedInBackground.saga);
+}
+
+// A save whose files fail on the writer's thread ends the game at the next save, or at the
+// session's end when it was the last, with the error a save written at once gives; nothing is
+// written after it, and the slot loads as the save before left it.
+TEST_F(SaveUnitTest, ASaveThatFailsInTheBackgroundEndsTheGameAndKeepsTheSaveBefore)
+{
+    const struct {
+        const char* what;
+        bool learnedAtTheNextTurn;
+    } cases[] = {{"told at the next turn", true}, {"told at the end", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(slot()).removeRecursively();
+        QDir().mkpath(slot());
+        Game::setSeedForNextGame(kGameSeed);
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), slot(), QString(), 0);
+        game.setSaveSlot(slot());
+        SlotState before;
+        {
+            HeadlessSession session(game, kChooserSeed, &m_manager);
+            session.setSnapshotsDeferred(true);
+            session.setSavesInBackground(true);
+            ASSERT_TRUE(session.playTurns(3)) << session.error().toStdString();
+            before = StateOf(game);
+
+            const LogCapture log;
+            // The last save's write is done before writes begin to fail, so that the next one fails.
+            m_manager.waitForSaveInBackground();
+            AtomicFileWriter::setFailAfterBytesForTesting(100);
+            EXPECT_TRUE(session.playTurn()) << "its write is under way";
+            const int saves = session.snapshotsSaved();
+            if (c.learnedAtTheNextTurn) {
+                EXPECT_FALSE(session.playTurn());
+                EXPECT_EQ(session.snapshotsSaved(), saves) << "nothing is written after the failed save";
+            }
+            EXPECT_FALSE(session.finish());
+            AtomicFileWriter::setFailAfterBytesForTesting(-1);
+            EXPECT_TRUE(session.error().startsWith(QStringLiteral("Unable to save the snapshot: "))) << session.error().toStdString();
+            EXPECT_TRUE(session.error().contains(QStringLiteral("cannot write"))) << session.error().toStdString();
+            EXPECT_TRUE(log.contains("Unable to save Snapshot in " + slot())) << log.lines().join(QLatin1Char('\n')).toStdString();
+        }
+        QString error;
+        Game* loaded = loadSnapshot(&error);
+        ASSERT_NE(loaded, nullptr) << error.toStdString();
+        EXPECT_EQ(StateOf(*loaded), before);
+        Game::reset();
+    }
 }
 
 }  // namespace SaveUnitTesting

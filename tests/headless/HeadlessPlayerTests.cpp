@@ -635,6 +635,39 @@ TEST_F(HeadlessPlayer, ANewGameThatPlaysNoTurnLeavesASlotToContinue)
     }
 }
 
+// A save whose files cannot be written (here its journal's temporary name is taken by a folder)
+// ends the run with code 1 and its message before any summary, whether the next turn's save or
+// the run's end finds it out; the slot keeps the save before, which a load finds as it was.
+TEST_F(HeadlessPlayer, ASaveThatCannotBeWrittenEndsTheRunAndKeepsTheSaveBefore)
+{
+    ASSERT_EQ(run(Args({"--slot", "1", "--turns", "3", "--seed", "3"})).exitCode, 0);
+    // The game the slot holds: its name and its draws, as a load without play tells them.
+    const auto held = [this] {
+        const ProgramRun loaded = run(Args({"--load", "1", "--turns", "0"}));
+        EXPECT_EQ(loaded.exitCode, 0) << loaded.err.toStdString();
+        const QStringList lines = loaded.out.split(QLatin1Char('\n'));
+        QStringList kept;
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("Saved as: ")) || line.startsWith(QStringLiteral("Random draws: "))) kept.append(line);
+        EXPECT_EQ(kept.size(), 2) << loaded.out.toStdString();
+        return kept;
+    };
+    const QStringList before = held();
+    const QString blocker = QDir(slot(1)).filePath(AtomicFileSet::journalTemporaryFileName());
+    for (const char* turns : {"1", "2"}) {
+        SCOPED_TRACE(turns);
+        QFile::remove(blocker);
+        ASSERT_TRUE(QDir().mkpath(blocker));
+        const ProgramRun failed = run({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QString::fromLatin1(turns)});
+        EXPECT_EQ(failed.exitCode, 1);
+        EXPECT_TRUE(failed.err.contains(QStringLiteral("varnhol-play: Unable to save the snapshot: cannot write %1").arg(blocker)))
+            << failed.err.toStdString();
+        EXPECT_FALSE(failed.out.contains(QStringLiteral("Saves: "))) << "no summary: " << failed.out.toStdString();
+        ASSERT_TRUE(QDir(blocker).removeRecursively());
+        EXPECT_EQ(held(), before);
+    }
+}
+
 TEST_F(HeadlessPlayer, HelpAndVersionGoToStandardOutput)
 {
     const ProgramRun help = run(Args({"--help"}));

@@ -420,9 +420,12 @@ int play(Options options, NewSlot& newSlot)
     const int startYear = game->year();
     const int startTime = game->time();
     HeadlessSession session(*game, options.seed, &manager);
-    // Each turn's snapshot is safe against a kill at once, and reaches the disk (synced) with the
-    // year's kept save and at the end below.
+    // Each turn's snapshot is safe against a kill once its journal is written, and reaches the
+    // disk (synced) with the year's kept save and at the end below. Its files are written on the
+    // save writer's thread while the next turn plays; a failed write ends the game at the next
+    // save or at the end, before the summary.
     session.setSnapshotsDeferred(true);
+    session.setSavesInBackground(true);
     if (!options.run.isEmpty()) session.runOnceFounded(options.run);
     session.setAnswerMode(options.answers);
     session.keepTranscript(options.show);
