@@ -643,7 +643,9 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
         const int seat = int(row->currentPosition());
         if (GameUI::bigLayout()) {
             EXPECT_EQ(seat, shown->arrivalAdvisor()) << "the page's own speaker";
-            if (expected > 0) EXPECT_EQ(seat, expected) << "its own seat, or the chief's while that one is away";
+            if (expected > 0) {
+                EXPECT_EQ(seat, expected) << "its own seat, or the chief's while that one is away";
+            }
         }
         SaveScreenshot(window.get(), QStringLiteral("window-page-advice-%1-%2%3").arg(DeviceProfile::current().name, QString::fromLatin1(name), pass));
         EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the advice covers them";

@@ -44,6 +44,21 @@ protected:
     QWidget* holdingTheKeys() const { return windowlook::holdingTheKeys(*window); }
     QImage shownAt(QWidget* widget) { return windowlook::shownAt(*window, widget); }
 
+    // The program started in a window of the profile's size times `factor`, active, and a new game
+    // begun from the main menu's NEW GAME.
+    void newGameInAWindowScaledBy(double factor)
+    {
+        launch();
+        window->resize((DeviceProfile::current().screenSize * factor).toSize());
+        SettleEventsAndAnimations();
+        window->activateWindow();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        pressNewGame(23);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+    }
+
     // The answer of the intro's page that holds the keys.
     StandardButton* focusedAnswer() const
     {
@@ -54,16 +69,9 @@ protected:
 
 TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
 {
-    launch();
-    window->resize((DeviceProfile::current().screenSize * 0.75).toSize());
-    SettleEventsAndAnimations();
-    ASSERT_LT(window->view()->scale(), 0.8);
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    pressNewGame(23);
+    newGameInAWindowScaledBy(0.75);
     ASSERT_FALSE(HasFatalFailure());
-    SettleEventsAndAnimations();
+    ASSERT_LT(window->view()->scale(), 0.8);
     int pages = 0;
     int tabbed = 0;
     for (; pages < 30; ++pages) {
@@ -132,16 +140,9 @@ TEST_P(IntroWindowTest, EveryPageIsAnsweredByKeysWithTheRingShownInTheWindow)
 // looked almost the same.)
 TEST_P(IntroWindowTest, TheArrowsChooseARestoreAndTheChosenCircleShowsItsDot)
 {
-    launch();
-    window->resize((DeviceProfile::current().screenSize * 1.25).toSize());
-    SettleEventsAndAnimations();
-    ASSERT_GT(window->view()->scale(), 1.1);
-    window->activateWindow();
-    QApplication::setActiveWindow(window.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    pressNewGame(23);
+    newGameInAWindowScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
-    SettleEventsAndAnimations();
+    ASSERT_GT(window->view()->scale(), 1.1);
     // The questionnaire answered by Return on the answer that holds the keys.
     for (int page = 0; page < 30 && intro() && !intro()->nameField(); ++page) {
         ASSERT_NE(focusedAnswer(), nullptr) << "an answer of the page holds the keys";

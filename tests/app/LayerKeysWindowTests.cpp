@@ -44,6 +44,22 @@ protected:
         return sheet;
     }
 
+    // The saved game resumed by keys in a window scaled by 1.25, the emissary dialog opened and
+    // its leader sheet over it.
+    void openTheSheetOverItsDialog(ManagementDialogController** dialog, QPointer<ChooseLeaderDialog>* sheet)
+    {
+        savedGame(kSeed);
+        startOnProfile(1.25);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeByKeys();
+        ASSERT_FALSE(HasFatalFailure());
+        *dialog = dialogWithLeaders();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(*dialog, nullptr);
+        *sheet = openLeaderSheet(*dialog);
+        ASSERT_TRUE(onScreen(*sheet));
+    }
+
     static bool onScreen(const QPointer<ChooseLeaderDialog>& sheet) { return sheet && sheet->isVisible(); }
 };
 
@@ -53,16 +69,10 @@ protected:
 // page.)
 TEST_P(LayerKeysWindowTest, EscapeTakesTheLeaderSheetFirstOneLayerAPress)
 {
-    savedGame(kSeed);
-    startOnProfile(1.25);
+    ManagementDialogController* dialog = nullptr;
+    QPointer<ChooseLeaderDialog> sheet;
+    openTheSheetOverItsDialog(&dialog, &sheet);
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    ManagementDialogController* dialog = dialogWithLeaders();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(dialog, nullptr);
-    QPointer<ChooseLeaderDialog> sheet = openLeaderSheet(dialog);
-    ASSERT_TRUE(onScreen(sheet));
     SaveScreenshot(window.get(), QStringLiteral("window-leader-sheet-sheet-%1").arg(DeviceProfile::current().name));
 
     key(Qt::Key_Escape);
@@ -84,16 +94,10 @@ TEST_P(LayerKeysWindowTest, EscapeTakesTheLeaderSheetFirstOneLayerAPress)
 // button takes it), and Escape on the page under it then backs out of the page alone.
 TEST_P(LayerKeysWindowTest, ASheetNeverOutlivesTheDialogThatOpenedIt)
 {
-    savedGame(kSeed);
-    startOnProfile(1.25);
+    ManagementDialogController* dialog = nullptr;
+    QPointer<ChooseLeaderDialog> sheet;
+    openTheSheetOverItsDialog(&dialog, &sheet);
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    ManagementDialogController* dialog = dialogWithLeaders();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(dialog, nullptr);
-    QPointer<ChooseLeaderDialog> sheet = openLeaderSheet(dialog);
-    ASSERT_TRUE(onScreen(sheet));
     shell()->cancelDialog();
     SettleEventsAndAnimations();
     EXPECT_EQ(current(), screen_Relations);
