@@ -6,6 +6,7 @@
 
 #include "GameScreenFixture.h"
 #include "KeyPlayer.h"
+#include "ScreenPlayer.h"
 #include "TestSupport.h"
 #include "UiHarness.h"
 #include "WaitUntil.h"
@@ -305,6 +306,18 @@ protected:
     static int current() { return GameController::sharedController().currentScreen(); }
     void startOnProfile(double scale) { AppShellFixture::startOnProfile(GetParam(), scale); }
     void click(const QWidget* widget) { windowlook::click(*window, widget); }
+    // The turn's end played out by clicks on whatever shows (scenes, news, battles, results),
+    // then the balloons put away.
+    void playTheTurnOutByClicks()
+    {
+        const auto clickInWindow = [this](QAbstractButton* button) { click(button); };
+        for (int step = 0; step < 100 && screenplayer::answerWhatShows(clickInWindow); ++step) {
+            ASSERT_FALSE(HasFatalFailure());
+            SettleEventsAndAnimations();
+        }
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+    }
 
     // Play, then RESUME, each by Return, from the main menu that starts with the keys on Play.
     void resumeByKeys()

@@ -220,13 +220,8 @@ TEST_P(KeptDialogWindowTest, ReopenedAfterATurnItShowsAndTakesWhatANewOneDoes)
     ASSERT_TRUE(kept->actionButton()->isEnabled()) << "the changed council can be confirmed\n" << dialogState(*kept).toStdString();
     click(kept->actionButton());
     EXPECT_EQ(RingDecisions::currentRing(us()), chosen) << "Reorganize seats the council chosen";
-    const auto clickInWindow = [this](QAbstractButton* button) { click(button); };
-    for (int step = 0; step < 100 && screenplayer::answerWhatShows(clickInWindow); ++step) {
-        ASSERT_FALSE(HasFatalFailure());
-        SettleEventsAndAnimations();
-    }
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
+    playTheTurnOutByClicks();
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(kept && !kept->isVisible()) << "the dialog waits hidden through the turn";
 
     // The clan's leaders change: one joins, a council member dies, the least in leadership grows.

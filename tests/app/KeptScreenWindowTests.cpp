@@ -425,13 +425,8 @@ TEST_P(KeptScreenWindowTest, TheMapComesBackShowingWhatANewOneShows)
              click(map.actionButton());
              ASSERT_EQ(Game::sharedGame().missionsSent(), sent + 1) << "Send sends the party";
              SettleEventsAndAnimations();
-             const auto clickInWindow = [this](QAbstractButton* button) { click(button); };
-             for (int step = 0; step < 100 && screenplayer::answerWhatShows(clickInWindow); ++step) {
-                 ASSERT_FALSE(HasFatalFailure());
-                 SettleEventsAndAnimations();
-             }
-             GameUI::hideAllDescriptions();
-             SettleEventsAndAnimations();
+             playTheTurnOutByClicks();
+             ASSERT_FALSE(HasFatalFailure());
              openScreenByClicks(screen_Clan);
          }},
         {"left in the middle of a foray",
