@@ -4,7 +4,8 @@
 // strip): every name it draws lies whole in the part that shows, and so does every zone's
 // picture, or it is not drawn. The Map screen tells its scale. The council's advice over a page
 // or a dialog with a map lies over none of the map's names, nor does it once the map moves
-// under it. A dialog's map behind its button takes the place of the controls it stands over.
+// under it. A dialog's map behind its button takes the place of the controls it stands over. The
+// Map screen's Explore stands on the map or off its frame, and its scale reads on any ground.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -32,6 +33,7 @@
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractAnimation>
@@ -418,6 +420,102 @@ TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
                                             << "," << inside.y() << " " << inside.width() << "x" << inside.height() << ")";
     }
     SaveScreenshot(window.get(), QStringLiteral("window-map-scale-%1").arg(DeviceProfile::current().name));
+}
+
+// The Map screen's Explore button, where the player finds it beside the map: it stands wholly on
+// the map inside its frame, its focus ring too, or wholly off the frame, never across it (on the
+// tablet it stood across the frame's right side).
+TEST_P(MapWindowTest, TheExploreButtonStandsOnTheMapOrOffItsFrame)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    QWidget* explore = shell()->guidance()->exploreButton();
+    ASSERT_TRUE(explore && explore->isVisible()) << "the Map screen offers Explore";
+    const double ring = std::ceil(FocusRing::kWidth) + 1;
+    const QRectF button = inRoot(explore).adjusted(-ring, -ring, ring, ring);
+    const QRectF shows = mapShows(*map);
+    const QRectF frame = inRoot(map->mapFrame());
+    SaveScreenshot(window.get(), QStringLiteral("window-map-explore-%1").arg(DeviceProfile::current().name));
+    EXPECT_TRUE(shows.contains(button) || !frame.intersects(button))
+        << "Explore with its ring (" << button.x() << "," << button.y() << " " << button.width() << "x" << button.height()
+        << ") across the map's frame (" << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << "; the map shows in " << shows.x() << "," << shows.y() << " " << shows.width() << "x" << shows.height() << ")";
+}
+
+// The scale's words on the Map screen read on whatever ground of the map lies beneath them (a
+// road, a river, the grass's strokes ran through "14 km"): round every letter, as round the map's
+// own names, the window shows a ground that stands apart from the letters' colour. Measured on
+// the window's pixels at the label's place: those two pixels outside the letters' ink (the label
+// rendered alone, scaled as the window shows it) differ in lightness from the letters' colour
+// by at least a quarter of the scale, all but a few.
+TEST_P(MapWindowTest, TheScaleReadsOnAnyGroundOfTheMap)
+{
+    savedGame(431);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* info = shell()->guidance()->mapInfo();
+    ASSERT_TRUE(info && info->isVisible());
+    const auto lightness = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    SaveScreenshot(window.get(), QStringLiteral("window-map-scale-ground-%1").arg(DeviceProfile::current().name));
+    int looked = 0;
+    for (QLabel* label : info->findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) continue;
+        ++looked;
+        const QImage shown = windowlook::shownAt(*window, label).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(shown.isNull());
+        const double scale = window->view()->scale();
+        QImage own((QSizeF(label->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        own.setDevicePixelRatio(scale);
+        own.fill(Qt::transparent);
+        label->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+        own.setDevicePixelRatio(1);
+        own = own.scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QRgb ink = label->palette().color(QPalette::WindowText).rgb();
+        // The letters' ink, their blurred edges and thin strokes included: what the label paints,
+        // nearer the letters' colour than white (a light ground round them is not ink).
+        const auto inked = [&own, &ink, &lightness](int x, int y) {
+            const QRgb p = own.pixel(x, y);
+            return lightness(qUnpremultiply(p)) < (lightness(ink) + 255) / 2;
+        };
+        const auto touched = [&own](int x, int y) { return qAlpha(own.pixel(x, y)) > 24; };
+        int around = 0, faint = 0;
+        QPoint first(-1, -1);
+        // The ink within `d` pixels of a point, across and down.
+        const auto inkWithin = [&](int x, int y, int d) {
+            for (int dy = -d; dy <= d; ++dy)
+                for (int dx = -d; dx <= d; ++dx)
+                    if (touched(x + dx, y + dy) && inked(x + dx, y + dy)) return true;
+            return false;
+        };
+        // Two pixels from the ink: beyond the blur of the letters' edges, which the window's
+        // scaling mixes with what lies round them.
+        for (int y = 2; y + 2 < own.height(); ++y)
+            for (int x = 2; x + 2 < own.width(); ++x) {
+                if (inkWithin(x, y, 1) || !inkWithin(x, y, 2)) continue;
+                ++around;
+                if (std::abs(lightness(shown.pixel(x, y)) - lightness(ink)) < 64) {
+                    ++faint;
+                    if (first.x() < 0) first = QPoint(x, y);
+                }
+            }
+        ASSERT_GT(around, 20) << label->text().toStdString() << ": letters drawn";
+        EXPECT_LE(faint * 50, around) << label->text().toStdString() << ": " << faint << " of the " << around
+                                      << " pixels round its letters are near their colour (the first at " << first.x() << ","
+                                      << first.y() << ")";
+    }
+    EXPECT_EQ(looked, 2) << "the scale in kilometres and in miles";
 }
 
 // How far the window's pixels where `widget` is differ from the widget's own painting there (the
