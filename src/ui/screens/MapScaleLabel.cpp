@@ -18,7 +18,11 @@ MapScaleLabel::MapScaleLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Q
 
 QColor MapScaleLabel::haloColor() const
 {
-    return MapText::haloFor(palette().color(QPalette::WindowText), GameUI::mapBackgroundColor());
+    // Opaque, unlike the names' halo: the scale stands still while the map moves beneath it, and
+    // nothing of the map should show through round its letters.
+    QColor halo = MapText::haloFor(palette().color(QPalette::WindowText), GameUI::mapBackgroundColor());
+    halo.setAlpha(255);
+    return halo;
 }
 
 void MapScaleLabel::paintEvent(QPaintEvent*)

@@ -11,7 +11,7 @@ public:
     explicit MapScaleLabel(QWidget* parent = nullptr);
 
     // The halo round the letters: the map's ground where it stands apart from the letters'
-    // colour (MapText::haloFor).
+    // colour (MapText::haloFor), opaque.
     QColor haloColor() const;
 
 protected:
