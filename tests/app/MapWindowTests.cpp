@@ -534,6 +534,39 @@ TEST_P(MapWindowTest, TheHudIsDrawnWhereItIsAfterAForaysTurn)
     expectDrawnInPlace("after the foray's turn");
 }
 
+// The exploration panel, opened by Explore in the window, shows its title "Exploration" whole on
+// both profiles, apart from Close and from every other word of the panel. (The phone's panel had
+// no title; the tablet's ran into Close.)
+TEST_P(MapWindowTest, TheExplorationPanelShowsItsTitle)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(shownMap(), nullptr);
+    auto* screen = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(screen, nullptr);
+    click(shell()->guidance()->exploreButton());
+    ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    StandardLabel* title = screen->forayTitle();
+    ASSERT_TRUE(title->isVisible()) << "the panel shows no title";
+    EXPECT_EQ(title->text(), QStringLiteral("Exploration"));
+    const QRect inPanel(title->mapTo(screen->forayGroup(), QPoint()), title->size());
+    EXPECT_TRUE(screen->forayGroup()->rect().contains(inPanel)) << "the title lies outside its panel";
+    EXPECT_GE(windowlook::firstInkFromLeft(*window, title, title->rect()), 0) << "the window draws no title";
+    // The title's words as the window shows them: whole, and over no other words or control.
+    QStringList faults;
+    for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()) + CoveredControls(window.get()))
+        if (fault.contains(QStringLiteral("Exploration"))) faults << fault;
+    QWidget* close = screen->closeButton();
+    const QRect closeInPanel(close->mapTo(screen->forayGroup(), QPoint()), close->size());
+    EXPECT_FALSE(closeInPanel.intersects(inPanel)) << "the title and Close share their place";
+    SaveScreenshot(window.get(), QStringLiteral("window-map-exploration-title-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(faults, QStringList());
+}
+
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up
 // (on the phone with the map shown, as the player shows it first) lies over none of its names.
 TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
