@@ -981,6 +981,47 @@ TEST_P(MapWindowTest, TheKeysPlaceTheForaysDestinationAsAClickDoes)
     EXPECT_EQ(screen->actionButton()->isEnabled(), sendByKeys) << "and leaves Send as the keys left it";
 }
 
+// Explore pressed by keys: once the exploration panel is in, a control of the Map screen holds
+// the keys with its ring shown in the window (Explore, which held them, has gone with the HUD's
+// change); Escape takes the panel away and the keys back to Explore, its ring shown.
+TEST_P(MapWindowTest, TheForayTakesTheKeysAsItComesAndGivesThemBackToExploreAsItGoes)
+{
+    startAndResumeScaled(433, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* screen = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+    SettleEventsAndAnimations();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
+    const auto press = [this](Qt::Key k) { windowlook::pressKey(*window, k); };
+    QWidget* explore = shell()->guidance()->exploreButton();
+    ASSERT_TRUE(explore && explore->isVisible());
+    for (int i = 0; i < 30 && holder() != explore; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(holder(), explore) << "Tab reaches Explore";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(screen->isForayShowing()) << "Return on Explore opens the exploration panel";
+    ASSERT_TRUE(WaitUntil([screen] { return screen->panelProgress() == 1.0; }, 5000)) << "the panel comes in";
+    SettleEventsAndAnimations();
+    QWidget* on = holder();
+    ASSERT_NE(on, nullptr) << "a control holds the keys";
+    EXPECT_TRUE(on->isVisible() && screen->isAncestorOf(on)) << "a control of the Map screen holds the keys; they are on "
+                                                            << keyplayer::named(on);
+    EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, on)) << "its ring shows in the window: " << keyplayer::named(on);
+    SaveScreenshot(window.get(), QStringLiteral("map-foray-keys-%1").arg(DeviceProfile::current().name));
+
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(screen->isForayShowing()) << "Escape takes the panel away";
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(explore->isVisible()) << "Explore is back";
+    EXPECT_EQ(holder(), explore) << "the keys are back on Explore; they are on " << keyplayer::named(holder());
+    if (holder() == explore) EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, explore)) << "Explore's ring shows in the window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
