@@ -603,10 +603,11 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     std::optional<std::pair<int, QRect>> bare;
     // Where every place of its size covers something (the phone's Sacred Time, its boxes and
     // their names filling the parchment), its words are wrapped wider and shorter (or else
-    // narrower and taller), a step at a time, until a place clear of every control and text takes it, from which it reaches back
-    // over nothing (clearly, at the first width that has such a place; else at the first width
-    // from which it reaches back at all); where none does, it stands clear without a pointer,
-    // and where no width has a clear place, it keeps its shape and covers the least.
+    // narrower and taller), a step at a time, until a place clear of every control and text
+    // takes it, from which it reaches back over nothing (clearly, at the first width that has
+    // such a place; else at the first width from which it reaches back at all); where none does,
+    // it stands clear without a pointer, and where no width has a clear place, it keeps its shape
+    // and covers the least.
     const auto meets = [&placed](const QList<QRect>& rects) { return std::any_of(rects.begin(), rects.end(), [&placed](const QRect& r) { return r.intersects(placed); }); };
     const bool placedCovers = meets(standClear) || meets(obstacles.figures) || meets(drawnWords);
     bool reshaped = false;
