@@ -13,6 +13,7 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Clan.h"
+#include "model/Lineage.h"
 #include "model/Person.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
@@ -151,9 +152,10 @@ TEST_P(DialogLookWindowTest, ADisabledBeadLooksDisabledAndTheKeysPassIt)
     EXPECT_EQ(current(), screen_Ritual);
 }
 
-// The reorganize dialog's leader cards, as the window shows them: a card's details end on a
-// whole line, and of the lines below it, which scroll into view, nothing is drawn. (The tops of
-// the next line's letters showed as faint marks along the foot of a card.)
+// The reorganize dialog's leader cards, as the window shows them: a card's details (each column
+// of them) end on a whole line, and of the lines below it, which scroll into view, nothing is
+// drawn; or they show whole. (The tops of the next line's letters showed as faint marks along the
+// foot of a card.)
 TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
 {
     savedGame(21);
@@ -166,44 +168,49 @@ TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
     ASSERT_NE(dialog, nullptr);
     const double scale = window->view()->scale();
     ASSERT_NE(scale, 1.0);
-    int looked = 0;
+    int looked = 0, whole = 0;
     for (const Person* person : dialog->list()->leaders()) {
         PersonCell* card = dialog->list()->cellForPersonIndex(person->index());
         if (!card || !card->isVisible() || !card->initialized()) continue;
-        CardDetails* detail = card->detail();
-        if (!detail->isVisible() || detail->visibleRegion().boundingRect() != detail->rect()) continue;
-        // The top of the first line that does not show whole: from there down, the card shows
-        // what lies behind its details.
-        const QTextDocument* document = detail->document();
-        double cut = -1;
-        for (QTextBlock block = document->begin(); block.isValid() && cut < 0; block = block.next()) {
-            const double blockTop = document->documentLayout()->blockBoundingRect(block).top();
-            for (int i = 0; block.layout() && i < block.layout()->lineCount() && cut < 0; ++i) {
-                const QTextLine line = block.layout()->lineAt(i);
-                if (blockTop + line.y() + line.height() > detail->height() + 0.5) cut = blockTop + line.y();
+        for (CardDetails* detail : card->findChildren<CardDetails*>()) {
+            if (!detail->isVisible() || detail->visibleRegion().boundingRect() != detail->rect()) continue;
+            // The top of the first line that does not show whole: from there down, the card shows
+            // what lies behind its details.
+            const QTextDocument* document = detail->document();
+            double cut = -1;
+            for (QTextBlock block = document->begin(); block.isValid() && cut < 0; block = block.next()) {
+                const double blockTop = document->documentLayout()->blockBoundingRect(block).top();
+                for (int i = 0; block.layout() && i < block.layout()->lineCount() && cut < 0; ++i) {
+                    const QTextLine line = block.layout()->lineAt(i);
+                    if (blockTop + line.y() + line.height() > detail->height() + 0.5) cut = blockTop + line.y();
+                }
             }
+            if (cut < 0) {
+                EXPECT_LE(document->size().height(), detail->height() + 0.5) << person->name().toStdString() << ": lines that neither show nor are cut";
+                ++whole;
+                continue;
+            }
+            ++looked;
+            const QImage shown = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+            detail->hide();
+            const QImage behind = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+            detail->show();
+            SettleEventsAndAnimations();
+            ASSERT_EQ(shown.size(), behind.size());
+            // The window's rows from the one the cut crosses down to the card's foot.
+            const int firstRow = int(std::floor((detail->y() + cut) * scale));
+            int marked = 0;
+            for (int y = firstRow; y < shown.height() - 1; ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb p = shown.pixel(x, y), q = behind.pixel(x, y);
+                    if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 6) ++marked;
+                }
+            EXPECT_EQ(marked, 0) << person->name().toStdString() << ": " << marked << " pixels of the cut line drawn below "
+                                 << detail->y() + cut << " points";
         }
-        if (cut < 0) continue;
-        ++looked;
-        const QImage shown = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
-        detail->hide();
-        const QImage behind = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
-        detail->show();
-        SettleEventsAndAnimations();
-        ASSERT_EQ(shown.size(), behind.size());
-        // The window's rows from the one the cut crosses down to the card's foot.
-        const int firstRow = int(std::floor((detail->y() + cut) * scale));
-        int marked = 0;
-        for (int y = firstRow; y < shown.height() - 1; ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb p = shown.pixel(x, y), q = behind.pixel(x, y);
-                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 6) ++marked;
-            }
-        EXPECT_EQ(marked, 0) << person->name().toStdString() << ": " << marked << " pixels of the cut line drawn below "
-                             << detail->y() + cut << " points";
     }
     SaveScreenshot(window.get(), QStringLiteral("window-reorganize-cards-%1").arg(DeviceProfile::current().name));
-    EXPECT_GT(looked, 1) << "cards whose details go on below their foot";
+    EXPECT_GT(looked + whole, 1) << "cards whose details go on below their foot, or show whole";
 }
 
 // A raid on the clan fought out by clicks in the window to its results: each side's outcome
@@ -263,6 +270,58 @@ TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
         const QImage picture = Game::sharedGame().outcomeImageFor(side.outcome).mirrored(true, false).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_GT(meanDifference(shown, picture), 8.0) << "the reflection shows at full strength";
     }
+}
+
+// The paragraphs of a card's details that show whole at their view's top, each with its rectangle
+// in the card's points.
+QList<QPair<QString, QRect>> wholeDetails(const CardDetails* view, const QWidget* card)
+{
+    QList<QPair<QString, QRect>> shown;
+    const QTextDocument* document = view->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = document->documentLayout()->blockBoundingRect(block);
+        if (box.bottom() > view->height() + 0.5) break;
+        shown.append({block.text(), QRect(view->mapTo(card, box.topLeft().toPoint()), box.size().toSize())});
+    }
+    return shown;
+}
+
+// The reorganize dialog's cards, opened from the Clan page in the window: every card that shows
+// whole shows its person's name, family and every skill with its level, each whole, and the window
+// draws them there. (The phone's cards ended on the family and showed no skill.)
+TEST_P(DialogLookWindowTest, AReorganizeCardShowsEverySkill)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<ReorganizeDialogController>(screen_Clan, "Reorganize", screen_Reorganize);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-skills-%1").arg(DeviceProfile::current().name));
+    int looked = 0;
+    for (const Person* person : dialog->list()->leaders()) {
+        PersonCell* card = dialog->list()->cellForPersonIndex(person->index());
+        if (!card || !card->isVisible() || !card->initialized() || card->visibleRegion().boundingRect() != card->rect()) continue;
+        ++looked;
+        SCOPED_TRACE(person->name().toStdString());
+        QList<QPair<QString, QRect>> shown;
+        for (const CardDetails* view : card->findChildren<CardDetails*>())
+            if (view->isVisible()) shown += wholeDetails(view, card);
+        QStringList wanted = person->attributedTextFor(Person::card_Skills).plainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(wanted.isEmpty()) << "a leader with skills";
+        if (person->family() && !person->family()->name().isEmpty()) wanted.prepend(QStringLiteral("Family: ") + person->family()->name());
+        for (const QString& line : wanted) {
+            const auto found = std::find_if(shown.cbegin(), shown.cend(), [&](const auto& detail) { return detail.first == line; });
+            if (found == shown.cend()) {
+                ADD_FAILURE() << "\"" << line.toStdString() << "\" does not show whole";
+                continue;
+            }
+            EXPECT_GE(windowlook::firstInkFromLeft(*window, card, found->second), 0) << "\"" << line.toStdString() << "\" is not drawn";
+        }
+    }
+    EXPECT_GT(looked, 1) << "cards that show whole";
 }
 
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,
