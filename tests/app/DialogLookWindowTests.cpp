@@ -28,6 +28,7 @@
 #include "ui/screens/VellumController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/ViewLayer.h"
 
@@ -322,6 +323,113 @@ TEST_P(DialogLookWindowTest, AReorganizeCardShowsEverySkill)
         }
     }
     EXPECT_GT(looked, 1) << "cards that show whole";
+}
+
+// Where a label's words lie, in `to`'s points: the text's bounding box placed in the label as
+// its alignment places it.
+QRect wordsOf(const QLabel* label, const QWidget* to)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect box = metrics.boundingRect(label->contentsRect(), int(label->alignment()), label->text());
+    return QRect(label->mapTo(to, box.topLeft()), box.size());
+}
+
+// Each dialog with amount sliders, opened as the player opens it from its page, in the window at a
+// scale other than 1: every slider's caption, value and maximum keep off the slider's groove and
+// steppers and off each other's words, within its own slider and against its neighbours'. (On
+// the phone the captions and values ran into the sliders.)
+TEST_P(DialogLookWindowTest, EverySliderKeepsItsWordsOffItsControls)
+{
+    struct Way {
+        int page;
+        const char* button;
+        int dialog;
+    };
+    const Way ways[] = {{screen_War, "Recruit or dismiss warriors", screen_Warriors},
+                        {screen_War, "Raid", screen_Raid},
+                        {screen_Relations, "Send Emissary", screen_Emissary},
+                        {screen_Wealth, "Send Caravan", screen_Caravan},
+                        {screen_Magic, "Sacrifice", screen_Sacrifice}};
+    // What two sliders side by side keep between them, so that neither's words read as the other's.
+    constexpr int kApart = 8;
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.button);
+        openScreenByClicks(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractButton* opens = shownButtonNamed(QLatin1String(way.button));
+        ASSERT_NE(opens, nullptr) << "the page offers " << way.button;
+        click(opens);
+        keys.foldCard();
+        ASSERT_EQ(current(), way.dialog) << way.button << " opens its dialog";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QWidget* dialog = shell()->installedScreen();
+        QList<RingSlider*> sliders;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+            if (slider->isVisible()) sliders << slider;
+        ASSERT_FALSE(sliders.isEmpty()) << "the dialog shows sliders";
+        // The words and the controls of every slider, in the dialog's points.
+        struct Part {
+            QString name;
+            QRect at;
+            bool words;
+            const RingSlider* slider;
+        };
+        QList<Part> parts;
+        for (RingSlider* slider : sliders) {
+            const QString of = slider->caption();
+            const auto control = [&](QWidget* w, const char* what) {
+                if (w->isVisible()) parts.append({QStringLiteral("%1 (%2)").arg(of, QLatin1String(what)), QRect(w->mapTo(dialog, QPoint()), w->size()), false, slider});
+            };
+            const auto words = [&](QLabel* label, const char* what) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    parts.append({QStringLiteral("%1 (%2 \"%3\")").arg(of, QLatin1String(what), label->text()), wordsOf(label, dialog), true, slider});
+            };
+            // The groove and thumb: the slider's middle band, as high as its thumb.
+            const QRectF thumb = slider->slider()->thumbRect();
+            parts.append({QStringLiteral("%1 (groove)").arg(of),
+                          QRect(slider->slider()->mapTo(dialog, QPoint(0, int(thumb.top()))), QSize(slider->slider()->width(), int(thumb.height()))),
+                          false, slider});
+            control(slider->minusButton(), "minus");
+            control(slider->plusButton(), "plus");
+            words(slider->captionLabel(), "caption");
+            words(slider->valueLabel(), "value");
+            words(slider->maxLabel(), "maximum");
+        }
+        QStringList crowded;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                const bool neighbours = parts[i].slider != parts[j].slider;
+                // Within a slider its words keep off its controls and each other; two sliders
+                // keep kApart points between any of their parts.
+                if (!neighbours && !(parts[i].words || parts[j].words)) continue;
+                const QRect a = parts[i].at, b = parts[j].at;
+                const int gap = std::max({b.left() - a.right() - 1, a.left() - b.right() - 1, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+                if (gap < (neighbours ? kApart : 0))
+                    crowded << QStringLiteral("%1 runs into %2 (%3 points apart)").arg(parts[i].name, parts[j].name).arg(gap);
+            }
+        // The groove keeps the room it asks for, twice its thumb: a slider squeezed below it is
+        // all thumb, its steppers against each other.
+        for (RingSlider* slider : sliders) {
+            const double thumb = slider->slider()->thumbRect().width();
+            EXPECT_GE(slider->slider()->width(), 2 * thumb) << slider->caption().toStdString() << ": the groove is all thumb";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-sliders-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+        EXPECT_EQ(crowded, QStringList());
+        QStringList cut;
+        for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()))
+            for (RingSlider* slider : sliders)
+                if (fault.contains(slider->caption())) cut << fault;
+        EXPECT_EQ(cut, QStringList());
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), way.page) << "Escape closes the dialog";
+    }
 }
 
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,

@@ -194,7 +194,7 @@ void CaravanDialogController::buildControls()
     auto* sliders = new QVBoxLayout();
     sliders->setSpacing(big ? 6 : 2);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
-        slider->setMinimumWidth(big ? 170 : 130);
+        slider->setMinimumWidth(std::max(big ? 170 : 130, slider->minimumSizeHint().width()));
         sliders->addWidget(slider);
     }
     m_caravanSize = new SegmentHolder(this);
