@@ -421,8 +421,9 @@ TEST_P(DialogLookWindowTest, EverySliderKeepsItsWordsOffItsControls)
         }
         SaveScreenshot(window.get(), QStringLiteral("window-sliders-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
         EXPECT_EQ(crowded, QStringList());
+        // Each slider's words uncut and its steppers under nothing, where the dialog opens.
         QStringList cut;
-        for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()))
+        for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()) + CoveredControls(window.get()))
             for (RingSlider* slider : sliders)
                 if (fault.contains(slider->caption())) cut << fault;
         EXPECT_EQ(cut, QStringList());
