@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -146,6 +147,9 @@ PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, boo
     }
     m_index = person.index();
     if (!defer) setPersonDeferred(person);
+    // A card filled at its first drawing shows where its person sits from the start: its
+    // checkboxes are what a click or the keys find on it before then.
+    else if (forReorganize) adaptToRing();
     layoutParts();
 }
 
@@ -193,6 +197,12 @@ void PersonCell::setPersonDeferred(const Person& person)
     const QString rune = described ? Game::sharedGame().runeForDeity(person.deity()) : QString();
     m_deityRune->setImage(rune.isEmpty() ? QImage() : BundleImages::imageNamed(rune));
     adaptToRing();
+}
+
+void PersonCell::setStopsForTab(bool stops)
+{
+    for (Checkbox* box : {static_cast<Checkbox*>(m_chiefCheckbox), static_cast<Checkbox*>(m_ringCheckbox)})
+        if (box && !box->hasFocus()) box->setFocusPolicy(stops ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void PersonCell::adaptToRing()
@@ -421,6 +431,7 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
     // The strip takes the keys itself (its arrows choose); its scrolling follows the choice.
     m_scroller->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
+    connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PersonList::updateCardStops);
     m_model = new QStandardItemModel(this);
     m_selection = new QItemSelectionModel(m_model, this);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &PersonList::selectionChanged);
@@ -693,8 +704,18 @@ PersonCell* PersonList::createChildView(int position, int x, bool defer)
     return cell;
 }
 
+void PersonList::updateCardStops()
+{
+    // A card out of the strip's view offers Tab no stop: its checkboxes would take the keys where
+    // nobody sees them. The strip's own keys (its arrows) bring it into view.
+    const QRect shown(m_scroller->horizontalScrollBar()->value(), 0, m_scroller->viewport()->width(), m_content->height());
+    for (const QPointer<PersonCell>& cell : m_cells)
+        if (cell) cell->setStopsForTab(shown.intersects(cell->geometry()));
+}
+
 void PersonList::layoutStrip()
 {
+    updateCardStops();
     // The cards and dividers take the strip's height (those made before the strip was laid out
     // too).
     const int height = std::max(1, scroller()->viewport()->height());
@@ -822,8 +843,9 @@ void PersonList::setRingHasVacancy(bool vacancy)
 
 void PersonList::tellCellsToAdapt()
 {
+    // A reorganize card not filled yet shows its checkboxes all the same (see PersonCell).
     for (const QPointer<PersonCell>& cell : m_cells)
-        if (cell && cell->initialized()) cell->adaptToRing();
+        if (cell && (cell->initialized() || cell->forReorganize())) cell->adaptToRing();
 }
 
 int PersonList::workingRingIndex(int personIndex) const

@@ -56,6 +56,8 @@ public:
     void setPersonDeferred(const Person& person);
     // Shows the office badge, or the reorganize checkboxes, for where the person sits.
     void adaptToRing();
+    // Whether the reorganize checkboxes are stops of Tab (not while the card is out of sight).
+    void setStopsForTab(bool stops);
 
     // The adjustable form for assistive technology (reorganize cards).
     void accessibilityIncrement();
@@ -192,6 +194,8 @@ private:
     void createChildViews();
     PersonCell* createChildView(int position, int x, bool defer);
     void layoutStrip();
+    // The cards in the strip's view offer Tab their checkboxes; the others none.
+    void updateCardStops();
 
     QWidget* m_content = nullptr;
     class LenientScroller* m_scroller = nullptr;
