@@ -552,6 +552,9 @@ void MapScreenController::showForayDialog()
                           [self](bool finished) {
                               if (!self || !finished || !self->m_forayMode) return;
                               self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                              // Explore, which brought the panel, has gone with the HUD's change:
+                              // the keys go to the panel's first choice, where the player sees them.
+                              if (!self->keysHeldInside()) self->focusDefaultAction();
                               // The goals flash their bar when there are more than the list shows.
                               ScrollBarStyle::flashIndicators(self->m_goalList);
                               // The map is narrower now: it shows the clan's lands again unless
@@ -601,13 +604,17 @@ void MapScreenController::cancelDialog()
     actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QPointer<MapScreenController> self(this);
     const double from = m_panelProgress;
+    // Keys held on the panel or the map go back to Explore (the page's default) once the panel
+    // has gone, unless the party was sent (the turn goes on elsewhere).
+    const bool hadKeys = keysHeldInside() && !actionTaken();
     UIViewCorvel::animate(m_forayGroup, QStringLiteral("slide"), GameUI::standardDuration(), 0,
                           [self, from](double t) {
                               if (self) self->setPanelProgress(from * (1 - t));
                           },
-                          [self](bool finished) {
+                          [self, hadKeys](bool finished) {
                               if (!self || !finished || self->m_forayMode) return;
                               self->m_forayGroup->hide();
+                              if (hadKeys && self->isVisible() && !self->actionTaken()) self->focusDefaultAction();
                               self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
                               if (self->hasSafeCovers())
                                   mapscreen::fadeView(static_cast<mapscreen::FadingView*>(self->m_rightSafeCover), true, GameUI::standardDuration());
