@@ -16,6 +16,7 @@
 #include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Clan.h"
+#include "model/Lineage.h"
 #include "model/Person.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
@@ -33,6 +34,7 @@
 #include "ui/screens/VellumController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -177,9 +179,10 @@ TEST_P(DialogLookWindowTest, ADisabledBeadLooksDisabledAndTheKeysPassIt)
     EXPECT_EQ(current(), screen_Ritual);
 }
 
-// The reorganize dialog's leader cards, as the window shows them: a card's details end on a
-// whole line, and of the lines below it, which scroll into view, nothing is drawn. (The tops of
-// the next line's letters showed as faint marks along the foot of a card.)
+// The reorganize dialog's leader cards, as the window shows them: a card's details (each column
+// of them) end on a whole line, and of the lines below it, which scroll into view, nothing is
+// drawn; or they show whole. (The tops of the next line's letters showed as faint marks along the
+// foot of a card.)
 TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
 {
     savedGame(21);
@@ -192,44 +195,49 @@ TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
     ASSERT_NE(dialog, nullptr);
     const double scale = window->view()->scale();
     ASSERT_NE(scale, 1.0);
-    int looked = 0;
+    int looked = 0, whole = 0;
     for (const Person* person : dialog->list()->leaders()) {
         PersonCell* card = dialog->list()->cellForPersonIndex(person->index());
         if (!card || !card->isVisible() || !card->initialized()) continue;
-        CardDetails* detail = card->detail();
-        if (!detail->isVisible() || detail->visibleRegion().boundingRect() != detail->rect()) continue;
-        // The top of the first line that does not show whole: from there down, the card shows
-        // what lies behind its details.
-        const QTextDocument* document = detail->document();
-        double cut = -1;
-        for (QTextBlock block = document->begin(); block.isValid() && cut < 0; block = block.next()) {
-            const double blockTop = document->documentLayout()->blockBoundingRect(block).top();
-            for (int i = 0; block.layout() && i < block.layout()->lineCount() && cut < 0; ++i) {
-                const QTextLine line = block.layout()->lineAt(i);
-                if (blockTop + line.y() + line.height() > detail->height() + 0.5) cut = blockTop + line.y();
+        for (CardDetails* detail : card->findChildren<CardDetails*>()) {
+            if (!detail->isVisible() || detail->visibleRegion().boundingRect() != detail->rect()) continue;
+            // The top of the first line that does not show whole: from there down, the card shows
+            // what lies behind its details.
+            const QTextDocument* document = detail->document();
+            double cut = -1;
+            for (QTextBlock block = document->begin(); block.isValid() && cut < 0; block = block.next()) {
+                const double blockTop = document->documentLayout()->blockBoundingRect(block).top();
+                for (int i = 0; block.layout() && i < block.layout()->lineCount() && cut < 0; ++i) {
+                    const QTextLine line = block.layout()->lineAt(i);
+                    if (blockTop + line.y() + line.height() > detail->height() + 0.5) cut = blockTop + line.y();
+                }
             }
+            if (cut < 0) {
+                EXPECT_LE(document->size().height(), detail->height() + 0.5) << person->name().toStdString() << ": lines that neither show nor are cut";
+                ++whole;
+                continue;
+            }
+            ++looked;
+            const QImage shown = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+            detail->hide();
+            const QImage behind = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+            detail->show();
+            SettleEventsAndAnimations();
+            ASSERT_EQ(shown.size(), behind.size());
+            // The window's rows from the one the cut crosses down to the card's foot.
+            const int firstRow = int(std::floor((detail->y() + cut) * scale));
+            int marked = 0;
+            for (int y = firstRow; y < shown.height() - 1; ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb p = shown.pixel(x, y), q = behind.pixel(x, y);
+                    if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 6) ++marked;
+                }
+            EXPECT_EQ(marked, 0) << person->name().toStdString() << ": " << marked << " pixels of the cut line drawn below "
+                                 << detail->y() + cut << " points";
         }
-        if (cut < 0) continue;
-        ++looked;
-        const QImage shown = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
-        detail->hide();
-        const QImage behind = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
-        detail->show();
-        SettleEventsAndAnimations();
-        ASSERT_EQ(shown.size(), behind.size());
-        // The window's rows from the one the cut crosses down to the card's foot.
-        const int firstRow = int(std::floor((detail->y() + cut) * scale));
-        int marked = 0;
-        for (int y = firstRow; y < shown.height() - 1; ++y)
-            for (int x = 0; x < shown.width(); ++x) {
-                const QRgb p = shown.pixel(x, y), q = behind.pixel(x, y);
-                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 6) ++marked;
-            }
-        EXPECT_EQ(marked, 0) << person->name().toStdString() << ": " << marked << " pixels of the cut line drawn below "
-                             << detail->y() + cut << " points";
     }
     SaveScreenshot(window.get(), QStringLiteral("window-reorganize-cards-%1").arg(DeviceProfile::current().name));
-    EXPECT_GT(looked, 1) << "cards whose details go on below their foot";
+    EXPECT_GT(looked + whole, 1) << "cards whose details go on below their foot, or show whole";
 }
 
 // A raid on the clan fought out by clicks in the window to its results: each side's outcome
@@ -288,6 +296,166 @@ TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
         const QImage shown = windowlook::shownAt(*window, view);
         const QImage picture = Game::sharedGame().outcomeImageFor(side.outcome).mirrored(true, false).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         EXPECT_GT(meanDifference(shown, picture), 8.0) << "the reflection shows at full strength";
+    }
+}
+
+// The paragraphs of a card's details that show whole at their view's top, each with its rectangle
+// in the card's points.
+QList<QPair<QString, QRect>> wholeDetails(const CardDetails* view, const QWidget* card)
+{
+    QList<QPair<QString, QRect>> shown;
+    const QTextDocument* document = view->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = document->documentLayout()->blockBoundingRect(block);
+        if (box.bottom() > view->height() + 0.5) break;
+        shown.append({block.text(), QRect(view->mapTo(card, box.topLeft().toPoint()), box.size().toSize())});
+    }
+    return shown;
+}
+
+// The reorganize dialog's cards, opened from the Clan page in the window: every card that shows
+// whole shows its person's name, family and every skill with its level, each whole, and the window
+// draws them there. (The phone's cards ended on the family and showed no skill.)
+TEST_P(DialogLookWindowTest, AReorganizeCardShowsEverySkill)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<ReorganizeDialogController>(screen_Clan, "Reorganize", screen_Reorganize);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-skills-%1").arg(DeviceProfile::current().name));
+    int looked = 0;
+    for (const Person* person : dialog->list()->leaders()) {
+        PersonCell* card = dialog->list()->cellForPersonIndex(person->index());
+        if (!card || !card->isVisible() || !card->initialized() || card->visibleRegion().boundingRect() != card->rect()) continue;
+        ++looked;
+        SCOPED_TRACE(person->name().toStdString());
+        QList<QPair<QString, QRect>> shown;
+        for (const CardDetails* view : card->findChildren<CardDetails*>())
+            if (view->isVisible()) shown += wholeDetails(view, card);
+        QStringList wanted = person->attributedTextFor(Person::card_Skills).plainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_FALSE(wanted.isEmpty()) << "a leader with skills";
+        if (person->family() && !person->family()->name().isEmpty()) wanted.prepend(QStringLiteral("Family: ") + person->family()->name());
+        for (const QString& line : wanted) {
+            const auto found = std::find_if(shown.cbegin(), shown.cend(), [&](const auto& detail) { return detail.first == line; });
+            if (found == shown.cend()) {
+                ADD_FAILURE() << "\"" << line.toStdString() << "\" does not show whole";
+                continue;
+            }
+            EXPECT_GE(windowlook::firstInkFromLeft(*window, card, found->second), 0) << "\"" << line.toStdString() << "\" is not drawn";
+        }
+    }
+    EXPECT_GT(looked, 1) << "cards that show whole";
+}
+
+// Where a label's words lie, in `to`'s points: the text's bounding box placed in the label as
+// its alignment places it.
+QRect wordsOf(const QLabel* label, const QWidget* to)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect box = metrics.boundingRect(label->contentsRect(), int(label->alignment()), label->text());
+    return QRect(label->mapTo(to, box.topLeft()), box.size());
+}
+
+// Each dialog with amount sliders, opened as the player opens it from its page, in the window at a
+// scale other than 1: every slider's caption, value and maximum keep off the slider's groove and
+// steppers and off each other's words, within its own slider and against its neighbours'. (On
+// the phone the captions and values ran into the sliders.)
+TEST_P(DialogLookWindowTest, EverySliderKeepsItsWordsOffItsControls)
+{
+    struct Way {
+        int page;
+        const char* button;
+        int dialog;
+    };
+    const Way ways[] = {{screen_War, "Recruit or dismiss warriors", screen_Warriors},
+                        {screen_War, "Raid", screen_Raid},
+                        {screen_Relations, "Send Emissary", screen_Emissary},
+                        {screen_Wealth, "Send Caravan", screen_Caravan},
+                        {screen_Magic, "Sacrifice", screen_Sacrifice}};
+    // What two sliders side by side keep between them, so that neither's words read as the other's.
+    constexpr int kApart = 8;
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.button);
+        openScreenByClicks(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractButton* opens = shownButtonNamed(QLatin1String(way.button));
+        ASSERT_NE(opens, nullptr) << "the page offers " << way.button;
+        click(opens);
+        keys.foldCard();
+        ASSERT_EQ(current(), way.dialog) << way.button << " opens its dialog";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QWidget* dialog = shell()->installedScreen();
+        QList<RingSlider*> sliders;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+            if (slider->isVisible()) sliders << slider;
+        ASSERT_FALSE(sliders.isEmpty()) << "the dialog shows sliders";
+        // The words and the controls of every slider, in the dialog's points.
+        struct Part {
+            QString name;
+            QRect at;
+            bool words;
+            const RingSlider* slider;
+        };
+        QList<Part> parts;
+        for (RingSlider* slider : sliders) {
+            const QString of = slider->caption();
+            const auto control = [&](QWidget* w, const char* what) {
+                if (w->isVisible()) parts.append({QStringLiteral("%1 (%2)").arg(of, QLatin1String(what)), QRect(w->mapTo(dialog, QPoint()), w->size()), false, slider});
+            };
+            const auto words = [&](QLabel* label, const char* what) {
+                if (label->isVisible() && !label->text().isEmpty())
+                    parts.append({QStringLiteral("%1 (%2 \"%3\")").arg(of, QLatin1String(what), label->text()), wordsOf(label, dialog), true, slider});
+            };
+            // The groove and thumb: the slider's middle band, as high as its thumb.
+            const QRectF thumb = slider->slider()->thumbRect();
+            parts.append({QStringLiteral("%1 (groove)").arg(of),
+                          QRect(slider->slider()->mapTo(dialog, QPoint(0, int(thumb.top()))), QSize(slider->slider()->width(), int(thumb.height()))),
+                          false, slider});
+            control(slider->minusButton(), "minus");
+            control(slider->plusButton(), "plus");
+            words(slider->captionLabel(), "caption");
+            words(slider->valueLabel(), "value");
+            words(slider->maxLabel(), "maximum");
+        }
+        QStringList crowded;
+        for (qsizetype i = 0; i < parts.size(); ++i)
+            for (qsizetype j = i + 1; j < parts.size(); ++j) {
+                const bool neighbours = parts[i].slider != parts[j].slider;
+                // Within a slider its words keep off its controls and each other; two sliders
+                // keep kApart points between any of their parts.
+                if (!neighbours && !(parts[i].words || parts[j].words)) continue;
+                const QRect a = parts[i].at, b = parts[j].at;
+                const int gap = std::max({b.left() - a.right() - 1, a.left() - b.right() - 1, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+                if (gap < (neighbours ? kApart : 0))
+                    crowded << QStringLiteral("%1 runs into %2 (%3 points apart)").arg(parts[i].name, parts[j].name).arg(gap);
+            }
+        // The groove keeps the room it asks for, twice its thumb: a slider squeezed below it is
+        // all thumb, its steppers against each other.
+        for (RingSlider* slider : sliders) {
+            const double thumb = slider->slider()->thumbRect().width();
+            EXPECT_GE(slider->slider()->width(), 2 * thumb) << slider->caption().toStdString() << ": the groove is all thumb";
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-sliders-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+        EXPECT_EQ(crowded, QStringList());
+        // Each slider's words uncut and its steppers under nothing, where the dialog opens.
+        QStringList cut;
+        for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()) + CoveredControls(window.get()))
+            for (RingSlider* slider : sliders)
+                if (fault.contains(slider->caption())) cut << fault;
+        EXPECT_EQ(cut, QStringList());
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), way.page) << "Escape closes the dialog";
     }
 }
 

@@ -20,6 +20,7 @@
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "game/Game.h"
+#include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -682,9 +683,17 @@ TEST_P(MapWindowTest, TheExplorationPanelShowsItsTitle)
     QStringList faults;
     for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()) + CoveredControls(window.get()))
         if (fault.contains(QStringLiteral("Exploration"))) faults << fault;
-    QWidget* close = screen->closeButton();
-    const QRect closeInPanel(close->mapTo(screen->forayGroup(), QPoint()), close->size());
-    EXPECT_FALSE(closeInPanel.intersects(inPanel)) << "the title and Close share their place";
+    // The panel's parts stand apart: none laid over another for want of room.
+    QWidget* panel = screen->forayGroup();
+    const QList<QWidget*> parts{title, screen->closeButton(), screen->actionButton(),
+                                panel->findChild<QListView*>(), screen->eliteSlider(), screen->regularSlider()};
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        for (qsizetype j = i + 1; j < parts.size(); ++j) {
+            ASSERT_TRUE(parts[i] && parts[j]);
+            const QRect a(parts[i]->mapTo(panel, QPoint()), parts[i]->size()), b(parts[j]->mapTo(panel, QPoint()), parts[j]->size());
+            EXPECT_FALSE(a.intersects(b)) << parts[i]->metaObject()->className() << " \"" << parts[i]->accessibleName().toStdString() << "\" lies over "
+                                          << parts[j]->metaObject()->className() << " \"" << parts[j]->accessibleName().toStdString() << "\"";
+        }
     SaveScreenshot(window.get(), QStringLiteral("window-map-exploration-title-%1").arg(DeviceProfile::current().name));
     EXPECT_EQ(faults, QStringList());
 }

@@ -724,8 +724,9 @@ TEST_F(PeopleDialogTest, ACardsDetailsEndOnAWholeLine)
             ++checked;
         }
         EXPECT_GT(checked, 3);
-        if (layout == DeviceLayout::Phone) {
-            EXPECT_GT(overflowing, 0) << "the phone's cards hold more than they show";
+        // (The phone's cards, two columns wide, show all they hold: the skills have a column.)
+        if (layout == DeviceLayout::Tablet) {
+            EXPECT_GT(overflowing, 0) << "the tablet's cards hold more than they show";
         }
         screen.reset();
         Game::reset();

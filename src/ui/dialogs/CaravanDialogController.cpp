@@ -197,8 +197,12 @@ void CaravanDialogController::buildControls()
     auto* sliders = new QVBoxLayout();
     sliders->setSpacing(big ? 6 : 2);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
-        // On the small layout as narrow as its words and buttons allow.
-        if (big) slider->setMinimumWidth(170);
+        // On the small layout as narrow as its words and buttons allow: the two stand one above
+        // the other, the leader's column a layout's gap from them, and the row has no room to spare.
+        if (big)
+            slider->setMinimumWidth(std::max(170, slider->minimumSizeHint().width()));
+        else
+            slider->setEndRoom(0);
         sliders->addWidget(slider);
     }
     m_caravanSize = new SegmentHolder(this);

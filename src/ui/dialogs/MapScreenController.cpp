@@ -311,21 +311,22 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
         m_forayGroup->setFixedWidth(std::max(300, m_eliteSlider->minimumSizeHint().width() + m_regularSlider->minimumSizeHint().width()
                                                       + panel->horizontalSpacing() + 28));
     } else {
-        // Two columns: the title, the goals and the escort beside the leader and the buttons.
-        panel->addWidget(m_forayTitle, 0, 0, 1, 2);
+        // Two columns: the goals and the escort beside the title, the leader and the buttons (the
+        // goals and the sliders take the whole of their column's height).
         m_goalList->setFixedHeight(int(std::ceil(4 * BaseDataSource::rowHeight())) + 4);
-        panel->addWidget(m_goalList, 1, 0, 1, 2);
+        panel->addWidget(m_goalList, 0, 0, 1, 2);
         // The sliders one above the other: side by side their captions would not fit.
-        panel->addWidget(m_eliteSlider, 2, 0, 1, 2, Qt::AlignLeft);
-        panel->addWidget(m_regularSlider, 3, 0, 1, 2, Qt::AlignLeft);
-        panel->setRowStretch(4, 1);
+        panel->addWidget(m_eliteSlider, 1, 0, 1, 2, Qt::AlignLeft);
+        panel->addWidget(m_regularSlider, 2, 0, 1, 2, Qt::AlignLeft);
+        panel->setRowStretch(3, 1);
         auto* side = new QVBoxLayout();
         side->setSpacing(3);
+        side->addWidget(m_forayTitle, 0, Qt::AlignHCenter);
         side->addWidget(closeButton(), 0, Qt::AlignHCenter);
         side->addWidget(leaderControls(), 0, Qt::AlignHCenter);
         side->addStretch(1);
         side->addWidget(actionButton(), 0, Qt::AlignHCenter);
-        panel->addLayout(side, 0, 2, 5, 1);
+        panel->addLayout(side, 0, 2, 4, 1);
         actionButton()->setMinimumSize(120, 32);
         m_forayGroup->setFixedWidth(360);
     }

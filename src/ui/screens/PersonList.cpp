@@ -26,7 +26,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPropertyAnimation>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QStandardItemModel>
 #include <QTextDocument>
 #include <cmath>
@@ -60,20 +63,44 @@ void makeTransparent(QWidget* view)
     view->setPalette(pal);
 }
 
-// The details' font: the description font, a little smaller for the card's narrow column.
+// The details' type: the description's, a little smaller for the card's narrow column.
+constexpr double kDetailScale = 0.8;
 QFont detailFont()
 {
     QFont font = GameUI::descriptionFont();
-    font.setPointSizeF(font.pointSizeF() * 0.8);
+    font.setPointSizeF(font.pointSizeF() * kDetailScale);
     return font;
+}
+
+// The details' document for a card: the styled text's runs (which name their own fonts, the
+// description's and its bold) set in the card's smaller type.
+std::unique_ptr<QTextDocument> detailDocument(const AttributedString& text)
+{
+    std::unique_ptr<QTextDocument> document = text.makeDocument(detailFont(), GameUI::labelColor());
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat format = fragment.charFormat();
+            QFont font = format.font();
+            font.setPointSizeF(font.pointSizeF() * kDetailScale);
+            format.setFont(font);
+            QTextCursor cursor(document.get());
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(format);
+        }
+    return document;
 }
 
 QString councilWord(const char* text) { return Game::replacePlaceholdersIn(QString::fromLatin1(text)); }
 
-// A reorganize card on the phone: a smaller portrait leaves the details the room for the name,
-// the family and the skills.
+// A reorganize card on the phone: two columns wide, a smaller portrait above the name, the family
+// and the deity in the first, the skills down the whole of the second (one column under the
+// portrait leaves room for the name and the family alone).
 constexpr QRect kSmallReorganizeFaceFrame{4, 2, 56, 73};
 constexpr int kSmallReorganizeTextTop = 78;
+constexpr int kSmallReorganizeColumns = 2;
+constexpr int kColumnGap = 4;
 
 }  // namespace personlist
 
@@ -93,6 +120,11 @@ PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, boo
     ink.setColor(QPalette::Text, GameUI::labelColor());
     m_detail->setPalette(ink);
     m_detail->installEventFilter(this);
+    if (forReorganize && GameUI::smallLayout()) {
+        m_skills = new CardDetails(this);
+        m_skills->setPalette(ink);
+        m_skills->installEventFilter(this);
+    }
 
     if (forReorganize) {
         m_ringCheckbox = new CouncilCheckbox(this);
@@ -115,6 +147,9 @@ PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, boo
     }
     m_index = person.index();
     if (!defer) setPersonDeferred(person);
+    // A card filled at its first drawing shows where its person sits from the start: its
+    // checkboxes are what a click or the keys find on it before then.
+    else if (forReorganize) adaptToRing();
     layoutParts();
 }
 
@@ -133,15 +168,20 @@ void PersonCell::setPersonDeferred(const Person& person)
     if (m_name) m_name->setText(person.name());
 
     const qint64 detail = m_parent ? m_parent->levelOfDetail() : 6;
-    StyledText source = person.attributedTextFor(detail);
-    const AttributedString text = attributedStringFromStyledText(source);
-    if (!m_initialized || source != m_detailSource) {
-        const std::unique_ptr<QTextDocument> document = text.makeDocument(personlist::detailFont(), GameUI::labelColor());
-        m_detail->setContent(*document);
+    const AttributedString text = attributedStringFromStyledText(person.attributedTextFor(detail));
+    // The phone's reorganize card gives the skills a column of their own.
+    StyledText source = person.attributedTextFor(m_skills ? detail & ~qint64(Person::card_Skills) : detail);
+    StyledText skills = m_skills ? person.attributedTextFor(detail & Person::card_Skills) : StyledText();
+    if (!m_initialized || source != m_detailSource || skills != m_skillsSource) {
+        m_detail->setContent(*personlist::detailDocument(attributedStringFromStyledText(source)));
+        if (m_skills) m_skills->setContent(*personlist::detailDocument(attributedStringFromStyledText(skills)));
         m_detailFit = DetailFit();
+        m_skillsFit = DetailFit();
         m_detailSource = std::move(source);
+        m_skillsSource = std::move(skills);
     } else {
         m_detail->scrollToTop();
+        if (m_skills) m_skills->scrollToTop();
     }
     m_initialized = true;
     layoutParts();
@@ -157,6 +197,12 @@ void PersonCell::setPersonDeferred(const Person& person)
     const QString rune = described ? Game::sharedGame().runeForDeity(person.deity()) : QString();
     m_deityRune->setImage(rune.isEmpty() ? QImage() : BundleImages::imageNamed(rune));
     adaptToRing();
+}
+
+void PersonCell::setStopsForTab(bool stops)
+{
+    for (Checkbox* box : {static_cast<Checkbox*>(m_chiefCheckbox), static_cast<Checkbox*>(m_ringCheckbox)})
+        if (box && !box->hasFocus()) box->setFocusPolicy(stops ? Qt::TabFocus : Qt::NoFocus);
 }
 
 void PersonCell::adaptToRing()
@@ -270,8 +316,10 @@ void PersonCell::setSelected(bool selected)
 void PersonCell::layoutParts()
 {
     // Until the strip places the card, it is a card's width wide (not a new widget's).
-    const int c = testAttribute(Qt::WA_Resized) && width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
+    const int whole = testAttribute(Qt::WA_Resized) && width() > 0 ? width() : int(m_parent ? m_parent->cellWidth() : 86);
     const bool compact = forReorganize() && GameUI::smallLayout();
+    // The first column's width: the portrait's, the badges' and the details' below them.
+    const int c = m_skills ? (whole - personlist::kColumnGap) / personlist::kSmallReorganizeColumns : whole;
     const QRect face = compact ? personlist::kSmallReorganizeFaceFrame : personlist::kFaceFrame;
     m_face->setGeometry(face);
     // The rune in the portrait's lower right corner.
@@ -298,6 +346,14 @@ void PersonCell::layoutParts()
     if (m_detailFit.width != c || m_detailFit.available != available)
         m_detailFit = {c, available, m_detail->fitHeight(c, available)};
     m_detail->setGeometry(0, textTop, c, m_detailFit.height);
+    if (m_skills) {
+        const int left = c + personlist::kColumnGap;
+        const int column = std::max(0, whole - left - 2);
+        const int top = personlist::kSmallReorganizeFaceFrame.top();
+        if (m_skillsFit.width != column || m_skillsFit.available != height() - top)
+            m_skillsFit = {column, height() - top, m_skills->fitHeight(column, height() - top)};
+        m_skills->setGeometry(left, top, column, m_skillsFit.height);
+    }
 }
 
 int PersonCell::detailLayouts() const { return m_detail->layouts(); }
@@ -338,7 +394,8 @@ void PersonCell::paintEvent(QPaintEvent*)
 
 bool PersonCell::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_detail && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setSelectedLeader(m_index);
+    if ((watched == m_detail || (m_skills && watched == m_skills)) && event->type() == QEvent::MouseButtonPress && m_parent)
+        m_parent->setSelectedLeader(m_index);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -374,6 +431,7 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
     // The strip takes the keys itself (its arrows choose); its scrolling follows the choice.
     m_scroller->setFocusPolicy(Qt::NoFocus);
     setFocusPolicy(Qt::StrongFocus);
+    connect(m_scroller->horizontalScrollBar(), &QScrollBar::valueChanged, this, &PersonList::updateCardStops);
     m_model = new QStandardItemModel(this);
     m_selection = new QItemSelectionModel(m_model, this);
     connect(m_selection, &QItemSelectionModel::selectionChanged, this, &PersonList::selectionChanged);
@@ -394,6 +452,15 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
         m_levelOfDetail |= personlist::kFamilyDetail;
         Game::setVariableToInteger(QStringLiteral("showFamily"), 0);
     }
+}
+
+void PersonList::setReorganizeDialog(PersonListRingEditor* dialog)
+{
+    m_reorganizeDialog = dialog;
+    if (!GameUI::smallLayout()) return;
+    const double constant = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
+    const double column = constant > 0 ? constant : 86;
+    m_cellWidth = dialog ? column * personlist::kSmallReorganizeColumns + personlist::kColumnGap : column;
 }
 
 QAbstractScrollArea* PersonList::scroller() const { return m_scroller; }
@@ -637,8 +704,18 @@ PersonCell* PersonList::createChildView(int position, int x, bool defer)
     return cell;
 }
 
+void PersonList::updateCardStops()
+{
+    // A card out of the strip's view offers Tab no stop: its checkboxes would take the keys where
+    // nobody sees them. The strip's own keys (its arrows) bring it into view.
+    const QRect shown(m_scroller->horizontalScrollBar()->value(), 0, m_scroller->viewport()->width(), m_content->height());
+    for (const QPointer<PersonCell>& cell : m_cells)
+        if (cell) cell->setStopsForTab(shown.intersects(cell->geometry()));
+}
+
 void PersonList::layoutStrip()
 {
+    updateCardStops();
     // The cards and dividers take the strip's height (those made before the strip was laid out
     // too).
     const int height = std::max(1, scroller()->viewport()->height());
@@ -766,8 +843,9 @@ void PersonList::setRingHasVacancy(bool vacancy)
 
 void PersonList::tellCellsToAdapt()
 {
+    // A reorganize card not filled yet shows its checkboxes all the same (see PersonCell).
     for (const QPointer<PersonCell>& cell : m_cells)
-        if (cell && cell->initialized()) cell->adaptToRing();
+        if (cell && (cell->initialized() || cell->forReorganize())) cell->adaptToRing();
 }
 
 int PersonList::workingRingIndex(int personIndex) const

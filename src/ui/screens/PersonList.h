@@ -56,6 +56,8 @@ public:
     void setPersonDeferred(const Person& person);
     // Shows the office badge, or the reorganize checkboxes, for where the person sits.
     void adaptToRing();
+    // Whether the reorganize checkboxes are stops of Tab (not while the card is out of sight).
+    void setStopsForTab(bool stops);
 
     // The adjustable form for assistive technology (reorganize cards).
     void accessibilityIncrement();
@@ -66,6 +68,8 @@ public:
     ImageView* office() const { return m_office; }
     QLabel* name() const { return m_name; }
     CardDetails* detail() const { return m_detail; }
+    // The skills' column of the phone's reorganize card (none elsewhere: the details hold them).
+    CardDetails* skills() const { return m_skills; }
     ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
     CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
     // How many times the details were laid out: once per text and width, however often the card
@@ -97,15 +101,17 @@ private:
     ImageView* m_office = nullptr;
     QLabel* m_name = nullptr;
     CardDetails* m_detail = nullptr;
+    // The phone's reorganize card: the skills, in a column of their own beside the details.
+    CardDetails* m_skills = nullptr;
     ChiefCheckbox* m_chiefCheckbox = nullptr;
     CouncilCheckbox* m_ringCheckbox = nullptr;
     // The details' height last found, for the width and room it was found at (forgotten with a
     // new text).
     struct DetailFit {
         int width = -1, available = -1, height = 0;
-    } m_detailFit;
-    // The text the details were made from.
-    StyledText m_detailSource;
+    } m_detailFit, m_skillsFit;
+    // The texts the details and the skills were made from.
+    StyledText m_detailSource, m_skillsSource;
 };
 
 class PersonList : public QWidget {
@@ -145,7 +151,8 @@ public:
     qint64 right() const { return m_right; }
     void setRight(qint64 margin) { m_right = margin; }
     void setDelegate(std::function<void(int)> delegate) { m_delegate = std::move(delegate); }
-    void setReorganizeDialog(PersonListRingEditor* dialog) { m_reorganizeDialog = dialog; }
+    // The strip of the reorganize dialog: on the phone its cards are two columns wide.
+    void setReorganizeDialog(PersonListRingEditor* dialog);
     PersonListRingEditor* reorganizeDialog() const { return m_reorganizeDialog; }
     double cellWidth() const { return m_cellWidth; }
     double dividerWidth() const { return m_dividerWidth; }
@@ -187,6 +194,8 @@ private:
     void createChildViews();
     PersonCell* createChildView(int position, int x, bool defer);
     void layoutStrip();
+    // The cards in the strip's view offer Tab their checkboxes; the others none.
+    void updateCardStops();
 
     QWidget* m_content = nullptr;
     class LenientScroller* m_scroller = nullptr;

@@ -21,6 +21,8 @@
 
 namespace {
 constexpr double kRepeatInterval = 0.1;
+// The room at either end of a slider (points).
+constexpr int kEndRoom = 6;
 
 int wholeValue(double v) { return int(std::trunc(v)); }
 int roundedValue(double v) { return int(std::trunc(v + 0.5)); }
@@ -235,7 +237,9 @@ void RingSlider::createSubviews()
     m_valueLabel->setAlignment(Qt::AlignHCenter);
 
     auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
+    // A little room at either end, so that two sliders side by side keep their steppers, values
+    // and captions apart whatever the spacing of the layout they stand in.
+    grid->setContentsMargins(kEndRoom, 0, kEndRoom, 0);
     grid->setHorizontalSpacing(0);
     grid->setVerticalSpacing(0);
     grid->addWidget(m_valueLabel, 0, 0, Qt::AlignHCenter | Qt::AlignBottom);
@@ -454,4 +458,9 @@ void RingSlider::updateLinkedSlider()
     else
         partner->setMaximumValue(std::min(partner->m_baseMaximum, j - a));
     setMaximumValue(std::min(m_baseMaximum, j - partner->value()));
+}
+
+void RingSlider::setEndRoom(int points)
+{
+    if (QLayout* grid = layout()) grid->setContentsMargins(points, 0, points, 0);
 }

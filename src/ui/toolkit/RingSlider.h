@@ -77,6 +77,9 @@ public:
     void addTarget(QObject* target, std::function<void()> action);
     void setCaption(const QString& caption);
     QString caption() const { return m_caption; }
+    // The room kept at either end (points): enough by default to keep sliders that stand side by
+    // side apart; a slider with nothing beside it may keep less where its row is narrow.
+    void setEndRoom(int points);
 
     // The slider's value truncated, never below 0.
     int value() const;
