@@ -704,3 +704,52 @@ TEST_F(BackdropWindowTest, ShownAtNothingItPaintsNothingBeneathAndShowsOnceItDim
         EXPECT_EQ(checkShown("hidden again"), 0) << "the game as it was";
     }
 }
+
+// Counts the shows of the layers' pictures.
+class PictureShows : public QObject {
+public:
+    int shows = 0;
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && object->objectName() == QLatin1String("vhLayerPicture")) ++shows;
+        return false;
+    }
+};
+
+// A view faded to nothing (the start of a fade in) has its layer made at that alpha: its picture
+// never shows whole on the way, and a view still hidden asks nothing beneath it to paint again;
+// faded in from there, it shows at its alpha where it is.
+TEST_F(WindowLayerTest, AViewFadedToNothingShowsNothingOfItsPictureAndShowsAtItsAlphaOnceItFadesIn)
+{
+    const struct {
+        const char* name;
+        bool hidden;
+    } cases[] = {{"shown", false}, {"hidden", true}};
+    // A widget over the card, clear of it: the card's picture is stacked beneath it.
+    solid(window->root(), QRect(0, 0, 20, 20), Qt::blue);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        card->setVisible(!c.hidden);
+        SettleEventsAndAnimations();
+        PictureShows pictures;
+        PaintsButOne beneath(nullptr);
+        qApp->installEventFilter(&pictures);
+        qApp->installEventFilter(&beneath);
+        setAlpha(card, 0);
+        SettleEventsAndAnimations();
+        qApp->removeEventFilter(&beneath);
+        qApp->removeEventFilter(&pictures);
+        ASSERT_NE(layerOf(card), nullptr);
+        EXPECT_EQ(pictures.shows, 0) << "the picture of a view at nothing shows";
+        if (c.hidden) EXPECT_EQ(beneath.paints, 0) << "the window repainted beneath a hidden view made faded";
+        EXPECT_TRUE(near(shownAt(cardLeft()), Qt::blue)) << text(shownAt(cardLeft()));
+        EXPECT_TRUE(near(shownAt(patchMiddle()), Qt::blue)) << text(shownAt(patchMiddle()));
+
+        card->show();
+        setAlpha(card, 0.5);
+        EXPECT_TRUE(near(shownAt(cardLeft()), QColor(128, 0, 127))) << text(shownAt(cardLeft()));
+        EXPECT_TRUE(near(shownAt(patchMiddle()), QColor(0, 128, 127))) << text(shownAt(patchMiddle()));
+        setAlpha(card, 1);
+        EXPECT_EQ(layerOf(card), nullptr);
+    }
+}

@@ -51,6 +51,7 @@
 #include <optional>
 #include <QAccessible>
 #include <QApplication>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -212,11 +213,17 @@ void GameScreenController::resizeEvent(QResizeEvent*)
 void GameScreenController::layoutScreen()
 {
     if (!m_screen) return;
-    // Beside the tablet's side panel the screens' part of the window starts after it: a tip card
-    // placed across the window stands in that part.
-    setContentsMargins(GameUI::bigLayout() ? int(m_screenLeft) : 0, 0, 0, 0);
     const QRectF area(m_screenLeft, 0, width() - m_screenLeft - m_screenRight, height() - m_screenBottom);
     m_screen->setGeometry(area.toRect());
+}
+
+QRect GameScreenController::tipCardArea(const QWidget* parent) const
+{
+    // Beside the tablet's side panel the screens' part of the window starts after it: a tip card
+    // placed across the window stands in that part. Kept here rather than as the game screen's
+    // contents margins, whose change repaints the whole window (a dialog's opening changes them).
+    if (parent != this) return ScreenHost::tipCardArea(parent);
+    return rect().adjusted(m_tipCardLeft, 0, 0, 0);
 }
 
 QWidget* GameScreenController::screenContainer() const { return m_screenContainer; }
@@ -653,7 +660,7 @@ void GameScreenController::runTransition(int kind, int last, BaseController* inc
         return;
     case transition_Dialog:
         m_lastTransition = transition_Dialog;
-        m_dialogBlackdrop->stackUnder(incoming);
+        stackDialogBlackdropUnder(incoming);
         showBlackdrop(row.blackdrop, 1, a);
         if (last == transition_Prolog) openDialogAfterProlog(swap);
         else *blackdropDelay = openDialog(swap);
@@ -857,10 +864,33 @@ void GameScreenController::slideManagementScreen(const ScreenSwap& swap)
     });
 }
 
+void GameScreenController::stackDialogBlackdropUnder(QWidget* view)
+{
+    QWidget* drop = m_dialogBlackdrop;
+    if (!view || view->parentWidget() != drop->parentWidget()) return;
+    const QObjectList& siblings = drop->parentWidget()->children();
+    const qsizetype at = siblings.indexOf(drop);
+    for (qsizetype i = at + 1; i < siblings.size(); ++i) {
+        if (siblings.at(i) == view) return;  // beneath it already, with no widget between
+        if (siblings.at(i)->isWidgetType()) break;
+    }
+    if (!drop->isHidden()) {
+        drop->stackUnder(view);
+        return;
+    }
+    // A widget restacked has its whole place repainted, shown or not: the hidden backdrop is
+    // restacked with no area, so that nothing beneath it paints again for it (its size comes
+    // back at once; it is sent as it shows).
+    const QRect area = drop->geometry();
+    drop->setGeometry(QRect(area.topLeft(), QSize()));
+    drop->stackUnder(view);
+    drop->setGeometry(area);
+}
+
 double GameScreenController::closeDialog(const ScreenSwap& swap)
 {
     swap.outgoing->raise();
-    m_dialogBlackdrop->stackUnder(swap.outgoing);
+    stackDialogBlackdropUnder(swap.outgoing);
     return swap.outgoing->transitionIn(false, swap.animated, swapEnd(swap));
 }
 

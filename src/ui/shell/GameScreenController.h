@@ -129,6 +129,7 @@ public:
     QWidget* addTutorialView(QWidget* card) const override;
     void giveKeysToScreen() const override;
     bool isCouncilUp() const override;
+    QRect tipCardArea(const QWidget* parent) const override;
     // The season's balloon pointing at `point` of `view`.
     DescriptionBox* showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side);
     QRectF rectForElement(const QString& name) const override;
@@ -261,6 +262,9 @@ private:
     void keysToMenuEntry(int screen);
     void pickUpGame();
     void layoutScreen();
+    // Stacks the dialogs' backdrop just beneath `view` (a sibling of it), repainting nothing
+    // while the backdrop is hidden.
+    void stackDialogBlackdropUnder(QWidget* view);
     // The transition of an installation: picks the swap by the row's kind and the last
     // transition, runs it and records the kind it counts as.
     void runTransition(int kind, int last, BaseController* incoming, QWidget* outgoingView, const ScreenInfo& row,
@@ -310,6 +314,8 @@ private:
     mutable QPointer<QWidget> m_tutorialView;
     // The installed screen's margins.
     double m_screenLeft = 0;
+    // Where a tip card placed across the game screen starts (see tipCardArea).
+    int m_tipCardLeft = 0;
     double m_screenRight = 0;
     double m_screenBottom = 0;
     int m_lastTransition = transition_None;

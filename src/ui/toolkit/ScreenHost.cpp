@@ -30,6 +30,8 @@ QWidget* shownRoot(QWidget* window)
 
 QWidget* ScreenHost::rootView(QWidget* asking) const { return asking ? asking->window() : nullptr; }
 
+QRect ScreenHost::tipCardArea(const QWidget* parent) const { return parent ? parent->contentsRect() : QRect(); }
+
 void ScreenHost::addAdviceView(QWidget* balloon, QWidget* asking) const
 {
     QWidget* root = rootView(asking);

@@ -6,6 +6,7 @@
 // shows.
 #pragma once
 
+class QRect;
 class QWidget;
 
 class ScreenHost {
@@ -27,6 +28,10 @@ public:
     // Whether the council's row stands over the screen (the phone's, brought up by the advice
     // button): a card that comes meanwhile stands as it stands when the row comes up under it.
     virtual bool isCouncilUp() const { return false; }
+    // The part of `parent` a tip card placed across it stands in (its whole width less the
+    // parent's contents margins; on the game screen beside the tablet's side panel, the screens'
+    // part after it).
+    virtual QRect tipCardArea(const QWidget* parent) const;
 
     // The window that has the keyboard focus, else a visible top-level window; of a window that
     // shows the game through a scaling view, the game's root view in it.

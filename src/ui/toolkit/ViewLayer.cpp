@@ -385,9 +385,9 @@ void ViewLayer::setAlpha(QWidget* view, double alpha)
     const bool made = !layer;
     if (!layer) {
         if (alpha >= 1.0) return;
-        layer = ensure(view);
+        layer = ensure(view, alpha);
     }
-    if (alpha == layer->m_alpha) return;
+    if (alpha == layer->m_alpha && !made) return;
     const bool wasShown = layer->m_alpha > 0 && !made;
     layer->m_alpha = alpha;
     if (!layer->m_paints && view->property(kOwnAlphaProperty).toBool()) {
@@ -489,17 +489,21 @@ ViewLayer::ViewLayer(QWidget* view)
     if (!m_paints) return;
     LayerWatcher::shared().watch(view);
     m_picture = new LayerPicture(this, view->parentWidget());
-    placePicture();
+    // Stacked while it has no area: a widget restacked has its place repainted, hidden or not.
+    m_picture->setGeometry(QRect(view->pos(), QSize()));
     stackPicture();
+    placePicture();
 }
 
-ViewLayer* ViewLayer::ensure(QWidget* view)
+ViewLayer* ViewLayer::ensure(QWidget* view, double alpha)
 {
     ViewLayer* layer = of(view);
     if (layer) return layer;
     // Rendered by the caller once the layer's first state is set: a view that fades in from
-    // nothing is rendered when it first shows.
+    // nothing is rendered when it first shows. Made at its first alpha, so that a layer made at
+    // nothing never shows its picture whole first.
     layer = new ViewLayer(view);
+    layer->m_alpha = alpha;
     layer->m_pendingAll = true;
     layer->showPicture();
     return layer;

@@ -98,7 +98,7 @@ private:
     friend class LayerPicture;
 
     explicit ViewLayer(QWidget* view);
-    static ViewLayer* ensure(QWidget* view);
+    static ViewLayer* ensure(QWidget* view, double alpha = 1.0);
     // Removes the layer of `view` when the view is plain.
     static void removeIfPlain(QWidget* view);
 

@@ -330,7 +330,7 @@ QRect TutorialView::placedGeometry(bool* clear) const
         return (parentExtent - extent) / 2 + a.constant;
     };
     // Across, within the part of the parent its contents margins leave (the window's frame aside).
-    const QRect across = parent->contentsRect();
+    const QRect across = ScreenHost::current().tipCardArea(parent);
     const QRect placed(across.left() + int(std::lround(place(m_x, size.width(), across.width()))),
                        int(std::lround(place(m_y, size.height(), parent->height()))), size.width(), size.height());
     // The card leaves every control of the screen in play (the council's seats on the strip
