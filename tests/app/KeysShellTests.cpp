@@ -611,6 +611,7 @@ TEST_P(KeysShellTest, SacredTimeIsReadByTabAsTheWindowDrawsIt)
         EXPECT_EQ(back, round) << "Backtab goes the round of Tab the other way";
     };
     readsAsDrawn("as the page comes in");
+    ASSERT_FALSE(HasFailure());
     // The magic allotted by keys, box by box, while there is magic for the next.
     PlayerClan* us = PlayerClan::playerClan();
     ASSERT_NE(us, nullptr);
