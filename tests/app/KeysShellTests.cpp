@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -555,10 +556,11 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     EXPECT_TRUE(drawsFocus(face) && ringShowsInTheWindow(face)) << keyplayer::where();
 }
 
-// Sacred Time is read by Tab as the window draws it, the HUD's controls at their places among the
-// page's: the help button above the boxes first, the boxes row by row, then the council and the
-// page's and the HUD's buttons at its foot, each stop read after the one before it, and every
-// control a click reaches among them; Backtab goes the same round back. (On the phone Tab went
+// Sacred Time is read by Tab as the window draws it, the HUD's controls at their places round the
+// page: the boxes row by row, as one where the page's view is drawn (they scroll with it), the
+// help button where it stands beside them, then the council and the page's and the HUD's buttons
+// at its foot; each stop read after the one before it, and every control a click reaches among
+// them; Backtab goes the same round back. (On the phone Tab went
 // from Saga to the council's face beside it, then up to the help, then to Proceed; on the tablet
 // from Proceed up to the help.) Once magic is allotted, the phone's Proceed joins the round.
 TEST_P(KeysShellTest, SacredTimeIsReadByTabAsTheWindowDrawsIt)
@@ -581,17 +583,23 @@ TEST_P(KeysShellTest, SacredTimeIsReadByTabAsTheWindowDrawsIt)
         SCOPED_TRACE(when);
         const std::vector<QWidget*> round = tabRound(true);
         ASSERT_FALSE(HasFailure());
-        // Read from the highest stop round to it again.
-        const auto highest = std::min_element(round.begin(), round.end(), [this](QWidget* a, QWidget* b) {
-            return drawnAt(a).top() < drawnAt(b).top() || (drawnAt(a).top() == drawnAt(b).top() && drawnAt(a).left() < drawnAt(b).left());
+        // Where a stop is read: the page's boxes, which scroll, as one at the place of the page's
+        // view; every other control where it is drawn.
+        const auto readAt = [this, page](QWidget* w) { return page->scroller()->widget()->isAncestorOf(w) ? drawnAt(page->scroller()->viewport()) : drawnAt(w); };
+        // Read from the highest stop (of the page's, the highest on it) round to it again.
+        const auto highest = std::min_element(round.begin(), round.end(), [&](QWidget* a, QWidget* b) {
+            const auto place = [&](QWidget* w) { return std::make_tuple(readAt(w).top(), readAt(w).left(), drawnAt(w).top(), drawnAt(w).left()); };
+            return place(a) < place(b);
         });
         std::vector<QWidget*> read(highest, round.end());
         read.insert(read.end(), round.begin(), highest);
         std::string named;
         for (QWidget* w : read) named += keyplayer::named(w) + " ";
         for (size_t i = 1; i < read.size(); ++i) {
-            const QRect a = drawnAt(read[i - 1]);
-            const QRect b = drawnAt(read[i]);
+            // Two boxes of the page, where they are drawn on it; else where each is read.
+            const bool onThePage = readAt(read[i - 1]) == readAt(read[i]) && page->scroller()->widget()->isAncestorOf(read[i]);
+            const QRect a = onThePage ? drawnAt(read[i - 1]) : readAt(read[i - 1]);
+            const QRect b = onThePage ? drawnAt(read[i]) : readAt(read[i]);
             EXPECT_TRUE(readAfter(a, b)) << keyplayer::named(read[i]) << " at " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height()
                                          << " follows " << keyplayer::named(read[i - 1]) << " at " << a.x() << "," << a.y() << " " << a.width()
                                          << "x" << a.height() << ": " << named;
