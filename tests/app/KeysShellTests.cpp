@@ -20,6 +20,9 @@
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
 #include "ui/screens/RelationsScreenController.h"
+#include "ui/screens/SacredTimeScreenController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "playerclan/PlayerClan.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
 #include "ui/shell/GuidanceController.h"
@@ -35,6 +38,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -300,7 +304,7 @@ TEST_P(KeysShellTest, EachScreensKeysStartOnAControlOfItsOwn)
 // row, in one run between the HUD's controls, every stop showing its ring; Backtab goes the same
 // round back. (Tab went, and the keys started, in the order the dialog's parts were made: the
 // leader's portrait before the title's close button, the action button before the lists above
-// it.)
+// it. On the phone a raid's keys started on the map's button, drawn above the targets' list.)
 TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
 {
     savedGame(21);
@@ -312,13 +316,16 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         int screen;
         const char* button;
         int dialog;
+        // The control (by its name) the dialog is read from, where the reader starts on its
+        // choices: a raid on its targets, whatever the layout puts beside their heading.
+        const char* readFrom = nullptr;
         // Whether every stop's ring is checked in the window.
         bool rings = true;
     };
     const Row rows[] = {{screen_War, "Recruit or dismiss warriors", screen_Warriors},
-                        {screen_War, "Raid", screen_Raid},
-                        {screen_War, "Herd Raid", screen_CattleRaid},
-                        {screen_War, "Honor Raid", screen_HonorRaid},
+                        {screen_War, "Raid", screen_Raid, "Targets"},
+                        {screen_War, "Herd Raid", screen_CattleRaid, "Targets"},
+                        {screen_War, "Honor Raid", screen_HonorRaid, "Targets"},
                         {screen_War, "Fortify", screen_Fortify},
                         {screen_Relations, "Send Emissary", screen_Emissary},
                         {screen_Wealth, "Send Caravan", screen_Caravan},
@@ -351,7 +358,13 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         ASSERT_FALSE(HasFatalFailure());
         // A dialog's action button, where it can be taken at once, is the dialog's own start.
         auto* dialog = InstalledScreen<ManagementDialogController>(shell());
-        expectKeysStartWhereReadingStarts(dialog && FocusScope::usable(dialog->actionButton()) ? dialog->actionButton() : nullptr);
+        QWidget* start = dialog && FocusScope::usable(dialog->actionButton()) ? dialog->actionButton() : nullptr;
+        if (!start && row.readFrom) {
+            for (QWidget* control : shell()->installedScreen()->findChildren<QWidget*>())
+                if (control->accessibleName() == QLatin1String(row.readFrom) && FocusScope::usable(control)) start = control;
+            ASSERT_NE(start, nullptr) << "the dialog shows no " << row.readFrom << " to be read from (" << keyplayer::where() << ")";
+        }
+        expectKeysStartWhereReadingStarts(start);
         SaveScreenshot(window.get(), QStringLiteral("keys-dialog-start-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
         expectTabReadsTheScreenAsDrawn(row.rings);
         SaveScreenshot(window.get(), QStringLiteral("keys-dialog-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));
@@ -541,6 +554,87 @@ TEST_P(KeysShellTest, SacredTimeStartsItsKeysOnAControlOfItsOwn)
     EXPECT_EQ(current(), screen_SacredTime);
     EXPECT_EQ(focused(), face) << "the keys are on " << keyplayer::named(focused());
     EXPECT_TRUE(drawsFocus(face) && ringShowsInTheWindow(face)) << keyplayer::where();
+}
+
+// Sacred Time is read by Tab as the window draws it, the HUD's controls at their places round the
+// page: the boxes row by row, as one where the page's view is drawn (they scroll with it), the
+// help button where it stands beside them, then the council and the page's and the HUD's buttons
+// at its foot; each stop read after the one before it, and every control a click reaches among
+// them; Backtab goes the same round back. (On the phone Tab went
+// from Saga to the council's face beside it, then up to the help, then to Proceed; on the tablet
+// from Proceed up to the help.) Once magic is allotted, the phone's Proceed joins the round.
+TEST_P(KeysShellTest, SacredTimeIsReadByTabAsTheWindowDrawsIt)
+{
+    savedGame(21, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* page = InstalledScreen<SacredTimeScreenController>(shell());
+    ASSERT_NE(page, nullptr);
+    QWidget* root = window->root();
+    // What a click on the control's middle reaches: the control, not a backdrop or a dialog over it.
+    const auto clickable = [root](QWidget* w) {
+        const QWidget* top = root->childAt(w->mapTo(root, w->rect().center()));
+        return top && (top == w || w->isAncestorOf(top) || top->isAncestorOf(w));
+    };
+    const auto readsAsDrawn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<QWidget*> round = tabRound(true);
+        ASSERT_FALSE(HasFailure());
+        // Where a stop is read: the page's boxes, which scroll, as one at the place of the page's
+        // view; every other control where it is drawn.
+        const auto readAt = [this, page](QWidget* w) { return page->scroller()->widget()->isAncestorOf(w) ? drawnAt(page->scroller()->viewport()) : drawnAt(w); };
+        // Read from the highest stop (of the page's, the highest on it) round to it again.
+        const auto highest = std::min_element(round.begin(), round.end(), [&](QWidget* a, QWidget* b) {
+            const auto place = [&](QWidget* w) { return std::make_tuple(readAt(w).top(), readAt(w).left(), drawnAt(w).top(), drawnAt(w).left()); };
+            return place(a) < place(b);
+        });
+        std::vector<QWidget*> read(highest, round.end());
+        read.insert(read.end(), round.begin(), highest);
+        std::string named;
+        for (QWidget* w : read) named += keyplayer::named(w) + " ";
+        for (size_t i = 1; i < read.size(); ++i) {
+            // Two boxes of the page, where they are drawn on it; else where each is read.
+            const bool onThePage = readAt(read[i - 1]) == readAt(read[i]) && page->scroller()->widget()->isAncestorOf(read[i]);
+            const QRect a = onThePage ? drawnAt(read[i - 1]) : readAt(read[i - 1]);
+            const QRect b = onThePage ? drawnAt(read[i]) : readAt(read[i]);
+            EXPECT_TRUE(readAfter(a, b)) << keyplayer::named(read[i]) << " at " << b.x() << "," << b.y() << " " << b.width() << "x" << b.height()
+                                         << " follows " << keyplayer::named(read[i - 1]) << " at " << a.x() << "," << a.y() << " " << a.width()
+                                         << "x" << a.height() << ": " << named;
+        }
+        for (QWidget* control : shell()->findChildren<QWidget*>()) {
+            if (FocusScope::usable(control) && clickable(control)) {
+                EXPECT_NE(std::find(read.begin(), read.end(), control), read.end()) << keyplayer::named(control) << " is no stop of Tab: " << named;
+            }
+        }
+        const auto has = [&read](QWidget* w) { return std::find(read.begin(), read.end(), w) != read.end(); };
+        EXPECT_TRUE(has(shell()->guidance()->helpButton())) << named;
+        EXPECT_TRUE(has(page->sagaButton())) << named;
+        EXPECT_TRUE(has(page->checkbox(1, 1))) << named;
+        std::vector<QWidget*> back = tabRound(false, false);
+        ASSERT_EQ(back.size(), round.size());
+        std::reverse(back.begin() + 1, back.end());
+        EXPECT_EQ(back, round) << "Backtab goes the round of Tab the other way";
+    };
+    readsAsDrawn("as the page comes in");
+    ASSERT_FALSE(HasFailure());
+    // The magic allotted by keys, box by box, while there is magic for the next.
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    for (int level = 1; level <= SacredTimeScreenController::kLevels; ++level) {
+        for (int area = 1; area <= SacredTimeScreenController::kAreas && us->magic() > 0; ++area) {
+            Checkbox* box = page->checkbox(area, level);
+            if (!FocusScope::usable(box) || box->isSelected()) continue;
+            keys.press(box);
+            ASSERT_FALSE(HasFatalFailure());
+            SettleEventsAndAnimations();
+        }
+    }
+    // The phone's HUD carries the page's Proceed, on once magic is allotted: a stop of the round.
+    if (GameUI::smallLayout()) EXPECT_TRUE(FocusScope::usable(shell()->guidance()->proceedButton())) << "the phone's Proceed is off";
+    readsAsDrawn("with the magic allotted");
 }
 
 // A click on a control gives it the keys, with its ring, as Tab would; a click beside the

@@ -6,9 +6,12 @@
 #include "ui/toolkit/FocusScope.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,6 +84,33 @@ TEST_F(FocusScopeTest, APanelIsReadAsItIsDrawn)
         window->show();
         EXPECT_EQ(names(FocusScope::inReadingOrder(panel)), c.read);
     }
+}
+
+// A page that scrolls is read as one at the place of its view: its controls in their own reading
+// order, however far it is scrolled, before a control that stands beside its last row shown and
+// after one above its view; read control by control, the one beside its last row would cut into it.
+TEST_F(FocusScopeTest, AScrollingPageIsReadAsOneWhereItsViewIsDrawn)
+{
+    control(panel, "above", QRect(10, 5, 60, 30));
+    auto* area = new QScrollArea(panel);
+    area->setGeometry(80, 40, 300, 200);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget();
+    page->resize(280, 400);
+    // Made from the bottom up: the page's own reading order decides.
+    for (const auto& [name, top] : {std::pair{"row3", 170}, std::pair{"row2", 90}, std::pair{"row1", 10}}) control(page, name, QRect(10, top, 100, 30));
+    area->setWidget(page);
+    // Beside the page's third row while the page is not scrolled; below the view, the foot.
+    control(panel, "beside", QRect(10, 205, 60, 30));
+    control(panel, "foot", QRect(10, 260, 60, 30));
+    window->show();
+    const QStringList read{"above", "row1", "row2", "row3", "beside", "foot"};
+    EXPECT_EQ(names(FocusScope::inReadingOrderByAreas(panel)), read);
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    EXPECT_EQ(names(FocusScope::inReadingOrderByAreas(panel)), read) << "scrolled to its end";
+    // Control by control, the control beside the third row is read among the page's.
+    area->verticalScrollBar()->setValue(0);
+    EXPECT_EQ(names(FocusScope::inReadingOrder(panel)), QStringList({"above", "row1", "row2", "beside", "row3", "foot"}));
 }
 
 // What the player cannot use now is no stop: a hidden control, one that is off, one that takes no

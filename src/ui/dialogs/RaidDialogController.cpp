@@ -148,10 +148,11 @@ void RaidDialogController::buildControls()
         middle->addWidget(mapInPlaceOf(choices), 1);
     }
 
-    // The warriors who go.
+    // The warriors who go; on the small layout the map's button below them, where it is read
+    // after the targets and the warriors (at the column's head it stood above the target list, and
+    // the dialog was read, and its keys started, on the map rather than on its targets).
     auto* warriors = new QVBoxLayout();
     warriors->setSpacing(big ? 10 : 4);
-    if (mapToggle()) warriors->addWidget(mapToggle(), 0, Qt::AlignHCenter);
     warriors->addStretch(1);
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
@@ -159,6 +160,7 @@ void RaidDialogController::buildControls()
         slider->setMinimumWidth(big ? 180 : 150);
         warriors->addWidget(slider);
     }
+    if (mapToggle()) warriors->addWidget(mapToggle(), 0, Qt::AlignHCenter);
     warriors->addStretch(1);
     middle->addLayout(warriors);
     page->addLayout(middle, 1);

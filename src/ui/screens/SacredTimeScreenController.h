@@ -34,6 +34,9 @@ public:
     // The vellum is its page: it paints no rim of its own.
     QRectF drawnBorderRect() const override { return {}; }
     QWidget* firstAccessibleElement() const override;
+    // The HUD's help and council (and on the phone its Proceed) stand round the page: Tab reads
+    // them where they are drawn, with the boxes and the page's buttons.
+    bool tabsReadTheWindow() const override { return true; }
     void proceed(QObject* sender) override;
 
     // A checkbox's new state: its area's level follows (on: its level; off: one below it).

@@ -29,6 +29,7 @@ public:
     BaseController* interior() const { return m_interior; }
     // Tab reads the parchment as its interior reads.
     bool tabsInReadingOrder() const override { return m_interior && m_interior->tabsInReadingOrder(); }
+    bool tabsReadTheWindow() const override { return m_interior && m_interior->tabsReadTheWindow(); }
     // The parchment (the clipper that rolls open) and the interior's area inside it.
     QWidget* sheet() const { return m_sheet; }
     QWidget* interiorArea() const { return m_interiorArea; }

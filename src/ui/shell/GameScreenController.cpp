@@ -1369,6 +1369,18 @@ bool GameScreenController::focusNextPrevChild(bool next)
     QWidget* from = focusWidget();
     // A management screen or dialog is read as it is drawn, the HUD's and the menu's controls
     // before and after it in the window's order.
+    // A screen that reads with the whole window: every control the player can use, its own and
+    // the HUD's, in the order the window is read, a scrolling page's controls as one at its view.
+    if (m_screen && m_screen->tabsReadTheWindow() && m_screen->isVisible() && !(m_modalView && m_modalView->isVisible()) && from) {
+        const QList<QWidget*> ring = FocusScope::inReadingOrderByAreas(window(), [this](const QWidget* w) { return FocusScope::usable(w) && !underTheScreen(w); });
+        if (!ring.isEmpty()) {
+            const qsizetype at = ring.indexOf(from);
+            QWidget* to = at < 0 ? (next ? ring.first() : ring.last()) : ring[(at + (next ? 1 : ring.size() - 1)) % ring.size()];
+            if (to != from) to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            FocusScope::bringIntoSight(to);
+            return true;
+        }
+    }
     if (m_screen && m_screen->tabsInReadingOrder() && m_screen->isVisible() && !(m_modalView && m_modalView->isVisible()) && from) {
         if (QWidget* to = FocusScope::stepReading(from, m_screen, next, [this](const QWidget* w) { return underTheScreen(w); })) {
             if (to != from) to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

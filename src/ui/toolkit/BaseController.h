@@ -84,6 +84,11 @@ public:
     // drawn (FocusScope::inReadingOrder) rather than the order they were made in: the management
     // screens and dialogs, whose pages are laid out apart from the order their parts are built.
     virtual bool tabsInReadingOrder() const { return false; }
+    // Whether Tab reads the whole window as it is drawn, the HUD's controls among the screen's at
+    // their places (a page whose own controls and the HUD's lie round each other, as Sacred Time's
+    // help button above its boxes and its council's face beside its Saga), rather than the screen's
+    // controls in one run between the HUD's.
+    virtual bool tabsReadTheWindow() const { return false; }
     // Gives the keyboard focus to the default action, or to the screen itself when it has none
     // yet; a moment later, with still none the player can use, to the next control of the
     // window that can be used.

@@ -25,37 +25,89 @@ bool FocusScope::usable(const QWidget* control)
     return true;
 }
 
-QList<QWidget*> FocusScope::inReadingOrder(const QWidget* scope, const std::function<bool(const QWidget*)>& stop)
+namespace {
+// A run of controls read together at one place of the window: a control alone, or a scrolling
+// area's controls where its view is drawn.
+struct Run {
+    QList<QWidget*> controls;
+    QRect at;
+};
+
+// The runs in the order they are read: top to bottom, and left to right within a row. Two share a
+// row when their tops lie within half the shorter one's height of each other.
+QList<QWidget*> readRuns(QList<Run> runs)
 {
-    struct Stop {
-        QWidget* control;
-        QRect at;
-    };
-    QList<Stop> stops;
-    if (!scope) return {};
-    // The window's chain, so that controls drawn at one place keep the order they were made in.
-    for (QWidget* w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain())
-        if (scope->isAncestorOf(w) && (stop ? stop(w) : usable(w))) stops.append({w, drawnAt(w)});
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
         return a.at.top() != b.at.top() ? a.at.top() < b.at.top() : a.at.left() < b.at.left();
     });
     QList<QWidget*> read;
-    for (qsizetype first = 0; first < stops.size();) {
-        // A row: from the highest control left, the controls whose tops lie within half the
-        // shorter height of its top, read left to right.
-        const QRect row = stops[first].at;
+    for (qsizetype first = 0; first < runs.size();) {
+        // A row: from the highest run left, the runs whose tops lie within half the shorter
+        // height of its top, read left to right.
+        const QRect row = runs[first].at;
         int shortest = row.height();
         qsizetype end = first + 1;
-        for (; end < stops.size(); ++end) {
-            const QRect at = stops[end].at;
+        for (; end < runs.size(); ++end) {
+            const QRect at = runs[end].at;
             if (std::abs(at.top() - row.top()) * 2 >= std::min(shortest, at.height())) break;
             shortest = std::min(shortest, at.height());
         }
-        std::stable_sort(stops.begin() + first, stops.begin() + end, [](const Stop& a, const Stop& b) { return a.at.left() < b.at.left(); });
-        for (qsizetype i = first; i < end; ++i) read.append(stops[i].control);
+        std::stable_sort(runs.begin() + first, runs.begin() + end, [](const Run& a, const Run& b) { return a.at.left() < b.at.left(); });
+        for (qsizetype i = first; i < end; ++i) read += runs[i].controls;
         first = end;
     }
     return read;
+}
+
+// The stops inside `scope` in the window's chain, so that controls drawn at one place keep the
+// order they were made in.
+QList<QWidget*> stopsOf(const QWidget* scope, const std::function<bool(const QWidget*)>& stop)
+{
+    QList<QWidget*> stops;
+    if (!scope) return stops;
+    for (QWidget* w = scope->nextInFocusChain(); w && w != scope; w = w->nextInFocusChain())
+        if (scope->isAncestorOf(w) && (stop ? stop(w) : FocusScope::usable(w))) stops.append(w);
+    return stops;
+}
+
+// The outermost scrolling area inside `scope` whose page holds `control`, else none.
+const QScrollArea* scrolledIn(const QWidget* scope, const QWidget* control)
+{
+    const QScrollArea* outer = nullptr;
+    for (const QWidget* up = control->parentWidget(); up && up != scope; up = up->parentWidget())
+        if (auto* area = qobject_cast<const QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(control)) outer = area;
+    return outer;
+}
+}  // namespace
+
+QList<QWidget*> FocusScope::inReadingOrder(const QWidget* scope, const std::function<bool(const QWidget*)>& stop)
+{
+    QList<Run> runs;
+    for (QWidget* w : stopsOf(scope, stop)) runs.append({{w}, drawnAt(w)});
+    return readRuns(runs);
+}
+
+QList<QWidget*> FocusScope::inReadingOrderByAreas(const QWidget* scope, const std::function<bool(const QWidget*)>& stop)
+{
+    QList<Run> runs;
+    QList<const QScrollArea*> areas;
+    QList<QList<Run>> inAreas;
+    for (QWidget* w : stopsOf(scope, stop)) {
+        const QScrollArea* area = scrolledIn(scope, w);
+        if (!area) {
+            runs.append({{w}, drawnAt(w)});
+            continue;
+        }
+        qsizetype at = areas.indexOf(area);
+        if (at < 0) {
+            areas.append(area);
+            inAreas.append(QList<Run>());
+            at = areas.size() - 1;
+        }
+        inAreas[at].append({{w}, drawnAt(w)});
+    }
+    for (qsizetype i = 0; i < areas.size(); ++i) runs.append({readRuns(inAreas[i]), drawnAt(areas[i]->viewport())});
+    return readRuns(runs);
 }
 
 QWidget* FocusScope::stepReading(const QWidget* from, const QWidget* block, bool next, const std::function<bool(const QWidget*)>& passBy)

@@ -35,6 +35,11 @@ bool usable(const QWidget* control);
 // says which controls count in place of `usable` (a screen still coming in, whose holder takes no
 // touches yet, asks its controls' own state).
 QList<QWidget*> inReadingOrder(const QWidget* scope, const std::function<bool(const QWidget*)>& stop = {});
+// As inReadingOrder, but the controls on the page of a scrolling area are read together, in their
+// own reading order, at the place where the area's view is drawn: a page that scrolls is read
+// through before what stands beside or below its view (a control beside its last row waits for
+// it), however far it is scrolled.
+QList<QWidget*> inReadingOrderByAreas(const QWidget* scope, const std::function<bool(const QWidget*)>& stop = {});
 // The control Tab (or Backtab, `next` false) goes to from `from` in its window, where the controls
 // of `block` are read in their reading order, as one run at the block's place in the window's
 // chain, and the window's other usable controls keep the chain's order, less those `passBy`
