@@ -161,7 +161,16 @@ QMarginsF ManagementController::hudCorners() const
 QRectF ManagementController::pageRect() const
 {
     const QMarginsF corners = hudCorners();
-    return QRectF(rect()).adjusted(16 + corners.left(), 10, -16 - corners.right(), -10 - hudOverlap());
+    return QRectF(rect()).adjusted(kPageInsetX + corners.left(), kPageInsetY, -kPageInsetX - corners.right(), -kPageInsetY - hudOverlap());
+}
+
+QMargins ManagementController::leastPageMargins()
+{
+    // The rim's inner edge, and a gap beyond it so that nothing touches the line.
+    constexpr double kGap = 4;
+    const int x = int(std::ceil(kPageInsetX + kRimWidth / 2 + kGap));
+    const int y = int(std::ceil(kPageInsetY + kRimWidth / 2 + kGap));
+    return QMargins(x, y, x, y);
 }
 
 void ManagementController::setPageMargins(const QMargins& margins)
@@ -169,9 +178,17 @@ void ManagementController::setPageMargins(const QMargins& margins)
     m_pageMargins = margins;
     m_hasPageMargins = true;
     const QMarginsF corners = hudCorners();
+    // A page whose rim runs where the layout's margins end would have its buttons stand across
+    // the line (the phone's Build, Ritual and Sacrifice over the foot).
+    QMargins inside = margins;
+    if (!drawnBorderRect().isEmpty()) {
+        const QMargins least = leastPageMargins();
+        inside = QMargins(std::max(margins.left(), least.left()), std::max(margins.top(), least.top()), std::max(margins.right(), least.right()),
+                          std::max(margins.bottom(), least.bottom()));
+    }
     if (layout())
-        layout()->setContentsMargins(margins.left() + int(std::ceil(corners.left())), margins.top(), margins.right() + int(std::ceil(corners.right())),
-                                     margins.bottom() + int(hudOverlap()));
+        layout()->setContentsMargins(inside.left() + int(std::ceil(corners.left())), inside.top(), inside.right() + int(std::ceil(corners.right())),
+                                     inside.bottom() + int(hudOverlap()));
     update();
 }
 
