@@ -7,12 +7,15 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QLayout>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -28,6 +31,8 @@ namespace vellum {
 class Sheet : public QWidget {
 public:
     explicit Sheet(QWidget* parent) : QWidget(parent) {}
+    // The width of the rim's line.
+    static constexpr double kRimWidth = 3;
     // The rim's line within the sheet, and the width of a roll down its sides.
     static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(2, 2, -2, -2); }
     static double rollWidth(const QRectF& rim) { return std::min(18.0, rim.width() / 4); }
@@ -55,7 +60,7 @@ protected:
             edgePath.addRoundedRect(edge, 8, 8);
             p.fillPath(edgePath, shade);
         }
-        p.setPen(QPen(QColor(0x8A, 0x64, 0x3C), 3));
+        p.setPen(QPen(QColor(0x8A, 0x64, 0x3C), kRimWidth));
         p.drawPath(path);
     }
 };
@@ -138,15 +143,127 @@ double VellumController::openWidth() const { return openArea().width(); }
 
 QRectF VellumController::drawnBorderRect() const
 {
-    if (!m_sheet->isVisible() || m_sheet->width() <= 4) return {};
-    const QRectF r = vellum::Sheet::rim(m_sheet->rect());
+    const QRectF r = rimRect();
+    if (r.isEmpty()) return {};
     const double roll = vellum::Sheet::rollWidth(r);
-    return r.adjusted(roll, 0, -roll, 0).translated(m_sheet->pos());
+    return r.adjusted(roll, 0, -roll, 0);
+}
+
+QRectF VellumController::rimRect() const
+{
+    if (!m_sheet->isVisible() || m_sheet->width() <= 4) return {};
+    return vellum::Sheet::rim(m_sheet->rect()).translated(m_sheet->pos());
+}
+
+QList<QRectF> VellumController::rollRects() const
+{
+    const QRectF r = rimRect();
+    if (r.isEmpty()) return {};
+    const double roll = vellum::Sheet::rollWidth(r);
+    return {QRectF(r.left(), r.top(), roll, r.height()), QRectF(r.right() - roll, r.top(), roll, r.height())};
 }
 
 void VellumController::resizeEvent(QResizeEvent*) { layoutSheet(); }
 
+QRectF VellumController::openRim() const
+{
+    const QRect open = openArea().toRect();
+    if (open.width() <= 4 || open.height() <= 4) return {};
+    return vellum::Sheet::rim(QRect(QPoint(0, 0), open.size())).translated(open.topLeft());
+}
+
+QRect VellumController::placeForHudButton(const QRect& home, const QWidget* hud) const
+{
+    const QRectF rim = openRim();
+    if (rim.isEmpty() || !hud || hud->window() != window()) return home;
+    const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    QRectF at = QRectF(home).translated(offset);
+    // Wholly beside the rim's line, it stays where it is.
+    const double pen = vellum::Sheet::kRimWidth;
+    if (!at.intersects(rim.adjusted(-pen, -pen, pen, pen))) return home;
+    // On the written sheet, with room for the focus ring between it and the rolls and the rim; in
+    // its upper half at the top, where the interior's margins leave the corner free more often
+    // than its side. (Its foot may run under the HUD's strip: a button above the strip stays
+    // there.)
+    const double roll = vellum::Sheet::rollWidth(rim);
+    const double gap = FocusRing::kWidth + 2;
+    const QRectF inside = rim.adjusted(roll + gap, pen / 2 + gap, -roll - gap, -pen / 2 - gap);
+    if (inside.width() < at.width() || inside.height() < at.height()) return home;
+    at.moveLeft(std::clamp(at.left(), inside.left(), inside.right() - at.width()));
+    at.moveTop(at.center().y() < inside.center().y() ? inside.top() : std::clamp(at.top(), inside.top(), inside.bottom() - at.height()));
+    return at.translated(-offset).toAlignedRect();
+}
+
+QList<QRect> VellumController::hudButtonsOnSheet() const
+{
+    QList<QRect> on;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(this) || !shell->guidance() || shell->guidance()->baseController() != this) return on;
+    GuidanceController* hud = shell->guidance();
+    const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
+    if (!row) return on;
+    const int elements = row->elements();
+    const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    const QRectF rim = openRim();
+    QList<QRect> homes;
+    if (elements & element_Help) homes << hud->helpButtonHome(elements);
+    if (elements & element_Close) homes << hud->closeButtonHome();
+    for (const QRect& home : std::as_const(homes)) {
+        const QRect placed = placeForHudButton(home, hud).translated(offset);
+        if (rim.contains(QRectF(placed))) on << placed;
+    }
+    return on;
+}
+
+QMarginsF VellumController::clearanceOfHudButtons() const
+{
+    QMarginsF clearance;
+    if (!m_interior) return clearance;
+    const QList<QRect> buttons = hudButtonsOnSheet();
+    if (buttons.isEmpty()) return clearance;
+    if (m_interior->layout()) m_interior->layout()->activate();
+    const double gap = FocusRing::kWidth + 2;
+    const QRectF rim = openRim();
+    const QRect interior(m_interiorArea->mapTo(this, QPoint(0, 0)), m_interiorArea->size());
+    for (const QRect& button : buttons) {
+        const QRect ringed = button.adjusted(-int(gap), -int(gap), int(gap), int(gap));
+        // What of the interior the player reads or uses: its shown leaves (a label, a button, a
+        // slider's parts) and its lists.
+        bool under = false;
+        for (QWidget* w : m_interior->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(m_interior)) continue;
+            const bool leaf = std::none_of(w->children().begin(), w->children().end(), [](QObject* o) {
+                auto* child = qobject_cast<QWidget*>(o);
+                return child && !child->isWindow() && !child->isHidden();
+            });
+            if (!leaf && !qobject_cast<QAbstractItemView*>(w)) continue;
+            const QRect at = QRect(w->mapTo(this, QPoint(0, 0)), w->size()) & interior;
+            if (at.intersects(ringed)) {
+                under = true;
+                break;
+            }
+        }
+        if (!under) continue;
+        if (button.center().y() > rim.center().y()) clearance.setBottom(std::max(clearance.bottom(), double(interior.bottom() - ringed.top() + 1)));
+        else if (button.center().x() > rim.center().x()) clearance.setRight(std::max(clearance.right(), double(interior.right() - ringed.left() + 1)));
+        else clearance.setLeft(std::max(clearance.left(), double(ringed.right() - interior.left() + 1)));
+    }
+    return clearance;
+}
+
 void VellumController::layoutSheet()
+{
+    // Laid out first with its own insets; where the HUD's buttons on the parchment then stand
+    // over some of the interior, again with room kept for them.
+    placeSheet({});
+    const QMarginsF clearance = clearanceOfHudButtons();
+    if (!clearance.isNull()) placeSheet(clearance);
+    if (GameScreenController* shell = GameScreenController::sharedScreenController();
+        shell && shell->guidance() && shell->guidance()->baseController() == this)
+        shell->guidance()->placeCornerButtons();
+}
+
+void VellumController::placeSheet(const QMarginsF& clearance)
 {
     // The parchment keeps a margin round it, and on the phone stands beside the HUD's buttons at
     // its sides; it stays centred in that room as it unrolls.
@@ -156,7 +273,7 @@ void VellumController::layoutSheet()
     const QRectF area(open.left() + (full - w) / 2, open.top(), w, open.height());
     m_sheet->setGeometry(area.toRect());
     // The interior keeps its open size while the parchment is rolled, centred in the sheet.
-    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets);
+    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets + clearance);
     // The big layout's council row stands on the HUD's strip and a little above it: the interior
     // ends clear of its faces, so that none lies over the dialog's own buttons.
     if (const QWidget* row = councilRow()) {

@@ -7,8 +7,10 @@
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/DrawnBorder.h"
 
+#include <QList>
 #include <QMarginsF>
 #include <QPointer>
+#include <QRectF>
 
 class QScrollBar;
 
@@ -40,6 +42,14 @@ public:
     // (their inner edges, and the rim's top and foot), in the frame's own coordinates; empty
     // while the parchment does not show.
     QRectF drawnBorderRect() const override;
+    // The rim's line round the whole sheet, and the rolls down its sides inside it, in the
+    // frame's own coordinates; empty while the parchment does not show.
+    QRectF rimRect() const;
+    QList<QRectF> rollRects() const;
+    // The HUD's corner button whose home lies on the open parchment (the phone's Close above the
+    // strip, the tablet's "?" at the right) stands on the written sheet between the rolls, a
+    // ring's room inside the rim; the interior keeps clear of it.
+    QRect placeForHudButton(const QRect& home, const QWidget* hud) const override;
     double openWidth() const;
     // Where the parchment stands open: a margin round it, and on the phone beside the HUD's
     // buttons at its sides (the help button and the council's face), never under them.
@@ -79,6 +89,16 @@ protected:
 private:
     void applyScreenInsets();
     void layoutSheet();
+    // Lays the sheet and the interior out with the insets and `clearance` beyond them.
+    void placeSheet(const QMarginsF& clearance);
+    // The open sheet's rim in the frame's coordinates (where it stands once unrolled).
+    QRectF openRim() const;
+    // The HUD's corner buttons that stand on the open parchment, in the frame's coordinates.
+    QList<QRect> hudButtonsOnSheet() const;
+    // How much further in the interior's edges go to keep its controls and texts clear of the
+    // HUD's buttons on the parchment: at the foot for a button in the sheet's lower half, else
+    // at the side it stands on. None when nothing of the interior lies under one.
+    QMarginsF clearanceOfHudButtons() const;
     // The HUD's council row while it shows on the big layout (or also hidden), else null.
     QWidget* councilRow(bool hidden = false) const;
     // The small layout's council row while the interior has it up, else null.
