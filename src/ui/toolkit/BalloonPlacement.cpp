@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
+#include "ui/toolkit/PointerGuard.h"
 #include "ui/toolkit/DrawnWords.h"
 #include "ui/toolkit/PlacedCovers.h"
 
@@ -350,6 +351,13 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
             }
             continue;
         }
+        if (const auto* guard = dynamic_cast<const PointerGuard*>(w)) {
+            const QRect shown = shownRect(w, root);
+            if (!shown.isEmpty() && inPlay(w, root, shown)) {
+                const QPoint origin = w->mapTo(root, QPoint(0, 0));
+                for (const QRect& band : guard->guardedBands()) found.guarded << band.translated(origin);
+            }
+        }
         if (const auto* rim = dynamic_cast<const DrawnBorder*>(w)) {
             // The border a page draws round itself, where the page is in play.
             const QRect shown = shownRect(w, root);
@@ -549,7 +557,12 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     if (pointed)
         for (const QRect& control : obstacles.controls)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
-    const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words});
+    // Nor does it run close over the council's other seats on its way to the one it ends on.
+    QList<QRect> guarded;
+    if (pointed)
+        for (const QRect& band : std::as_const(obstacles.guarded))
+            if (!band.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) guarded.append(band);
+    const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words, &guarded});
     // And it reads as a pointer: it lies along no border drawn on the screen (a page's rim, a
     // map's frame), where it would read as part of the border, and is not far longer than a
     // pointer back to a face needs to be.
