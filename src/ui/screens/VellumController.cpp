@@ -13,7 +13,10 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QLabel>
 #include <QApplication>
 #include <QLayout>
 #include <QEvent>
@@ -172,80 +175,95 @@ QRectF VellumController::openRim() const
     return vellum::Sheet::rim(QRect(QPoint(0, 0), open.size())).translated(open.topLeft());
 }
 
-QRect VellumController::placeForHudButton(const QRect& home, const QWidget* hud) const
+QList<QRect> VellumController::placesOnSheet(const QRect& home, const QWidget* hud) const
 {
     const QRectF rim = openRim();
-    if (rim.isEmpty() || !hud || hud->window() != window()) return home;
+    // While the phone's council row stands over the parchment's foot, the remark it shows takes
+    // the room beside the seats: the buttons keep their homes.
+    if (rim.isEmpty() || !hud || hud->window() != window() || smallCouncilRow()) return {};
     const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
     QRectF at = QRectF(home).translated(offset);
     // Wholly beside the rim's line, it stays where it is.
     const double pen = vellum::Sheet::kRimWidth;
-    if (!at.intersects(rim.adjusted(-pen, -pen, pen, pen))) return home;
-    // On the written sheet, with room for the focus ring between it and the rolls and the rim; in
-    // its upper half at the top, where the interior's margins leave the corner free more often
-    // than its side. (Its foot may run under the HUD's strip: a button above the strip stays
-    // there.)
+    if (!at.intersects(rim.adjusted(-pen, -pen, pen, pen))) return {};
+    // On the written sheet, with room for the focus ring between it and the rolls and the rim:
+    // in the corner nearest its home (its foot may run under the HUD's strip: a button above the
+    // strip stays there), else in the other corner on its side.
     const double roll = vellum::Sheet::rollWidth(rim);
     const double gap = FocusRing::kWidth + 2;
     const QRectF inside = rim.adjusted(roll + gap, pen / 2 + gap, -roll - gap, -pen / 2 - gap);
-    if (inside.width() < at.width() || inside.height() < at.height()) return home;
+    if (inside.width() < at.width() || inside.height() < at.height()) return {};
     at.moveLeft(std::clamp(at.left(), inside.left(), inside.right() - at.width()));
-    at.moveTop(at.center().y() < inside.center().y() ? inside.top() : std::clamp(at.top(), inside.top(), inside.bottom() - at.height()));
-    return at.translated(-offset).toAlignedRect();
+    const bool upper = at.center().y() < inside.center().y();
+    QRectF nearer = at, other = at;
+    nearer.moveTop(upper ? inside.top() : std::clamp(at.top(), inside.top(), inside.bottom() - at.height()));
+    // The lowest a button stands is above the HUD's strip, where its close button stands.
+    double lowest = inside.bottom();
+    if (const auto* guidance = qobject_cast<const GuidanceController*>(hud)) lowest = std::min(lowest, double(guidance->closeButtonHome().bottom() + offset.y()));
+    other.moveTop(upper ? lowest - at.height() : inside.top());
+    return {nearer.toAlignedRect(), other.toAlignedRect()};
 }
 
-QList<QRect> VellumController::hudButtonsOnSheet() const
+QRect VellumController::placeForHudButton(const QRect& home, const QWidget* hud) const
 {
-    QList<QRect> on;
+    const QList<QRect> places = placesOnSheet(home, hud);
+    if (places.isEmpty()) return home;
+    const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    for (const auto& [from, to] : m_hudPlaces)
+        if (from == home) return to.translated(-offset);
+    return places.first().translated(-offset);
+}
+
+bool VellumController::interiorUnder(const QRect& area) const
+{
+    if (!m_interior) return false;
+    // The interior as laid out, unscrolled, in the frame's coordinates.
+    const QPoint origin = m_interiorArea->mapTo(this, QPoint(0, 0));
+    for (QWidget* w : m_interior->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(m_interior)) continue;
+        // What the player reads or uses: a label's words or picture, a control (a button, a
+        // slider, a list, whatever takes the keys); not an empty label or a bare container.
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool reads = label && (!label->text().trimmed().isEmpty() || !label->pixmap().isNull());
+        const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w)
+                             || qobject_cast<const QAbstractItemView*>(w) || (w->focusPolicy() & Qt::TabFocus);
+        if (!reads && !control) continue;
+        if (QRect(w->mapTo(m_interior, QPoint(0, 0)) + origin, w->size()).intersects(area)) return true;
+    }
+    return false;
+}
+
+QMarginsF VellumController::placeHudButtons()
+{
+    m_hudPlaces.clear();
+    QMarginsF clearance;
     GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (!shell || !shell->isAncestorOf(this) || !shell->guidance() || shell->guidance()->baseController() != this) return on;
+    if (!m_interior || !shell || !shell->isAncestorOf(this) || !shell->guidance() || shell->guidance()->baseController() != this) return clearance;
     GuidanceController* hud = shell->guidance();
     const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
-    if (!row) return on;
+    if (!row) return clearance;
     const int elements = row->elements();
-    const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
-    const QRectF rim = openRim();
     QList<QRect> homes;
     if (elements & element_Help) homes << hud->helpButtonHome(elements);
     if (elements & element_Close) homes << hud->closeButtonHome();
-    for (const QRect& home : std::as_const(homes)) {
-        const QRect placed = placeForHudButton(home, hud).translated(offset);
-        if (rim.contains(QRectF(placed))) on << placed;
-    }
-    return on;
-}
-
-QMarginsF VellumController::clearanceOfHudButtons() const
-{
-    QMarginsF clearance;
-    if (!m_interior) return clearance;
-    const QList<QRect> buttons = hudButtonsOnSheet();
-    if (buttons.isEmpty()) return clearance;
     if (m_interior->layout()) m_interior->layout()->activate();
-    const double gap = FocusRing::kWidth + 2;
+    const int gap = int(FocusRing::kWidth) + 2;
     const QRectF rim = openRim();
-    const QRect interior(m_interiorArea->mapTo(this, QPoint(0, 0)), m_interiorArea->size());
-    for (const QRect& button : buttons) {
-        const QRect ringed = button.adjusted(-int(gap), -int(gap), int(gap), int(gap));
-        // What of the interior the player reads or uses: its shown leaves (a label, a button, a
-        // slider's parts) and its lists.
-        bool under = false;
-        for (QWidget* w : m_interior->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(m_interior)) continue;
-            const bool leaf = std::none_of(w->children().begin(), w->children().end(), [](QObject* o) {
-                auto* child = qobject_cast<QWidget*>(o);
-                return child && !child->isWindow() && !child->isHidden();
-            });
-            if (!leaf && !qobject_cast<QAbstractItemView*>(w)) continue;
-            const QRect at = QRect(w->mapTo(this, QPoint(0, 0)), w->size()) & interior;
-            if (at.intersects(ringed)) {
-                under = true;
-                break;
-            }
-        }
-        if (!under) continue;
-        if (button.center().y() > rim.center().y()) clearance.setBottom(std::max(clearance.bottom(), double(interior.bottom() - ringed.top() + 1)));
-        else if (button.center().x() > rim.center().x()) clearance.setRight(std::max(clearance.right(), double(interior.right() - ringed.left() + 1)));
+    const QRect interior(m_interiorArea->mapTo(this, QPoint(0, 0)), m_interior->size());
+    for (const QRect& home : std::as_const(homes)) {
+        const QList<QRect> places = placesOnSheet(home, hud);
+        if (places.isEmpty()) continue;
+        // The first place with nothing of the interior under it or its ring; else the first with
+        // nothing under the button itself (its ring may then touch a neighbour).
+        auto free = std::find_if(places.begin(), places.end(), [&](const QRect& at) { return !interiorUnder(at.adjusted(-gap, -gap, gap, gap)); });
+        if (free == places.end()) free = std::find_if(places.begin(), places.end(), [&](const QRect& at) { return !interiorUnder(at); });
+        const QRect at = free != places.end() ? *free : places.first();
+        m_hudPlaces.append({home, at});
+        if (free != places.end()) continue;
+        // Where every place has some of it, the interior keeps clear of the button: narrower on
+        // the button's side (shortened at its foot, it would hide its action until scrolled).
+        const QRect ringed = at.adjusted(-gap, -gap, gap, gap);
+        if (at.center().x() > rim.center().x()) clearance.setRight(std::max(clearance.right(), double(interior.right() - ringed.left() + 1)));
         else clearance.setLeft(std::max(clearance.left(), double(ringed.right() - interior.left() + 1)));
     }
     return clearance;
@@ -253,10 +271,10 @@ QMarginsF VellumController::clearanceOfHudButtons() const
 
 void VellumController::layoutSheet()
 {
-    // Laid out first with its own insets; where the HUD's buttons on the parchment then stand
-    // over some of the interior, again with room kept for them.
+    // Laid out first with its own insets; the HUD's buttons on the parchment then take a place
+    // clear of the interior, or the interior keeps clear of them.
     placeSheet({});
-    const QMarginsF clearance = clearanceOfHudButtons();
+    const QMarginsF clearance = placeHudButtons();
     if (!clearance.isNull()) placeSheet(clearance);
     if (GameScreenController* shell = GameScreenController::sharedScreenController();
         shell && shell->guidance() && shell->guidance()->baseController() == this)
@@ -273,7 +291,9 @@ void VellumController::placeSheet(const QMarginsF& clearance)
     const QRectF area(open.left() + (full - w) / 2, open.top(), w, open.height());
     m_sheet->setGeometry(area.toRect());
     // The interior keeps its open size while the parchment is rolled, centred in the sheet.
-    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets + clearance);
+    // A clearance at the foot shortens what shows of the interior, which keeps its size and
+    // scrolls; at a side it narrows it.
+    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets + QMarginsF(clearance.left(), 0, clearance.right(), 0));
     // The big layout's council row stands on the HUD's strip and a little above it: the interior
     // ends clear of its faces, so that none lies over the dialog's own buttons.
     if (const QWidget* row = councilRow()) {
@@ -294,6 +314,8 @@ void VellumController::placeSheet(const QMarginsF& clearance)
         if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
             shown = std::max(0, own.height() - (bottom - (rowArea.top() - 6)));
     }
+    m_ownHeight = own.height();
+    if (clearance.bottom() > 0) shown = std::min(shown, std::max(0, own.height() - int(std::ceil(clearance.bottom()))));
     // The interior is never lower than its layout's least height: a layout given less squeezes
     // every row below its own least height and cuts their texts (the phone's sacrifice choices).
     // What the parchment cannot show of it, it scrolls.

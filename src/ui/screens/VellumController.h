@@ -93,12 +93,15 @@ private:
     void placeSheet(const QMarginsF& clearance);
     // The open sheet's rim in the frame's coordinates (where it stands once unrolled).
     QRectF openRim() const;
-    // The HUD's corner buttons that stand on the open parchment, in the frame's coordinates.
-    QList<QRect> hudButtonsOnSheet() const;
-    // How much further in the interior's edges go to keep its controls and texts clear of the
-    // HUD's buttons on the parchment: at the foot for a button in the sheet's lower half, else
-    // at the side it stands on. None when nothing of the interior lies under one.
-    QMarginsF clearanceOfHudButtons() const;
+    // The places on the open written sheet for a HUD button of `home` (in `hud`'s coordinates),
+    // in the frame's coordinates, the nearer first; none when it stands beside the parchment.
+    QList<QRect> placesOnSheet(const QRect& home, const QWidget* hud) const;
+    // Whether a control or a text of the interior, as laid out, lies in `area`.
+    bool interiorUnder(const QRect& area) const;
+    // Chooses the place of each HUD button on the parchment: the first clear of the interior.
+    // Where none is, the room the interior leaves it: at the foot (the interior shows above it
+    // and scrolls) in the sheet's lower half, else at the side it stands on.
+    QMarginsF placeHudButtons();
     // The HUD's council row while it shows on the big layout (or also hidden), else null.
     QWidget* councilRow(bool hidden = false) const;
     // The small layout's council row while the interior has it up, else null.
@@ -116,6 +119,10 @@ private:
     double m_clipperWidth = -1;
     double m_verticalOffset = 0;
     QScrollBar* m_scrollBar;
+    // The HUD buttons' homes and the places chosen for them on the parchment.
+    QList<std::pair<QRect, QRect>> m_hudPlaces;
+    // The interior's height before a HUD button's clearance shortens what shows of it.
+    int m_ownHeight = 0;
     int m_scroll = 0;
     int m_scrollRange = 0;
 };
