@@ -288,7 +288,12 @@ protected:
         EXPECT_TRUE(screen.contains(nameArea)) << "the name lies inside the screen";
         EXPECT_GE(faceArea.height(), 40) << "a face one can see";
         for (DescriptionBox* box : balloons) {
-            expectPointsAtSeat(box, row, seat);
+            // On the phone the row stands right under the page's foot: where every way to the face
+            // would run along the other seats' tops, the remark marks its seat instead.
+            if (GameUI::bigLayout()) expectPointsAtSeat(box, row, seat);
+            else expectSpeakerMarked(box, row, seat);
+            EXPECT_EQ(seatsPassedOver(window->root(), *box, row, seat).join(QStringLiteral(", ")).toStdString(), "")
+                << "the pointer runs along the tops of the council's other seats";
             EXPECT_FALSE(inRoot(box).intersects(faceArea)) << "the remark covers its speaker's face";
             EXPECT_FALSE(inRoot(box).intersects(nameArea)) << "the remark covers its speaker's name";
         }
@@ -768,9 +773,10 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
 
 // Every seat's remark on the Clan page, each face clicked in turn with the council up: the page's
 // buttons stand beside the seats on the tablet and above some of them (not over them) on the
-// phone, and either way each remark points clearly at its speaker's face (its own pointer, or a
-// longer one that reads as a pointer), with no seat's mark needed, covering no control and no
-// word of the page.
+// phone. On the tablet each remark points clearly at its speaker's face (its own pointer, or a
+// longer one that reads as a pointer), with no seat's mark needed; on the phone, where the row
+// stands right under the page's foot, it does so or, where every way to the face would run along
+// the other seats' tops, marks the seat. Either way it covers no control and no word of the page.
 TEST_P(CouncilWindowTest, EveryClanPageRemarkPointsClearlyAtItsSeat)
 {
     resume(5);
@@ -800,9 +806,13 @@ TEST_P(CouncilWindowTest, EveryClanPageRemarkPointsClearlyAtItsSeat)
         EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";
         expectSpeakerMarked(balloon, row, seat);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
-            << "no clear pointer reaches the seat";
+        if (GameUI::bigLayout()) {
+            EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
+                << "no clear pointer reaches the seat";
+        }
         EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim";
+        EXPECT_EQ(seatsPassedOver(window->root(), *balloon, row, seat).join(QStringLiteral(", ")).toStdString(), "")
+            << "the pointer runs along the tops of the council's other seats";
     }
     EXPECT_GE(heard, 5) << "most of the council is at home";
 }
