@@ -34,10 +34,12 @@
 #include <array>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <optional>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -337,6 +339,36 @@ void BM_SaveInfoBytesThroughMap(benchmark::State& state)
     for (auto _ : state) benchmark::DoNotOptimize(PropertyList::toXml(SavedGame::saveInfoForGame(slot)));
 }
 
+// "saveInfo.plist" written file after file as a game's saves write it: the save's date a second
+// later every eighth save (a headless game saves many times a second) and the game's time every
+// other save (two turns a season). Argument 0: a new writer for each file, every entry written
+// anew; 1: one writer kept from file to file (as every save's is), an entry written alike in the
+// file before taken from it.
+void BM_SaveInfoFileAfterFile(benchmark::State& state)
+{
+    savedGame();
+    const GameSlot slot(Game::sharedGame());
+    const QVariantMap record = SavedGame::saveInfoForGame(slot);
+    const QDateTime date = QDateTime::currentDateTimeUtc();
+    std::vector<QVariantMap> files;
+    for (int i = 0; i < 16; ++i) {
+        QVariantMap file = record;
+        file.insert(QStringLiteral("lastSave"), date.addSecs(i / 8).addMSecs(i % 8));
+        file.insert(QStringLiteral("time"), QStringLiteral("%1, Sea Season (%2)").arg(1125 + i / 8).arg(i / 2 % 4));
+        files.push_back(std::move(file));
+    }
+    const bool kept = state.range(0) == 1;
+    PropertyList::DictionaryWriter keptWriter;
+    size_t i = 0;
+    for (auto _ : state) {
+        const QVariantMap& file = files[i++ % files.size()];
+        std::optional<PropertyList::DictionaryWriter> fresh;
+        PropertyList::DictionaryWriter& writer = kept ? keptWriter : fresh.emplace();
+        for (auto it = file.begin(); it != file.end(); ++it) writer.add(it.key(), it.value());
+        benchmark::DoNotOptimize(writer.bytes());
+    }
+}
+
 void BM_GameLoad(benchmark::State& state)
 {
     const QString path = savedGame();
@@ -415,6 +447,7 @@ BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSaveBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveInfoBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveInfoBytesThroughMap)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveInfoFileAfterFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChapterData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameLoadDataReadAfresh)->Unit(benchmark::kMillisecond);

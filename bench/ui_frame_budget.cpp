@@ -11,8 +11,9 @@
 // thread ran at a time without coming back to its event loop within the step (the click's own
 // handling, or one pass of the loop after it): the longest the window is held still. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
 // is written there as a line (its kind, what it was, its start and end on the monotonic clock in
-// nanoseconds, its main-thread CPU in ms): a profile recorded on that clock (perf -k mono) can
-// then be cut step by step.
+// nanoseconds, its main-thread CPU in ms, its handling and longest loop pass, and the window's
+// repaints it made: see WindowPaints): a profile recorded on that clock (perf -k mono) can then be
+// cut step by step.
 #include "UiBenchSupport.h"
 #include "game/DecodedPictures.h"
 #include "ui/screens/VellumController.h"
@@ -20,8 +21,10 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/DeviceProfile.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QFile>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -44,6 +47,8 @@ qint64 MonotonicNanoseconds()
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+struct WindowPaints;
+
 // The step log asked for by VARNHOL_BENCH_STEP_LOG (none when it is not set).
 class StepLog {
 public:
@@ -55,20 +60,74 @@ public:
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) qWarning("The step log %s cannot be written", qPrintable(path));
     }
     // `handlingMs` and `loopPassMs`, where given: the step's own call alone, and the longest pass of
-    // the event loop after it.
+    // the event loop after it; `paints`, where given: the window's repaints during the step.
     void note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs, double handlingMs = -1,
-              double loopPassMs = -1)
-    {
-        if (!m_file.isOpen()) return;
-        QTextStream line(&m_file);
-        line << kind << '\t' << what << '\t' << startNs << '\t' << endNs << '\t' << cpuMs;
-        if (handlingMs >= 0) line << '\t' << handlingMs << '\t' << loopPassMs;
-        line << '\n';
-    }
+              double loopPassMs = -1, const WindowPaints* paints = nullptr);
+    bool isOn() const { return m_file.isOpen(); }
 
 private:
     QFile m_file;
 };
+
+// The repaints of the game's window (its scaling view's viewport) during a step, counted only
+// while the step log is on: how many, their main-thread CPU and the longest, the window's pixels
+// they covered (millions), and each in turn ("pixels/ms"); and the renders of views into their
+// layers' snapshots meanwhile (how many, and millions of the views' points). Which repaints a
+// step makes, and which of them paint the whole window again.
+struct WindowPaints : QObject {
+    int count = 0;
+    double cpuMs = 0, longestMs = 0, pixels = 0;
+    QString each;
+    quint64 layerRenders = 0;
+    double layerPoints = 0;
+    ViewLayer::Renders rendersBefore;
+
+    void start()
+    {
+        count = 0;
+        cpuMs = longestMs = pixels = 0;
+        each.clear();
+        rendersBefore = ViewLayer::rendersSoFar();
+    }
+    void stop()
+    {
+        const ViewLayer::Renders now = ViewLayer::rendersSoFar();
+        layerRenders = now.count - rendersBefore.count;
+        layerPoints = now.points - rendersBefore.points;
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        auto* viewport = static_cast<QWidget*>(watched);
+        double covered = 0;
+        for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) covered += double(rect.width()) * rect.height();
+        // The viewport's own handling of the paint, timed: the event passed on past this filter.
+        const double started = ThreadCpuMilliseconds();
+        viewport->removeEventFilter(this);
+        QCoreApplication::sendEvent(viewport, event);
+        viewport->installEventFilter(this);
+        const double taken = ThreadCpuMilliseconds() - started;
+        ++count;
+        pixels += covered;
+        cpuMs += taken;
+        longestMs = std::max(longestMs, taken);
+        each += QStringLiteral(" %1/%2").arg(covered / 1e6, 0, 'f', 2).arg(taken, 0, 'f', 1);
+        return true;
+    }
+};
+
+void StepLog::note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs, double handlingMs, double loopPassMs,
+                   const WindowPaints* paints)
+{
+    if (!m_file.isOpen()) return;
+    QTextStream line(&m_file);
+    line << kind << '\t' << what << '\t' << startNs << '\t' << endNs << '\t' << cpuMs;
+    if (handlingMs >= 0) line << '\t' << handlingMs << '\t' << loopPassMs;
+    if (paints)
+        line << '\t' << paints->count << '\t' << paints->cpuMs << '\t' << paints->longestMs << '\t' << paints->pixels / 1e6 << '\t'
+             << paints->layerRenders << '\t' << paints->layerPoints / 1e6 << '\t' << paints->each.trimmed();
+    line << '\n';
+}
 
 struct Slowest {
     double ms = 0;
@@ -123,11 +182,15 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
         BenchRound round(505);
         Game& game = round.game;
         GameScreenController* screen = round.screen;
+        WindowPaints paints;
+        if (log.isOn())
+            if (auto* view = round.window->window.findChild<ScaledGameView*>()) view->viewport()->installEventFilter(&paints);
         SettleEventsAndAnimations();  // each timed step starts where nothing is left under way
         state.ResumeTiming();
         const auto step = [&](const QString& kind, const QString& what, const std::function<void()>& take, const QString& dialogClass = QString()) {
             const auto start = std::chrono::steady_clock::now();
             const qint64 startNs = MonotonicNanoseconds();
+            paints.start();
             const double cpuStart = ThreadCpuMilliseconds();
             take();
             const double handling = ThreadCpuMilliseconds() - cpuStart;  // as a click's handler, one pass of the loop
@@ -138,7 +201,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
             const double longestPass = std::max(handling, loopPass);
             const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
             const double ms = double(taken.count()) / 1e6;
-            log.note(kind, what, startNs, startNs + taken.count(), cpu, handling, loopPass);
+            paints.stop();
+            log.note(kind, what, startNs, startNs + taken.count(), cpu, handling, loopPass, &paints);
             all.note(ms, cpu, longestPass);
             byKind[kind].note(ms, cpu, longestPass);
             overall.note(ms, what);

@@ -49,7 +49,7 @@ return {
     id = "map1",
     trigger = 1,
     screen = 3,
-    text = "Tap a hex to learn what your clan knows of it. Unknown lands stay dark until someone *explores* them.",
+    text = "The land as your clan knows it. *Explore* sends a party to a hex you choose; unknown lands stay dark until someone explores them.",
     position = 0x14,
     notFor = 1,
   },

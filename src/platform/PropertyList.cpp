@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 namespace PropertyList {
@@ -337,11 +339,57 @@ QByteArray toXml(const QVariant& root)
     return w.refused ? toXmlThroughStreamWriter(root) : w.out;
 }
 
-DictionaryWriter::DictionaryWriter()
+namespace {
+
+// Whether two values of an entry are written alike: the same type and the same text. Only the
+// types whose text follows from what they compare by are taken; a date is written to the second.
+bool writtenAlike(const QVariant& a, const QVariant& b)
 {
-    m_out.reserve(1024);
+    if (a.typeId() != b.typeId()) return false;
+    switch (a.typeId()) {
+    case QMetaType::QString:
+        return a.toString() == b.toString();
+    case QMetaType::QByteArray:
+        return a.toByteArray() == b.toByteArray();
+    case QMetaType::Bool:
+        return a.toBool() == b.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char:
+        return a.toLongLong() == b.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        // Bit for bit: 0 and -0 compare equal and are written apart.
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case QMetaType::QDateTime: {
+        const QDateTime x = a.toDateTime();
+        const QDateTime y = b.toDateTime();
+        return x.isValid() && y.isValid() && x.toSecsSinceEpoch() == y.toSecsSinceEpoch();
+    }
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+DictionaryWriter::DictionaryWriter() { begin(); }
+
+void DictionaryWriter::begin()
+{
+    m_out = QByteArray();
+    m_out.reserve(std::max<qsizetype>(1024, m_last.size() + 64));
     m_out += kHead;
     m_out += "\n\t<dict>";
+    m_entries.clear();
+    m_refused = false;
 }
 
 void DictionaryWriter::add(const QString& key, const QVariant& value)
@@ -352,19 +400,30 @@ void DictionaryWriter::add(const QString& key, const QVariant& value)
         m_refused = true;
         return;
     }
-    DirectWriter w;
-    w.out.swap(m_out);
-    w.textElement(2, "key", key);
-    w.value(value, 2);
-    w.out.swap(m_out);
-    m_refused = w.refused;
-    ++m_entries;
+    const size_t at = m_entries.size();
+    const qsizetype from = m_out.size();
+    if (at < m_lastEntries.size() && m_lastEntries[at].key == key && writtenAlike(m_lastEntries[at].value, value)) {
+        m_out.append(m_last.constData() + m_lastEntries[at].from, m_lastEntries[at].size);
+    } else {
+        DirectWriter w;
+        w.out.swap(m_out);
+        w.textElement(2, "key", key);
+        w.value(value, 2);
+        w.out.swap(m_out);
+        m_refused = w.refused;
+    }
+    m_entries.push_back({key, value, from, m_out.size() - from});
 }
 
 std::optional<QByteArray> DictionaryWriter::bytes()
 {
-    if (m_refused) return std::nullopt;
-    if (m_entries == 0) {
+    if (m_refused) {
+        m_last.clear();
+        m_lastEntries.clear();
+        begin();
+        return std::nullopt;
+    }
+    if (m_entries.empty()) {
         // An empty dictionary is written as one element.
         m_out.chop(qsizetype(sizeof "\n\t<dict>") - 1);
         m_out += "\n\t<dict/>";
@@ -372,7 +431,12 @@ std::optional<QByteArray> DictionaryWriter::bytes()
         m_out += "\n\t</dict>";
     }
     m_out += "\n</plist>\n";
-    return std::move(m_out);
+    // The file's bytes are shared with the caller, not copied: the next file is written anew.
+    m_last = m_out;
+    m_lastEntries.swap(m_entries);
+    const QByteArray file = m_out;
+    begin();
+    return file;
 }
 
 bool writeFile(const QString& path, const QVariant& root, QString* error)

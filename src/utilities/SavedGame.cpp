@@ -101,7 +101,8 @@ QByteArray SavedGame::saveInfoBytesForGame(const SlotGame& game)
         return names;
     }();
     const SavedGame record = recordForGame(game);
-    PropertyList::DictionaryWriter writer;
+    // Kept from one save to the next: most entries are as the last save wrote them.
+    thread_local PropertyList::DictionaryWriter writer;
     for (const QString& key : keys) {
         const QVariant value = record.valueForKey(key);
         if (!isAbsentFromSaveInfo(value)) writer.add(key, value);

@@ -2,14 +2,23 @@
 // the phone and the tablet: the emissary dialog's clan list shows every name whole; the reorganize
 // dialog's cards draw whole lines of their details only; the ritual
 // dialog's candidates bead, when nothing can be previewed, is drawn faded as a disabled control is
-// and is no stop of the keys; the settings panel's version line stands apart from its notice.
+// and is no stop of the keys; the settings panel's version line stands apart from its notice; a
+// battle's outcome pictures show at full strength.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
 
 #include "app/ControlsOverlay.h"
 #include "app/MainMenuController.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "model/Clan.h"
 #include "model/Person.h"
+#include "script/QueueKinds.h"
+#include "script/SceneQueue.h"
+#include "ui/scene/BattleResultsController.h"
+#include "ui/shell/GameController.h"
+#include "ScreenPlayer.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
@@ -195,6 +204,65 @@ TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
     }
     SaveScreenshot(window.get(), QStringLiteral("window-reorganize-cards-%1").arg(DeviceProfile::current().name));
     EXPECT_GT(looked, 1) << "cards whose details go on below their foot";
+}
+
+// A raid on the clan fought out by clicks in the window to its results: each side's outcome
+// picture shows there at full strength, as the picture itself looks scaled to its place, not
+// blended into the parchment beneath it (they read faded, half their width and their top melting
+// into the page); their reflections below them fade.
+TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
+{
+    savedGame(47);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    Clan* raider = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (!raider && !clan->isPlayerClan() && !clan->isGroup() && clan->isActive()) raider = clan;
+    ASSERT_NE(raider, nullptr);
+    Game::sharedGame().queue().queueRaid(type_Raid, 0, raider->index(), 0);
+    GameController::sharedController().advanceTurn();
+    SettleEventsAndAnimations();
+    const auto clickInWindow = [this](QAbstractButton* button) { click(button); };
+    for (int step = 0; step < 100 && !shell()->resultsScreen() && screenplayer::answerWhatShows(clickInWindow); ++step) {
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+    }
+    auto* results = qobject_cast<BattleResultsController*>(shell()->resultsScreen());
+    ASSERT_NE(results, nullptr) << "the battle ends in its results";
+    SettleEventsAndAnimations();
+    SaveScreenshot(window.get(), QStringLiteral("window-battle-results-%1").arg(DeviceProfile::current().name));
+    struct Side {
+        const char* picture;
+        int outcome;
+    };
+    for (const Side side : {Side{"leftResult", -1}, Side{"rightResult", 1}}) {
+        SCOPED_TRACE(side.picture);
+        auto* view = results->findChild<QLabel*>(QLatin1String(side.picture));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible()) << "the sample has a picture for every outcome";
+        const QImage shown = windowlook::shownAt(*window, view);
+        const QImage picture = Game::sharedGame().outcomeImageFor(side.outcome).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // The parchment beneath, from the panel with the picture hidden in its place.
+        view->hide();
+        const QImage ground = windowlook::shownAt(*window, view);
+        view->show();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(shown.size(), ground.size());
+        const double faded = meanDifference(shown, picture), apart = meanDifference(ground, picture);
+        EXPECT_LT(faded, apart * 0.2) << "the picture as shown differs from itself by " << faded << ", the parchment by " << apart;
+    }
+    // The reflections fade into the page: nearer the parchment than the picture is.
+    for (const Side side : {Side{"leftResultMirror", -1}, Side{"rightResultMirror", 1}}) {
+        SCOPED_TRACE(side.picture);
+        auto* view = results->findChild<QLabel*>(QLatin1String(side.picture));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(view->isVisible());
+        const QImage shown = windowlook::shownAt(*window, view);
+        const QImage picture = Game::sharedGame().outcomeImageFor(side.outcome).mirrored(true, false).scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        EXPECT_GT(meanDifference(shown, picture), 8.0) << "the reflection shows at full strength";
+    }
 }
 
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,

@@ -534,6 +534,39 @@ TEST_P(MapWindowTest, TheHudIsDrawnWhereItIsAfterAForaysTurn)
     expectDrawnInPlace("after the foray's turn");
 }
 
+// The exploration panel, opened by Explore in the window, shows its title "Exploration" whole on
+// both profiles, apart from Close and from every other word of the panel. (The phone's panel had
+// no title; the tablet's ran into Close.)
+TEST_P(MapWindowTest, TheExplorationPanelShowsItsTitle)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(shownMap(), nullptr);
+    auto* screen = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(screen, nullptr);
+    click(shell()->guidance()->exploreButton());
+    ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    StandardLabel* title = screen->forayTitle();
+    ASSERT_TRUE(title->isVisible()) << "the panel shows no title";
+    EXPECT_EQ(title->text(), QStringLiteral("Exploration"));
+    const QRect inPanel(title->mapTo(screen->forayGroup(), QPoint()), title->size());
+    EXPECT_TRUE(screen->forayGroup()->rect().contains(inPanel)) << "the title lies outside its panel";
+    EXPECT_GE(windowlook::firstInkFromLeft(*window, title, title->rect()), 0) << "the window draws no title";
+    // The title's words as the window shows them: whole, and over no other words or control.
+    QStringList faults;
+    for (const QString& fault : CutTexts(window.get()) + OverlappingTexts(window.get()) + CoveredControls(window.get()))
+        if (fault.contains(QStringLiteral("Exploration"))) faults << fault;
+    QWidget* close = screen->closeButton();
+    const QRect closeInPanel(close->mapTo(screen->forayGroup(), QPoint()), close->size());
+    EXPECT_FALSE(closeInPanel.intersects(inPanel)) << "the title and Close share their place";
+    SaveScreenshot(window.get(), QStringLiteral("window-map-exploration-title-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(faults, QStringList());
+}
+
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up
 // (on the phone with the map shown, as the player shows it first) lies over none of its names.
 TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
@@ -906,6 +939,120 @@ TEST_P(MapWindowTest, TheFirstClickOnSendSendsTheParty)
         Tutorial::setSharedTutorial(nullptr);
         Game::reset();
     }
+}
+
+// Explore opened on the Map screen: a click on a place of the map puts the party's destination
+// there and selects the clan whose lands it is, and the keys do the same. Tab reaches the map,
+// whose ring shows in the window on the clan's own place; an arrow key moves the ring to another
+// destination, and Return puts the destination there; a click at that place after a click back
+// home comes to the same destination, the same selected clan and the same Send.
+TEST_P(MapWindowTest, TheKeysPlaceTheForaysDestinationAsAClickDoes)
+{
+    startAndResumeScaled(433, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* screen = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+    SettleEventsAndAnimations();
+    QWidget* explore = shell()->guidance()->exploreButton();
+    ASSERT_TRUE(explore && explore->isVisible());
+    click(explore);
+    ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+    ASSERT_TRUE(WaitUntil([screen] { return screen->panelProgress() == 1.0; }, 5000)) << "the panel comes in";
+    SettleEventsAndAnimations();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+
+    MapView* view = screen->mapAnnotations();
+    MapScroller* scroller = screen->mapScroller();
+    const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
+    const auto press = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { windowlook::pressKey(*window, k, modifiers); };
+    for (int i = 0; i < 24 && holder() != scroller; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(holder(), scroller) << "Tab reaches the map";
+    const QList<MapView::Element> places = view->destinationElements();
+    ASSERT_GE(places.size(), 2) << "the map offers destinations";
+    EXPECT_EQ(view->keyedElement(), 0) << "the ring starts on the clan's own place";
+    EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, scroller)) << "the map's ring shows in the window";
+
+    // The first arrow key that has a destination its way moves the ring there.
+    for (Qt::Key arrow : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Up}) {
+        if (view->keyedElement() != 0) break;
+        press(arrow);
+    }
+    const int keyed = view->keyedElement();
+    ASSERT_GT(keyed, 0) << "an arrow key moved the ring to another destination";
+    const MapView::Element target = places.at(keyed);
+    ASSERT_TRUE(QRectF(scroller->rect()).contains(view->elementRect(target).center())) << "the ringed place is in sight";
+    EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, scroller)) << "the ring shows on " << target.name.toStdString();
+    const QPointF home = screen->cursorPoint();
+    press(Qt::Key_Return);
+    SettleEventsAndAnimations();
+    const QPointF byKeys = screen->cursorPoint();
+    const Clan* selectedByKeys = view->selectedClan();
+    const bool sendByKeys = screen->actionButton()->isEnabled();
+    EXPECT_GT(QLineF(home, byKeys).length(), 2) << "Return moved the destination to " << target.name.toStdString();
+    EXPECT_LT(QLineF(byKeys, target.center).length(), 2) << "to the ringed place";
+    EXPECT_EQ(holder(), scroller) << "the map keeps the keys";
+
+    // The same by clicks: back home, then on the place.
+    const auto clickAt = [&](const QPointF& mapPoint) {
+        const QPointF at = scroller->viewPointFor(mapPoint);
+        ASSERT_TRUE(QRectF(scroller->rect()).contains(at)) << "the place is in sight";
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, scroller, at.toPoint()));
+        SettleEventsAndAnimations();
+    };
+    clickAt(places.at(0).center);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_LT(QLineF(screen->cursorPoint(), places.at(0).center).length(), 3) << "a click took the destination home";
+    clickAt(target.center);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_LT(QLineF(screen->cursorPoint(), byKeys).length(), 3) << "a click at the place comes to the destination the keys chose";
+    EXPECT_EQ(view->selectedClan(), selectedByKeys) << "and selects the same clan";
+    EXPECT_EQ(screen->actionButton()->isEnabled(), sendByKeys) << "and leaves Send as the keys left it";
+}
+
+// Explore pressed by keys: once the exploration panel is in, a control of the Map screen holds
+// the keys with its ring shown in the window (Explore, which held them, has gone with the HUD's
+// change); Escape takes the panel away and the keys back to Explore, its ring shown.
+TEST_P(MapWindowTest, TheForayTakesTheKeysAsItComesAndGivesThemBackToExploreAsItGoes)
+{
+    startAndResumeScaled(433, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* screen = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+    SettleEventsAndAnimations();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
+    const auto press = [this](Qt::Key k) { windowlook::pressKey(*window, k); };
+    QWidget* explore = shell()->guidance()->exploreButton();
+    ASSERT_TRUE(explore && explore->isVisible());
+    for (int i = 0; i < 30 && holder() != explore; ++i) press(Qt::Key_Tab);
+    ASSERT_EQ(holder(), explore) << "Tab reaches Explore";
+    press(Qt::Key_Return);
+    ASSERT_TRUE(screen->isForayShowing()) << "Return on Explore opens the exploration panel";
+    ASSERT_TRUE(WaitUntil([screen] { return screen->panelProgress() == 1.0; }, 5000)) << "the panel comes in";
+    SettleEventsAndAnimations();
+    QWidget* on = holder();
+    ASSERT_NE(on, nullptr) << "a control holds the keys";
+    EXPECT_TRUE(on->isVisible() && screen->isAncestorOf(on)) << "a control of the Map screen holds the keys; they are on "
+                                                            << keyplayer::named(on);
+    EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, on)) << "its ring shows in the window: " << keyplayer::named(on);
+    SaveScreenshot(window.get(), QStringLiteral("map-foray-keys-%1").arg(DeviceProfile::current().name));
+
+    press(Qt::Key_Escape);
+    ASSERT_FALSE(screen->isForayShowing()) << "Escape takes the panel away";
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(explore->isVisible()) << "Explore is back";
+    EXPECT_EQ(holder(), explore) << "the keys are back on Explore; they are on " << keyplayer::named(holder());
+    if (holder() == explore) EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, explore)) << "Explore's ring shows in the window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -733,6 +733,33 @@ TEST_P(SceneCouncilWindowTest, TheListsAndTheDateOpenTheirBalloons)
     EXPECT_EQ(scene->selectedTreasureRow(), -1);
 }
 
+// The more-info panel's treasures, as the window shows them: a treasure has no picture, and its
+// name starts at its row's start, not a picture's width in from it. (An empty place stood before
+// every name where an icon would go.)
+TEST_P(SceneCouncilWindowTest, TheTreasuresNamesStartAtTheirRows)
+{
+    QPointer<SceneController> scene = play(43, QStringLiteral("scene_ShowcaseTraders"));
+    ASSERT_TRUE(scene);
+    giveTreasures();
+    toggleMore();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(scene->showingInfo());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    QAbstractItemView* treasures = scene->infoTreasures();
+    ASSERT_GE(treasures->model()->rowCount(), 2);
+    // An icon's place would put the name a row's height in: the icon is a square as high as the row.
+    const double iconPlace = GameUI::listRowHeight() / 2;
+    for (int row = 0; row < treasures->model()->rowCount(); ++row) {
+        const QModelIndex index = treasures->model()->index(row, 0);
+        treasures->scrollTo(index);
+        SettleEventsAndAnimations();
+        const double ink = windowlook::firstInkFromLeft(*window, treasures->viewport(), treasures->visualRect(index));
+        EXPECT_GE(ink, 0) << "row " << row << ": no name drawn";
+        EXPECT_LT(ink, iconPlace) << "row " << row << ": the name starts " << ink << " points into its row";
+    }
+    SaveScreenshot(window.get(), QStringLiteral("scene-window-info-treasure-names-%1").arg(DeviceProfile::current().name));
+}
+
 // On the phone the panel always opens at the right and covers the text, which slides away and
 // comes back when More closes the panel.
 TEST_P(PhoneSceneCouncilWindowTest, MoreOpensThePanelOverTheText)

@@ -4,7 +4,10 @@
 // asks yes or no, then for a clan from a list, then for a leader in the chooser (a leader is
 // picked there by a click on the person's card and by the arrow keys on the strip, which rings the
 // chosen card; the chooser's CHOOSE is pressed by keys); its last page's Done then holds the keys
-// and answers Return.
+// and answers Return. On the bare picture (the text sliding in as the scene arrives, or sent away
+// by a click on the picture) no key answers: Return and Space bring the text back as a click on
+// the picture does, with the keys on the answer that held them, and an answer is chosen only
+// once it shows with the keys on it.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
@@ -16,8 +19,10 @@
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/DeviceProfile.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPointer>
+#include <optional>
 
 namespace {
 
@@ -191,6 +196,86 @@ TEST_P(SceneKeysWindowTest, EveryPageHoldsTheKeysWithItsRingShownAfterEachAnswer
     key(Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !played || window->gameScreen()->installedScreen() != played.data(); }, 5000))
         << "Return on Done ends the scene";
+}
+
+TEST_P(SceneKeysWindowTest, OnTheBarePictureNoKeyAnswersAndReturnOrSpaceBringTheTextBack)
+{
+    resume(16);
+    ASSERT_FALSE(HasFatalFailure());
+    const QString name = QStringLiteral("scene_ShowcaseWell");
+    // The scene comes in at the game's own pace, so that a key can come while its text slides in.
+    setDurationDivisor(1);
+    Game::sharedGame().setCurrentScene(name, kQueueScene);
+    window->gameScreen()->showScene(name, kQueueScene, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scene() && scene()->toggling() && !scene()->backgroundRevealed(); }, 15000))
+        << "the scene's text slides in over its picture";
+    QPointer<SceneController> played = scene();
+    const QString asked = played->introText()->text();
+    const auto answers = [&] {
+        QList<StandardButton*> found;
+        for (QWidget* view : played->columnViews())
+            if (auto* b = qobject_cast<StandardButton*>(view); b && b->property("response").toBool()) found.append(b);
+        return found;
+    };
+    ASSERT_EQ(answers().size(), 2) << "the page offers two answers";
+    const auto unanswered = [&] { return played && played->introText()->text() == asked && answers().size() == 2; };
+    // Whatever holds the keys as the text comes, Return answers nothing.
+    key(Qt::Key_Return);
+    EXPECT_TRUE(unanswered()) << "Return while the text slid in answered nothing";
+    ASSERT_TRUE(played);
+    setDurationDivisor(1e7);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return played && !played->toggling() && pageHolder(); }, 15000))
+        << "the text is in with an answer holding the keys; they are on " << named(holder()).toStdString();
+    ASSERT_FALSE(played->backgroundRevealed());
+    // The keys on the second answer.
+    const QList<StandardButton*> offered = answers();
+    ASSERT_EQ(offered.size(), 2) << "the page still offers its two answers";
+    QPointer<StandardButton> answer = offered.last();
+    for (int i = 0; i < 20 && holder() != answer; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(holder(), answer.data()) << "Tab reaches the second answer; the keys are on " << named(holder()).toStdString();
+
+    // A place where the window shows the bare picture, clear of the text, the council and the HUD.
+    QLabel* picture = played->background();
+    std::optional<QPoint> bare;
+    for (int y = picture->height() / 10; !bare && y < picture->height(); y += picture->height() / 10)
+        for (int x = picture->width() / 10; !bare && x < picture->width(); x += picture->width() / 10)
+            if (window->root()->childAt(picture->mapTo(window->root(), QPoint(x, y))) == picture) bare = QPoint(x, y);
+    ASSERT_TRUE(bare.has_value()) << "the picture shows somewhere beside the text";
+    const auto clickPicture = [&] {
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, picture, *bare));
+        SettleEventsAndAnimations();
+    };
+
+    // Return and Space on the bare picture bring the text back with the keys on the answer, as
+    // a click on the picture does; an answer's number answers nothing there.
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        bool bringsTheText;
+    };
+    for (const Case c : {Case{"Return", Qt::Key_Return, true}, Case{"Space", Qt::Key_Space, true}, Case{"1", Qt::Key_1, false}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(played);
+        clickPicture();
+        ASSERT_TRUE(played);
+        ASSERT_TRUE(played->backgroundRevealed()) << "a click on the picture sends the text away";
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->hasFocus()) << "the answer out of sight keeps no keys";
+        key(c.key);
+        ASSERT_TRUE(unanswered()) << c.name << " on the bare picture answered nothing";
+        EXPECT_EQ(played->backgroundRevealed(), !c.bringsTheText) << c.name << (c.bringsTheText ? " brings the text back" : " leaves the picture bare");
+        if (played->backgroundRevealed()) clickPicture();
+        ASSERT_TRUE(played);
+        ASSERT_FALSE(played->backgroundRevealed()) << "the text is back";
+        EXPECT_EQ(holder(), answer.data()) << "the keys are back on the answer; they are on " << named(holder()).toStdString();
+    }
+
+    // With the text in sight and the keys on the answer, Return answers with it.
+    ASSERT_TRUE(answer);
+    ASSERT_EQ(holder(), answer.data());
+    const QString title = answer->title(ControlButton::Normal);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(!played || played->introText()->text().contains(title)) << "Return answered with \"" << title.toStdString() << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(, SceneKeysWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),

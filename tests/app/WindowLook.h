@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHash>
 #include <QImage>
 #include <QTest>
 #include <algorithm>
@@ -110,6 +111,34 @@ inline QImage shownAt(AppWindow& window, QWidget* widget)
     QWidget* viewport = window.view()->viewport();
     const QRect area = window.view()->mapFromScene(inRoot).boundingRect().translated(viewport->mapTo(&window, QPoint()));
     return window.grab(area).toImage();
+}
+
+// How far into `area` (of `widget`, in its points) the first ink shows from the area's left, as
+// the window draws it: the first column of the window's pixels holding one far from the area's
+// ground (its commonest colour), in the widget's points; -1 when nothing is drawn there.
+inline double firstInkFromLeft(AppWindow& window, QWidget* widget, const QRect& area)
+{
+    const QImage whole = shownAt(window, widget).convertToFormat(QImage::Format_RGB32);
+    const double scale = window.view()->scale();
+    const QRect inWindow = QRect(QPoint(int(std::ceil(area.left() * scale)), int(std::ceil(area.top() * scale))),
+                                 QPoint(int(std::floor((area.right() + 1) * scale)) - 1, int(std::floor((area.bottom() + 1) * scale)) - 1)) &
+                           whole.rect();
+    if (inWindow.isEmpty()) return -1;
+    const QImage shown = whole.copy(inWindow);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) ++counts[shown.pixel(x, y) & 0xF0F0F0];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) most = it.value(), ground = it.key();
+    for (int x = 0; x < shown.width(); ++x)
+        for (int y = 0; y < shown.height(); ++y) {
+            const QRgb p = shown.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(ground)), std::abs(qGreen(p) - qGreen(ground)), std::abs(qBlue(p) - qBlue(ground))}) > 80)
+                return x / scale;
+        }
+    return -1;
 }
 
 // How many of the two pictures' pixels differ (all of them when their sizes do).

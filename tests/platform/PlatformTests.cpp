@@ -179,6 +179,58 @@ TEST(PropertyList, ADictionaryWrittenEntryByEntryIsTheMapsFile)
     }
 }
 
+// One writer kept for a file written at every save takes an entry's bytes from the last file
+// where the entry is written alike: each file, one after another, is still toXml's of its map,
+// whatever changed since the one before (a value, its type, a key, the entries' count, a file
+// that had to be left to toXml).
+TEST(PropertyList, ADictionaryWriterKeptFromFileToFileWritesEachFileAsItsMap)
+{
+    const QDateTime date(QDate(2026, 12, 15), QTime(13, 4, 14), Qt::UTC);
+    const QVariantMap record{{"chapter", "Galdric"}, {"lastSave", date}, {"real", 0.0}, {"state", -2},
+                             {"time", "1130, Early Sea Season"}, {"years", 10}};
+    const auto with = [&](const QString& key, const QVariant& value) {
+        QVariantMap map = record;
+        map.insert(key, value);
+        return map;
+    };
+    const struct {
+        const char* what;
+        QVariantMap map;
+        bool written;
+    } files[] = {
+        {"the first file", record, true},
+        {"the same again", record, true},
+        {"a later year", with("years", 11), true},
+        {"a number as text", with("years", "11"), true},
+        {"a number as a boolean", with("years", true), true},
+        {"a save later within the same second", with("lastSave", date.addMSecs(900)), true},
+        {"a save a second later", with("lastSave", date.addSecs(1)), true},
+        {"a save a second later in local time", with("lastSave", date.addSecs(1).toLocalTime()), true},
+        {"no save date", with("lastSave", QDateTime()), true},
+        {"zero below zero", with("real", -0.0), true},
+        {"zero again", with("real", 0.0), true},
+        {"a text XML escapes", with("time", "1131 <Sea> & \"Fire\""), true},
+        {"an entry more, sorted first", with("a", 1), true},
+        {"an entry fewer", QVariantMap{{"chapter", "Galdric"}, {"years", 10}}, true},
+        {"a key renamed in its place", QVariantMap{{"chapter", "Galdric"}, {"yearz", 10}}, true},
+        {"nothing", QVariantMap(), true},
+        {"a list, left to toXml", with("list", QVariantList{1}), false},
+        {"the record after it", record, true},
+        {"a character toXml writes through its stream writer", with("time", "1130,\tSea"), false},
+        {"the record once more", record, true},
+    };
+    PropertyList::DictionaryWriter writer;
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.what);
+        for (auto it = file.map.begin(); it != file.map.end(); ++it) writer.add(it.key(), it.value());
+        const std::optional<QByteArray> bytes = writer.bytes();
+        ASSERT_EQ(bytes.has_value(), file.written);
+        if (bytes) {
+            EXPECT_EQ(*bytes, PropertyList::toXml(file.map));
+        }
+    }
+}
+
 TEST(PropertyList, RoundTripsEveryType)
 {
     QVariantMap root;

@@ -305,7 +305,7 @@ TEST_F(GameListTest, TreasureAndRaidRows)
 {
     QVariantMap entry{{QStringLiteral("key"), 2000}, {QStringLiteral("name"), QStringLiteral("Drum of Echoes")},
                       {QStringLiteral("summary"), QStringLiteral("Its beat carries over the hills.")}};
-    TreasureDataSource treasures(QStringLiteral("TreasureCell"));
+    TreasureDataSource treasures;
     QAbstractItemModelTester treasureTester(&treasures, QAbstractItemModelTester::FailureReportingMode::Fatal);
     treasures.setTreasures({Treasure::initWithDefinition(TreasureDefinition::initWithDictionary(entry))});
     const ListCell treasure = treasures.cellForRow(0);

@@ -261,7 +261,7 @@ void CaravanDialogController::buildControls()
     m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_clanDataSource->setShowVisits(caravandialog::kCaravanVisits);
     m_clanDataSource->cooperateWithTableView(m_clanList);
-    m_treasureDataSource = new TreasureDataSource(QStringLiteral("ListCell"), this);
+    m_treasureDataSource = new TreasureDataSource(this);
     m_treasureDataSource->cooperateWithTableView(m_treasures);
     followClanChooser(m_clanList, m_clanDataSource);
     followChooser(m_treasures, [this](int row) { treasureChosen(row); },

@@ -311,21 +311,21 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
         m_forayGroup->setFixedWidth(std::max(300, m_eliteSlider->minimumSizeHint().width() + m_regularSlider->minimumSizeHint().width()
                                                       + panel->horizontalSpacing() + 28));
     } else {
-        // Two columns: the goals and the escort beside the leader and the buttons.
-        m_forayTitle->hide();
+        // Two columns: the title, the goals and the escort beside the leader and the buttons.
+        panel->addWidget(m_forayTitle, 0, 0, 1, 2);
         m_goalList->setFixedHeight(int(std::ceil(4 * BaseDataSource::rowHeight())) + 4);
-        panel->addWidget(m_goalList, 0, 0, 1, 2);
+        panel->addWidget(m_goalList, 1, 0, 1, 2);
         // The sliders one above the other: side by side their captions would not fit.
-        panel->addWidget(m_eliteSlider, 1, 0, 1, 2, Qt::AlignLeft);
-        panel->addWidget(m_regularSlider, 2, 0, 1, 2, Qt::AlignLeft);
-        panel->setRowStretch(3, 1);
+        panel->addWidget(m_eliteSlider, 2, 0, 1, 2, Qt::AlignLeft);
+        panel->addWidget(m_regularSlider, 3, 0, 1, 2, Qt::AlignLeft);
+        panel->setRowStretch(4, 1);
         auto* side = new QVBoxLayout();
         side->setSpacing(3);
         side->addWidget(closeButton(), 0, Qt::AlignHCenter);
         side->addWidget(leaderControls(), 0, Qt::AlignHCenter);
         side->addStretch(1);
         side->addWidget(actionButton(), 0, Qt::AlignHCenter);
-        panel->addLayout(side, 0, 2, 4, 1);
+        panel->addLayout(side, 0, 2, 5, 1);
         actionButton()->setMinimumSize(120, 32);
         m_forayGroup->setFixedWidth(360);
     }
@@ -551,6 +551,9 @@ void MapScreenController::showForayDialog()
                           [self](bool finished) {
                               if (!self || !finished || !self->m_forayMode) return;
                               self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                              // Explore, which brought the panel, has gone with the HUD's change:
+                              // the keys go to the panel's first choice, where the player sees them.
+                              if (!self->keysHeldInside()) self->focusDefaultAction();
                               // The goals flash their bar when there are more than the list shows.
                               ScrollBarStyle::flashIndicators(self->m_goalList);
                               // The map is narrower now: it shows the clan's lands again unless
@@ -600,13 +603,17 @@ void MapScreenController::cancelDialog()
     actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     QPointer<MapScreenController> self(this);
     const double from = m_panelProgress;
+    // Keys held on the panel or the map go back to Explore (the page's default) once the panel
+    // has gone, unless the party was sent (the turn goes on elsewhere).
+    const bool hadKeys = keysHeldInside() && !actionTaken();
     UIViewCorvel::animate(m_forayGroup, QStringLiteral("slide"), GameUI::standardDuration(), 0,
                           [self, from](double t) {
                               if (self) self->setPanelProgress(from * (1 - t));
                           },
-                          [self](bool finished) {
+                          [self, hadKeys](bool finished) {
                               if (!self || !finished || self->m_forayMode) return;
                               self->m_forayGroup->hide();
+                              if (hadKeys && self->isVisible() && !self->actionTaken()) self->focusDefaultAction();
                               self->actionButton()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
                               if (self->hasSafeCovers())
                                   mapscreen::fadeView(static_cast<mapscreen::FadingView*>(self->m_rightSafeCover), true, GameUI::standardDuration());

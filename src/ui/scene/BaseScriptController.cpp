@@ -36,6 +36,10 @@ namespace basescriptcontroller {
 // How long the testers' press is held: the platform's long press.
 constexpr quint64 kDebugPressMs = 500;
 
+// A property of each control of the page the screen hears the keys of: whether its Space is the
+// text toggle's (else the control keeps it).
+constexpr char kSpaceToggles[] = "vhSpaceTogglesText";
+
 // The column's contents: transparent, so the vellum behind shows.
 class ScriptColumnContents : public QWidget {
 public:
@@ -342,20 +346,13 @@ void BaseScriptController::toggleTextAll(bool, std::function<void(bool)>)
 void BaseScriptController::fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion)
 {
     setBackgroundTapsEnabled(false);
+    setTextMoving(true);
     const bool wasRevealed = backgroundRevealed();
     setBackgroundRevealed(!wasRevealed);
     if (wasRevealed) {
         m_textColumn->show();
         background->show();
-        // The keys the screen kept while the text was away go back where they were on the page.
-        if (hasFocus()) {
-            if (m_keysBeforeTextWent && m_textColumn->isAncestorOf(m_keysBeforeTextWent) && m_keysBeforeTextWent->isVisible()
-                && m_keysBeforeTextWent->isEnabled())
-                m_keysBeforeTextWent->setFocus(Qt::OtherFocusReason);
-            else
-                focusDefaultAction();
-        }
-        m_keysBeforeTextWent = nullptr;
+        giveKeysBackAsTextComes();
     }
     const double from = m_textAlpha;
     const double to = wasRevealed ? 1 : 0;
@@ -371,13 +368,9 @@ void BaseScriptController::fadeText(QWidget* background, QWidget* alongside, std
         if (!self) return;
         self->m_textAlpha = to;
         self->setBackgroundTapsEnabled(true);
+        self->setTextMoving(false);
         if (!wasRevealed) {
-            // The screen keeps the keys while the text is away, so that Space brings it back.
-            QWidget* focused = self->window()->focusWidget();
-            if (focused && (focused == self->m_textColumn || self->m_textColumn->isAncestorOf(focused))) {
-                self->m_keysBeforeTextWent = focused;
-                self->setFocus(Qt::OtherFocusReason);
-            }
+            self->keepKeysAsTextGoes();
             self->m_textColumn->hide();
             if (text) text->hide();
         }
@@ -385,13 +378,53 @@ void BaseScriptController::fadeText(QWidget* background, QWidget* alongside, std
     });
 }
 
+void BaseScriptController::keepKeysAsTextGoes()
+{
+    // The screen keeps the keys while the text is away, so that Space brings it back.
+    QWidget* focused = window()->focusWidget();
+    if (focused && (focused == m_textColumn || m_textColumn->isAncestorOf(focused))) {
+        m_keysBeforeTextWent = focused;
+        setFocus(Qt::OtherFocusReason);
+    } else if (focused == this && m_lastPageKeys && m_textColumn->isAncestorOf(m_lastPageKeys)) {
+        // The click on the picture that sent the text away took the keys to the screen as it
+        // came: they go back to the control that held them before it.
+        m_keysBeforeTextWent = m_lastPageKeys;
+    }
+}
+
+void BaseScriptController::giveKeysBackAsTextComes()
+{
+    // The keys the screen kept while the text was away go back where they were on the page.
+    if (hasFocus()) {
+        if (m_keysBeforeTextWent && m_textColumn->isAncestorOf(m_keysBeforeTextWent) && m_keysBeforeTextWent->isVisible()
+            && m_keysBeforeTextWent->isEnabled())
+            m_keysBeforeTextWent->setFocus(Qt::OtherFocusReason);
+        else
+            focusDefaultAction();
+    }
+    m_keysBeforeTextWent = nullptr;
+}
+
+bool BaseScriptController::takeKeyWhileTextAway(const QKeyEvent& key)
+{
+    if (textInSight()) return false;
+    const int k = key.key();
+    if (k != Qt::Key_Return && k != Qt::Key_Enter && k != Qt::Key_Space) return false;
+    if (key.type() == QEvent::KeyPress && !key.isAutoRepeat() && m_backgroundRevealed && !textMoving() && shouldToggleText() &&
+        m_backgroundTaps)
+        toggleText();
+    return true;
+}
+
 bool BaseScriptController::spaceTogglesText() const { return shouldToggleText() && !m_background->pixmap().isNull(); }
 
 void BaseScriptController::takeSpaceForTextToggle(QWidget* control)
 {
-    if (qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) || qobject_cast<QAbstractItemView*>(control) ||
-        qobject_cast<Checkbox*>(control))
-        return;
+    // Every control of the page hears no Return while the text is out of sight; one that neither
+    // types nor picks with Space gives its Space to the toggle.
+    const bool keepsSpace = qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) ||
+                            qobject_cast<QAbstractItemView*>(control) || qobject_cast<Checkbox*>(control);
+    control->setProperty(basescriptcontroller::kSpaceToggles, !keepsSpace);
     control->installEventFilter(this);
 }
 
@@ -411,9 +444,16 @@ bool BaseScriptController::eventFilter(QObject* watched, QEvent* event)
 {
     // Space on a control of the page: the text toggle, not the control's press (the press and
     // the release both stop here, so that the button never goes down).
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != m_background) {
+    if (event->type() == QEvent::FocusIn && watched != m_background && watched->property(basescriptcontroller::kSpaceToggles).isValid())
+        m_lastPageKeys = qobject_cast<QWidget*>(watched);
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && watched != m_background &&
+        watched->property(basescriptcontroller::kSpaceToggles).isValid()) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && spaceTogglesText()) {
+        // The text out of sight (or on its way): no answer of it is pressed, however the keys
+        // came to it; the key does what a click on the picture does.
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && takeKeyWhileTextAway(*key)) return true;
+        if (key->key() == Qt::Key_Space && key->modifiers() == Qt::NoModifier && spaceTogglesText() &&
+            watched->property(basescriptcontroller::kSpaceToggles).toBool()) {
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat() && m_backgroundTaps) toggleText();
             return true;
         }

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -83,6 +84,16 @@ public:
     bool spaceTogglesText() const;
     bool backgroundRevealed() const { return m_backgroundRevealed; }
     void setBackgroundRevealed(bool revealed) { m_backgroundRevealed = revealed; }
+    // Whether the text is on its way out or back in now.
+    virtual bool textMoving() const { return m_textMoving; }
+    // Whether the page's text and its answers stand in sight, still: only then does a key answer
+    // the page. While the picture shows bare (or the text moves) Return, Enter and Space do what
+    // a click on the picture does, and no key chooses an answer the player has not seen.
+    bool textInSight() const { return !m_backgroundRevealed && !textMoving(); }
+    // Return, Enter or Space while the text is out of sight: a click on the picture's toggle
+    // when the picture takes clicks now (the text comes back), else nothing. Whether the key
+    // was taken so.
+    bool takeKeyWhileTextAway(const QKeyEvent& key);
     // How much of the text shows while it fades (1 shown, 0 away).
     double textAlpha() const { return m_textAlpha; }
     // Whether the picture takes clicks now (off while the text moves).
@@ -136,6 +147,12 @@ protected:
     // `alongside` (when given) fade back in when the text was away, out when it showed;
     // clicks on the picture wait until the fade is done.
     void fadeText(QWidget* background, QWidget* alongside, std::function<void(bool)> completion);
+    // The keys while the text is away: as it goes, the page's control that holds them gives them
+    // to the screen itself (the bare picture, which shows no ring) and is remembered; as it
+    // comes back they return to that control, else to the page's default action.
+    void keepKeysAsTextGoes();
+    void giveKeysBackAsTextComes();
+    void setTextMoving(bool moving) { m_textMoving = moving; }
     // Space pressed on `control` toggles the text instead of reaching the control. Not for a
     // control that types or picks with Space (a text field, a list, a box or a radio button).
     void takeSpaceForTextToggle(QWidget* control);
@@ -160,10 +177,13 @@ private:
     NotificationCenter::Token m_tutorialToken{};
     int m_position = 0;
     bool m_backgroundRevealed = false;
+    bool m_textMoving = false;
     double m_textAlpha = 1;
     bool m_backgroundTaps = true;
     // The page's control that held the keys when the text faded away (the screen holds them meanwhile).
     QPointer<QWidget> m_keysBeforeTextWent;
+    // The page's control that took the keys last.
+    QPointer<QWidget> m_lastPageKeys;
     // The right button's press on the picture (event time in ms), while it is held.
     quint64 m_debugPressTime = 0;
     bool m_debugPressed = false;

@@ -160,7 +160,7 @@ void BattleController::addInitialPreparation()
         for (const TreasurePtr& treasure : player->treasures().battleTreasures())
             if (treasure->isPickableFor(*battle())) pickable.append(treasure);
         if (!pickable.isEmpty()) {
-            auto* source = new TreasureDataSource(QStringLiteral("ListCell"));
+            auto* source = new TreasureDataSource();
             source->setTreasures(pickable);
             addListWithDataSource(source, QStringLiteral("Use Treasure"), false);
             if (QListView* list = chooseList()) {

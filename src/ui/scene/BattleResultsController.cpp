@@ -141,9 +141,12 @@ void BattleResultsController::initializeFromScript()
             view->setPixmap(QPixmap::fromImage(image));
             view->setVisible(!image.isNull());
         };
-        show(m_rightResult, maskedOutcome(ours, "BattleRightMaskNormal.jpg", false));
+        // The pictures at full strength; their reflections below them fade into the page. (The
+        // pictures' own masks melt half of each into the parchment: at the size the table leaves
+        // them they read faded.)
+        show(m_rightResult, ours);
         show(m_rightResultMirror, maskedOutcome(ours, "BattleRightMaskMirror.jpg", true));
-        show(m_leftResult, maskedOutcome(theirs, "BattleLeftMaskNormal.jpg", false));
+        show(m_leftResult, theirs);
         show(m_leftResultMirror, maskedOutcome(theirs, "BattleLeftMaskMirror.jpg", true));
     }
     finishLayoutAndShowScroll();

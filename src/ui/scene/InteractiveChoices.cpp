@@ -117,7 +117,7 @@ void InteractiveController::newChoice()
     case kChooseLeader: chooseLeaderWithCaptionDefaultSkill(caption, s.whatSkill()); break;
     case kChooseTreasure:
     case kChooseTreasures: {
-        auto* source = new TreasureDataSource(QStringLiteral("ListCell"));
+        auto* source = new TreasureDataSource();
         QList<TreasurePtr> treasures;
         const OSLValue& list = s.list();
         if (!list.isObjectOrList() && list.integer() == 0) {

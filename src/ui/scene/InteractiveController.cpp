@@ -934,7 +934,12 @@ void InteractiveController::keyPressEvent(QKeyEvent* event)
         BaseController::keyPressEvent(event);
         return;
     }
+    // The bare picture (or the text on its way): Return, Enter and Space do what a click on the
+    // picture does, and neither they nor an answer's number or letter answer unseen.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && takeKeyWhileTextAway(*event)) return;
     const QString text = event->text().toLower();
+    if (!textInSight() && text.size() == 1 && (text == QLatin1String("y") || text == QLatin1String("n") || text.at(0).isDigit()))
+        return;
     if (m_yesNoCount > 0 && (text == QLatin1String("y") || text == QLatin1String("n"))) {
         doYesNoValue(text == QLatin1String("y") ? 1 : 0);
         return;

@@ -411,6 +411,8 @@ void SceneController::toggleTextAll(bool all, std::function<void(bool)> completi
     const bool wasRevealed = backgroundRevealed();
     setBackgroundRevealed(!wasRevealed);
     if (!wasRevealed) hideAdviceAnimated(true);
+    // The keys come back with the text to the control that held them.
+    if (wasRevealed) giveKeysBackAsTextComes();
     if (GuidanceController* hud = scenecontroller::sceneHud(); hud && hud->baseController() == this) hud->showSceneText(wasRevealed, all);
     const double from = m_slide;
     const double to = wasRevealed ? 0 : 1;
@@ -426,6 +428,8 @@ void SceneController::toggleTextAll(bool all, std::function<void(bool)> completi
         self->m_toggling = false;
         self->setBackgroundTapsEnabled(true);
         if (!wasRevealed) {
+            // The text slid out of sight: its controls keep no keys (the bare picture does).
+            self->keepKeysAsTextGoes();
             NotificationCenter::defaultCenter().post(QStringLiteral("AdviceView:Reset"), self.data());
             self->showRecommendationsFor(0);
         }

@@ -45,6 +45,7 @@ public:
     // Puts the text off screen at once (before the screen comes in).
     void hideText();
     bool toggling() const { return m_toggling; }
+    bool textMoving() const override { return m_toggling || InteractiveController::textMoving(); }
     // Where the panel stands when it shows (of a parchment lowered below its anchor, the part
     // that shows above it), and how far it is slid away now (0 in place, 1 off screen).
     QRect panelFrame() const;

@@ -182,7 +182,7 @@ void SceneController::buildInfoView()
     auto* treasures = makeInfoList(QStringLiteral("Treasures"), panel);
     m_infoTreasures = treasures;
     column->addWidget(treasures, 2);
-    m_infoTreasureSource = new TreasureDataSource(QStringLiteral("ListCell"), panel);
+    m_infoTreasureSource = new TreasureDataSource(panel);
     m_infoTreasureSource->cooperateWithTableView(treasures);
     connect(treasures, &QAbstractItemView::clicked, this, &SceneController::treasureRowSelected);
     refreshInfoTreasures();

@@ -14,6 +14,7 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "utilities/Log.h"
@@ -22,6 +23,7 @@
 #include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QHash>
 #include <QSemaphore>
 #include <QSet>
@@ -300,6 +302,8 @@ MapView::MapView(MapScroller* scroller) : QWidget(scroller), m_scroller(scroller
     Q_UNUSED(factoryInstalled);
     setAccessibleName(QStringLiteral("Map"));
     connect(scroller, &MapScroller::tapped, this, &MapView::handleTap);
+    // The frame's keys: the destinations' ring while a goal is set.
+    scroller->installEventFilter(this);
     // The names keep clear of the balloons and cards placed over the map: laid out again as
     // one comes, moves or goes.
     connect(&PlacedCovers::shared(), &PlacedCovers::changed, this, qOverload<>(&QWidget::update));
@@ -330,12 +334,17 @@ void MapView::setGoal(int goal)
     if (goal == m_goal) return;
     m_goal = goal;
     m_cachedElements.reset();
+    m_keyed = -1;
+    // The frame is a stop of Tab while it offers destinations; else only a click gives it the keys.
+    m_scroller->setFocusPolicy(goal != 0 ? Qt::StrongFocus : Qt::ClickFocus);
+    update();
 }
 
 void MapView::forgetTaps()
 {
     m_currentZone = nullptr;
     m_cachedElements.reset();
+    m_keyed = -1;
     update();
 }
 
@@ -407,6 +416,13 @@ void MapView::paintEvent(QPaintEvent* event)
     p.translate(-m_scroller->contentOffset());
     p.scale(m_scroller->zoomScale(), m_scroller->zoomScale());
     drawAnnotations(p, p.transform().inverted().mapRect(QRectF(event->rect())));
+    // The keys' ring on the ringed destination, over everything the layer draws, the room of
+    // the ring kept around the destination's place.
+    if (m_goal != 0 && FocusRing::shows(m_scroller) && m_cachedElements && m_keyed >= 0 && m_keyed < m_cachedElements->size()) {
+        p.resetTransform();
+        const double room = FocusRing::kWidth + 2;
+        FocusRing::paint(p, elementRect(m_cachedElements->at(m_keyed)).adjusted(-room, -room, room, room));
+    }
 }
 
 void MapView::drawAnnotations(QPainter& p, const QRectF& exposed) const
@@ -1031,6 +1047,87 @@ QList<MapView::Element> MapView::accessibilityElements()
 }
 
 void MapView::activateElement(const Element& element) { handlePoint(element.center); }
+
+// --- Keys ----------------------------------------------------------------------------------------------
+
+bool MapView::stepKeyed(int arrowKey)
+{
+    const QList<Element>& elements = destinationElements();
+    if (elements.isEmpty()) return false;
+    if (m_keyed < 0 || m_keyed >= elements.size()) {
+        m_keyed = 0;
+    } else {
+        // The nearest destination that lies that way: the distance along the arrow counts once,
+        // the distance across it twice, so that the ring goes on in the arrow's line before it
+        // turns aside.
+        const QPointF from = elements.at(m_keyed).center;
+        int best = -1;
+        double bestScore = 0;
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            const QPointF d = elements.at(i).center - from;
+            double along = 0, across = 0;
+            switch (arrowKey) {
+            case Qt::Key_Left: along = -d.x(), across = d.y(); break;
+            case Qt::Key_Right: along = d.x(), across = d.y(); break;
+            case Qt::Key_Up: along = -d.y(), across = d.x(); break;
+            case Qt::Key_Down: along = d.y(), across = d.x(); break;
+            default: return false;
+            }
+            if (along < 1 || std::abs(across) > 2 * along) continue;
+            const double score = along + 2 * std::abs(across);
+            if (best < 0 || score < bestScore) best = int(i), bestScore = score;
+        }
+        if (best < 0) return false;
+        m_keyed = best;
+    }
+    // The ringed destination comes into sight.
+    const Element& keyed = elements.at(m_keyed);
+    const double zoom = m_scroller->zoomScale();
+    const double room = FocusRing::kWidth + 2;
+    const QRectF zoomed(keyed.center * zoom - QPointF(keyed.size.width(), keyed.size.height()) * zoom / 2, keyed.size * zoom);
+    m_scroller->scrollRectToVisible(zoomed.adjusted(-room, -room, room, room));
+    update();
+    return true;
+}
+
+bool MapView::tapKeyed()
+{
+    const QList<Element>& elements = destinationElements();
+    if (m_keyed < 0 || m_keyed >= elements.size()) return false;
+    // A copy: the tap may build the destinations anew.
+    const Element keyed = elements.at(m_keyed);
+    handleTap(keyed.center);
+    update();
+    return true;
+}
+
+bool MapView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_scroller || m_goal == 0) return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // The ring starts on the player clan's place, where the destination starts.
+        if (m_keyed < 0 && !destinationElements().isEmpty()) m_keyed = 0;
+        update();
+    } else if (event->type() == QEvent::FocusOut) {
+        update();
+    } else if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() & ~Qt::KeypadModifier) return QWidget::eventFilter(watched, event);
+        switch (key->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down: stepKeyed(key->key()); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (!key->isAutoRepeat()) tapKeyed();
+            return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QRectF MapView::elementRect(const Element& element) const
 {

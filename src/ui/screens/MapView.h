@@ -162,8 +162,22 @@ public:
     // The element's rectangle in this view's coordinates.
     QRectF elementRect(const Element& element) const;
 
+    // --- Keys ------------------------------------------------------------------------------------------
+    // While the map offers destinations (a goal is set) its frame is a stop of Tab and holds a
+    // ring on one destination: the arrow keys move the ring to the nearest destination that way,
+    // and Return or Space taps the map at the ringed one, as a click there does. The ring starts
+    // on the player clan's own place.
+    // The destination the ring is on: an index into destinationElements(), -1 for none.
+    int keyedElement() const { return m_keyed; }
+    // Moves the ring to the nearest destination from the ringed one in the direction of the arrow
+    // key (Left, Right, Up, Down); false when there is none that way.
+    bool stepKeyed(int arrowKey);
+    // A tap at the ringed destination; false when none is ringed.
+    bool tapKeyed();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor& tint) const;
@@ -181,6 +195,7 @@ private:
     bool m_forayHighlighting = false;
     int m_goal = 0;
     MapZone* m_currentZone = nullptr;
+    int m_keyed = -1;
 };
 
 namespace MapText {

@@ -142,7 +142,7 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
 
     m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_clanDataSource->cooperateWithTableView(m_tradeClans);
-    m_treasureDataSource = new TreasureDataSource(QStringLiteral("ListCell"), this);
+    m_treasureDataSource = new TreasureDataSource(this);
     m_treasureDataSource->cooperateWithTableView(m_treasures);
     for (auto [rows, none] : {std::pair<BaseDataSource*, StandardLabel*>{m_clanDataSource, m_noTradeClans}, {m_treasureDataSource, m_noTreasures}})
         rows->followRows(none, [rows = rows, none = none] { none->setVisible(rows->count() == 0); });

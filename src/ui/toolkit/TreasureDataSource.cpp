@@ -3,6 +3,8 @@
 
 #include "game/TreasureDefinition.h"
 
+TreasureDataSource::TreasureDataSource(QObject* parent) : BaseDataSource(QStringLiteral("TreasureCell"), parent) {}
+
 void TreasureDataSource::setTreasures(const QList<TreasurePtr>& treasures)
 {
     beginResetModel();

@@ -7,7 +7,9 @@
 class TreasureDataSource : public BaseDataSource {
     Q_OBJECT
 public:
-    using BaseDataSource::BaseDataSource;
+    // Its rows are the treasures' names alone ("TreasureCell"): a treasure has no picture of its
+    // own, and a row that kept a place for one would stand its name off from the list's edge.
+    explicit TreasureDataSource(QObject* parent = nullptr);
 
     const QList<TreasurePtr>& treasures() const { return m_treasures; }
     void setTreasures(const QList<TreasurePtr>& treasures);
