@@ -161,12 +161,19 @@ QMarginsF ManagementController::hudCorners() const
 QRectF ManagementController::pageRect() const
 {
     const QMarginsF corners = hudCorners();
-    return QRectF(rect()).adjusted(kPageInsetX + corners.left(), kPageInsetY, -kPageInsetX - corners.right(), -kPageInsetY - hudOverlap());
+    // Its foot comes down below a layout that reaches lower than the rim would stand (the phone's
+    // pages keep their room): the rim's line stays a gap below the layout's foot.
+    double foot = kPageInsetY;
+    if (m_hasPageMargins && pageBesideHudCorners())
+        foot = std::clamp(std::max(double(m_pageMargins.bottom()), std::ceil(kLowestFoot + kRimWidth / 2 + kFootGap)) - kRimWidth / 2 - kFootGap,
+                          kLowestFoot, kPageInsetY);
+    return QRectF(rect()).adjusted(kPageInsetX + corners.left(), kPageInsetY, -kPageInsetX - corners.right(), -foot - hudOverlap());
 }
 
 QMargins ManagementController::leastPageMargins()
 {
-    // The rim's inner edge, and a gap beyond it so that nothing touches the line.
+    // The rim's inner edge, and a gap beyond it so that nothing touches the line (nor its
+    // rounded corners).
     constexpr double kGap = 4;
     const int x = int(std::ceil(kPageInsetX + kRimWidth / 2 + kGap));
     const int y = int(std::ceil(kPageInsetY + kRimWidth / 2 + kGap));
@@ -180,11 +187,12 @@ void ManagementController::setPageMargins(const QMargins& margins)
     const QMarginsF corners = hudCorners();
     // A page whose rim runs where the layout's margins end would have its buttons stand across
     // the line (the phone's Build, Ritual and Sacrifice over the foot).
+    // (Not the map's page, which runs under the HUD's buttons as the ground of its map.)
     QMargins inside = margins;
-    if (!drawnBorderRect().isEmpty()) {
+    if (pageBesideHudCorners() && !drawnBorderRect().isEmpty()) {
         const QMargins least = leastPageMargins();
         inside = QMargins(std::max(margins.left(), least.left()), std::max(margins.top(), least.top()), std::max(margins.right(), least.right()),
-                          std::max(margins.bottom(), least.bottom()));
+                          std::max(margins.bottom(), int(std::ceil(kLowestFoot + kRimWidth / 2 + kFootGap))));
     }
     if (layout())
         layout()->setContentsMargins(inside.left() + int(std::ceil(corners.left())), inside.top(), inside.right() + int(std::ceil(corners.right())),

@@ -127,6 +127,10 @@ public:
     static constexpr double kPageInsetX = 16;
     static constexpr double kPageInsetY = 10;
     static constexpr double kRimWidth = 2.5;
+    // The page's foot comes down as far as kLowestFoot above the screen's foot (the HUD's strip)
+    // for a layout whose foot reaches lower than kPageInsetY, the rim's line kFootGap below it.
+    static constexpr double kLowestFoot = 2;
+    static constexpr double kFootGap = 1.5;
     static QMargins leastPageMargins();
     // The page's ink and its faded ink (captions).
     static QColor inkColor();
