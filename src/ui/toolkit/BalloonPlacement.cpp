@@ -522,7 +522,48 @@ QList<QRect> placesReachingBack(const DescriptionBox& box, const QList<QRect>& p
     return reaching;
 }
 
+namespace {
+bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool offGuardedBands);
+
+// The bands of the views under `root` that guard them (PointerGuard), less those by `tip`.
+QList<QRect> guardedBandsAway(const QList<QRect>& bands, QPointF tip)
+{
+    QList<QRect> away;
+    for (const QRect& band : bands)
+        if (!band.adjusted(-4, -4, 4, 4).contains(tip.toPoint())) away.append(band);
+    return away;
+}
+}  // namespace
+
 bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
+{
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
+    if (!box || !pointed) return placeClearKeeping(balloon, keepClear, true);
+    const DescriptionBox::Standing before = box->standing();
+    const bool moved = placeClearKeeping(balloon, keepClear, true);
+    if (box->pointsAt()) return moved;
+    // No way back keeps off the council's other seats: it stands where it would without them,
+    // and draws no pointer that runs along the row (its seat is marked instead).
+    box->standAs(before);
+    const bool movedAnyway = placeClearKeeping(balloon, keepClear, false);
+    if (box->pointsAt() && box->reach()) {
+        QWidget* root = balloon->parentWidget();
+        const QList<QRect> guarded = guardedBandsAway(obstaclesIn(root, balloon).guarded, *pointed);
+        const balloonplacement::ObstacleIndex bands(root->rect(), {&guarded});
+        balloonplacement::ReachTest along(*box, *pointed, bands);
+        if (along.crosses(balloon->geometry())) {
+            DescriptionBox::Standing none = box->standing();
+            none.reachTip.reset();
+            none.pointerHidden = true;
+            box->standAs(none);
+        }
+    }
+    return movedAnyway;
+}
+
+namespace {
+bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool offGuardedBands)
 {
     QWidget* root = balloon ? balloon->parentWidget() : nullptr;
     if (!root) return false;
@@ -558,10 +599,7 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
         for (const QRect& control : obstacles.controls)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
     // Nor does it run close over the council's other seats on its way to the one it ends on.
-    QList<QRect> guarded;
-    if (pointed)
-        for (const QRect& band : std::as_const(obstacles.guarded))
-            if (!band.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) guarded.append(band);
+    const QList<QRect> guarded = pointed && offGuardedBands ? guardedBandsAway(obstacles.guarded, *pointed) : QList<QRect>();
     const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words, &guarded});
     // And it reads as a pointer: it lies along no border drawn on the screen (a page's rim, a
     // map's frame), where it would read as part of the border, and is not far longer than a
@@ -659,5 +697,7 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
     else box->setPointerHidden(true);
     return true;
 }
+
+}  // namespace
 
 }  // namespace BalloonPlacement
