@@ -165,19 +165,17 @@ QRectF ManagementController::pageRect() const
     // pages keep their room): the rim's line stays a gap below the layout's foot.
     double foot = kPageInsetY;
     if (m_hasPageMargins && pageBesideHudCorners())
-        foot = std::clamp(std::max(double(m_pageMargins.bottom()), std::ceil(kLowestFoot + kRimWidth / 2 + kFootGap)) - kRimWidth / 2 - kFootGap,
-                          kLowestFoot, kPageInsetY);
+        foot = std::clamp(double(std::max(m_pageMargins.bottom(), leastPageMargins().bottom())) - kRimWidth / 2 - kFootGap, kLowestFoot, kPageInsetY);
     return QRectF(rect()).adjusted(kPageInsetX + corners.left(), kPageInsetY, -kPageInsetX - corners.right(), -foot - hudOverlap());
 }
 
 QMargins ManagementController::leastPageMargins()
 {
-    // The rim's inner edge, and a gap beyond it so that nothing touches the line (nor its
-    // rounded corners).
-    constexpr double kGap = 4;
-    const int x = int(std::ceil(kPageInsetX + kRimWidth / 2 + kGap));
-    const int y = int(std::ceil(kPageInsetY + kRimWidth / 2 + kGap));
-    return QMargins(x, y, x, y);
+    // Below the rim's top, above its lowest foot, each with a gap so that nothing touches the
+    // line. (At the sides each page keeps its controls in from the rim by its own margins.)
+    const int top = int(std::ceil(kPageInsetY + kRimWidth / 2 + kFootGap));
+    const int bottom = int(std::ceil(kLowestFoot + kRimWidth / 2 + kFootGap));
+    return QMargins(0, top, 0, bottom);
 }
 
 void ManagementController::setPageMargins(const QMargins& margins)
@@ -191,8 +189,7 @@ void ManagementController::setPageMargins(const QMargins& margins)
     QMargins inside = margins;
     if (pageBesideHudCorners() && !drawnBorderRect().isEmpty()) {
         const QMargins least = leastPageMargins();
-        inside = QMargins(std::max(margins.left(), least.left()), std::max(margins.top(), least.top()), std::max(margins.right(), least.right()),
-                          std::max(margins.bottom(), int(std::ceil(kLowestFoot + kRimWidth / 2 + kFootGap))));
+        inside = QMargins(margins.left(), std::max(margins.top(), least.top()), margins.right(), std::max(margins.bottom(), least.bottom()));
     }
     if (layout())
         layout()->setContentsMargins(inside.left() + int(std::ceil(corners.left())), inside.top(), inside.right() + int(std::ceil(corners.right())),
