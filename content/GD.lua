@@ -2,9 +2,10 @@
 -- file names it with baseChapter = "GD" and replaces whatever it must, key by key.
 local M, F = 77, 70   -- gender codes
 
--- What every clan template has unless it says otherwise.
+-- What every clan template has unless it says otherwise. The council is "the circle" in the
+-- clan's own words ("There is a vacancy on the clan circle.").
 local clanBase = {
-  culture = 3, mainDeity = 1, raidable = 1,
+  culture = 3, mainDeity = 1, raidable = 1, council = "circle",
   goods = 60, herds = 450, horses = 120, commoners = 500, warriors = 15,
   hasHorses = 1, maleChiefOdds = 70, magicAdd = 3,
   missiles = "arrows", missile = "arrow", terrify = "war horns",
@@ -52,7 +53,7 @@ return {
       chiefDaring = { 2, 3 }, knownFor = "their fierce raids on the valley herds" },
     { name = ".clanNames", clanGroup = 1, templateName = "goldenHall", _proto = riderBase,
       goods = 110, horses = 30, hasHorses = 0, maleChiefOdds = 40,
-      council = "elders", missiles = "sling stones", missile = "sling stone", terrify = "drums",
+      council = "elders' circle", missiles = "sling stones", missile = "sling stone", terrify = "drums",
       goodsMultiplier = 1.2, horsesMultiplier = 0.5, warCombat = { 3, 4 }, ritualMagic = { 4 },
       knownFor = "the golden hall where their elders feast" },
     { name = ".alternateNames", clanGroup = 2, templateName = "ferryGroup", _proto = clanBase,

@@ -935,7 +935,12 @@ const CouncilPage kCouncilPages[] = {{"Magic", screen_Magic, nullptr, false, 5},
                                      {"War", screen_War, nullptr, false, 5},
                                      {"Sacrifice", screen_Magic, "Sacrifice", false, 5},
                                      {"Relations", screen_Relations, nullptr, false, 5},
-                                     {"SacredTime", screen_SacredTime, nullptr, true, 7}};
+                                     {"SacredTime", screen_SacredTime, nullptr, true, 7},
+                                     // Remarks that found no place of their size clear of the
+                                     // phone's boxes and names: the chief's of one year (a long
+                                     // one), another seat's of another.
+                                     {"SacredTime9", screen_SacredTime, nullptr, true, 9},
+                                     {"SacredTime13", screen_SacredTime, nullptr, true, 13}};
 
 // Where the first line of a label's text puts its ink's top, in `root`'s coordinates: the text
 // block placed in the label's contents as its alignment places it (it may stand above the label

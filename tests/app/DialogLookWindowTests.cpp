@@ -3,7 +3,10 @@
 // dialog's cards draw whole lines of their details only; the ritual
 // dialog's candidates bead, when nothing can be previewed, is drawn faded as a disabled control is
 // and is no stop of the keys; the settings panel's version line stands apart from its notice; a
-// battle's outcome pictures show at full strength.
+// battle's outcome pictures show at full strength. What stands over a dialog leaves its words and
+// controls to the player: the tip's line to the leader sheet's skill buttons crosses none of the
+// sheet's words, no tip stays over the About card, the balloon that tells of a raid's chosen target
+// covers no control, and the caravan's clan list keeps its scroll bar off the choices beside it.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
@@ -19,7 +22,10 @@
 #include "ui/scene/BattleResultsController.h"
 #include "ui/shell/GameController.h"
 #include "ScreenPlayer.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
+#include "ui/help/InfoDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/screens/CardDetails.h"
@@ -28,12 +34,17 @@
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/ViewLayer.h"
+#include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
+#include "TutorialTestSupport.h"
 
 #include <QLabel>
 #include <QScreen>
 #include <QAbstractTextDocumentLayout>
 #include <QListView>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -58,6 +69,21 @@ protected:
         EXPECT_EQ(current(), dialogScreen) << button << " opens its dialog";
         keys.foldCard();
         return InstalledScreen<Dialog>(shell());
+    }
+
+    // The tips on, as a new player has them, from the next screen that asks for one.
+    static void tipsOn()
+    {
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    }
+    // The tip card that shows in the window, if any.
+    TutorialView* shownTip() const
+    {
+        for (TutorialView* view : window->root()->findChildren<TutorialView*>())
+            if (view->isVisible()) return view;
+        return nullptr;
     }
 
     // The mean difference per channel between two pictures of one size.
@@ -404,6 +430,171 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
     EXPECT_GE(gap, halfLine) << "the version's words and the notice's keep " << gap << " points apart";
     EXPECT_EQ(CutTexts(window.get()), QStringList());
     EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+}
+
+// The leader sheet, with the tips on, as the caravan dialog's LEADER bead opens it (the ritual's
+// CANDIDATES opens the same sheet, view only): the tip's line to the sheet's skill buttons crosses
+// none of the sheet's words (it ran from the tip over the dimmed dialog down across the sheet's
+// caption), and the tip covers none of them. Squares of the line's width and a point round it,
+// every point of its way between the tip and the buttons.
+TEST_P(DialogLookWindowTest, TheLeaderSheetsTipLineCrossesNoWordsOfTheSheet)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ChooseLeaderBeadButton* bead = dialog->chooseLeaderButton();
+    ASSERT_TRUE(bead->isVisible() && bead->isEnabled()) << "the caravan's leader can be chosen";
+    tipsOn();
+    click(bead);
+    SettleEventsAndAnimations();
+    ChooseLeaderDialog* sheet = dialog->chooseLeaderDialog();
+    ASSERT_NE(sheet, nullptr);
+    TutorialCallout* line = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (line = window->root()->findChild<TutorialCallout*>()) && line->isVisible(); }, 3000))
+        << "the tip points at the skill buttons";
+    SettleEventsAndAnimations();
+    TutorialView* tip = shownTip();
+    ASSERT_NE(tip, nullptr);
+    const QPoint origin = line->parentWidget()->mapTo(line->window(), QPoint());
+    const QRectF card = QRectF(tip->geometry()).adjusted(-2, -2, 2, 2);
+    const QPointF from = line->origin(), to = line->tip();
+    QList<QRect> along;
+    const int steps = std::max(1, int(std::ceil(QLineF(from, to).length())));
+    for (int step = 0; step <= steps; ++step) {
+        const QPointF at = from + (to - from) * (double(step) / steps);
+        if (card.contains(at)) continue;
+        along.append(QRectF(at.x() + origin.x() - 1.5, at.y() + origin.y() - 1.5, 3, 3).toAlignedRect());
+    }
+    ASSERT_FALSE(along.isEmpty()) << "the line shows beyond the tip";
+    const QStringList crossed = WordsUnder(window.get(), line, along);
+    SaveScreenshot(window.get(), QStringLiteral("window-leader-sheet-tip-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(crossed.join(QLatin1Char('\n')).toStdString(), "") << "the line crosses them";
+    EXPECT_EQ(UnderCover(window.get(), tip).join(QLatin1Char('\n')).toStdString(), "") << "the tip covers them";
+}
+
+// The About card opened from the main menu while the first tip points at its button: the tip
+// has done its work and stays over none of the card's words and buttons (it stood over CLOSE).
+TEST_P(DialogLookWindowTest, NoTipStaysOverTheAboutCard)
+{
+    tipsOn();
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([this] { return shownTip() != nullptr; }, 3000)) << "the menu's first tip";
+    SettleEventsAndAnimations();
+    click(window->mainMenu()->introButton());
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->infoCard() != nullptr; }, 3000)) << "About opens its card";
+    SettleEventsAndAnimations();
+    InfoDialogController* about = window->mainMenu()->infoCard();
+    SaveScreenshot(window.get(), QStringLiteral("window-about-tips-%1").arg(DeviceProfile::current().name));
+    ASSERT_TRUE(about->closeButton()->isVisible());
+    // The card's page, whose words are a browser's, and its buttons: no tip or tip's line stands
+    // anywhere over them.
+    const QRect card(about->animatableContent()->mapTo(window->root(), QPoint()), about->animatableContent()->size());
+    for (TutorialView* tip : window->root()->findChildren<TutorialView*>()) {
+        if (!tip->isVisible()) continue;
+        const QRect at(tip->mapTo(window->root(), QPoint()), tip->size());
+        EXPECT_FALSE(at.intersects(card)) << "a tip (" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                          << ") over the card (" << card.x() << "," << card.y() << " " << card.width() << "x"
+                                          << card.height() << ")";
+    }
+    for (TutorialCallout* line : window->root()->findChildren<TutorialCallout*>())
+        EXPECT_FALSE(line->isVisible() && card.contains(line->parentWidget()->mapTo(window->root(), line->origin().toPoint())))
+            << "a tip's line starts over the card";
+    const QStringList covered = CoveredControls(window.get());
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+}
+
+// The raid dialog with a target chosen in its list: the balloon that tells of the clan covers
+// none of the dialog's controls (it stood over RAID, and over the ends of the rows beside the
+// chosen one) and none of its words; its pointer touches the chosen row alone.
+TEST_P(DialogLookWindowTest, TheRaidTargetsBalloonCoversNoControl)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<RaidDialogController>(screen_War, "Raid", screen_Raid);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QListView* targets = dialog->raidableClans();
+    ASSERT_GE(targets->model()->rowCount(), 2) << "clans to raid";
+    int looked = 0;
+    for (int row = 0; row < targets->model()->rowCount(); ++row) {
+        const QModelIndex index = targets->model()->index(row, 0);
+        targets->scrollTo(index);
+        SettleEventsAndAnimations();
+        const QRect at = targets->visualRect(index);
+        if (!targets->viewport()->rect().contains(at.center())) continue;
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, targets->viewport(), at.center()));
+        SettleEventsAndAnimations();
+        DescriptionBox* balloon = dialog->explanation();
+        if (!balloon || !balloon->isVisible()) continue;
+        ++looked;
+        // Its pointer touches the row it tells of, and that row alone.
+        const QRect list(targets->mapTo(window->root(), QPoint()), targets->size());
+        const QString itsRow = QStringLiteral("row %1 of QListView at (%2,%3 %4x%5)").arg(row).arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height());
+        QStringList under;
+        for (const QString& fault : UnderCover(window.get(), balloon))
+            if (!fault.contains(itsRow)) under << fault;
+        if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-raid-target-balloon-%1-%2").arg(DeviceProfile::current().name).arg(row));
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "row " << row << ": the balloon covers them";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+    }
+    EXPECT_GE(looked, 2) << "targets whose balloon showed";
+}
+
+// The caravan dialog: a scroll bar that shows (the clan list's, the choices') stands over none
+// of the dialog's controls (the clan list's stood over the Trade and New Route buttons beside
+// it on the phone), and every control a click at its middle reaches.
+TEST_P(DialogLookWindowTest, TheCaravansScrollBarsStandOverNoControl)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    QStringList under;
+    int bars = 0;
+    for (QScrollBar* bar : dialog->findChildren<QScrollBar*>()) {
+        if (!bar->isVisible() || bar->maximum() <= bar->minimum()) continue;
+        ++bars;
+        const QRect barAt = inRoot(bar);
+        for (QAbstractButton* control : dialog->findChildren<QAbstractButton*>()) {
+            if (!control->isVisible() || !control->isEnabled()) continue;
+            const QRect shown = inRoot(control) & QRect(control->parentWidget()->mapTo(root, QPoint()), control->parentWidget()->size());
+            if (shown.intersects(barAt))
+                under << QStringLiteral("%1 (%2,%3 %4x%5) under the scroll bar of %10 at %6,%7 %8x%9")
+                             .arg(control->accessibleName()).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                             .arg(barAt.x()).arg(barAt.y()).arg(barAt.width()).arg(barAt.height())
+                             .arg(bar->parentWidget() && bar->parentWidget()->parentWidget() ? bar->parentWidget()->parentWidget()->accessibleName() : QString());
+        }
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-caravan-bars-%1").arg(DeviceProfile::current().name));
+    // (On the phone the clan list scrolls; the tablet has room for all.)
+    if (GameUI::smallLayout()) {
+        EXPECT_GE(bars, 1) << "a list or the choices scroll";
+    }
+    EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "");
+    const QStringList covered = CoveredControls(window.get()) + CutTexts(window.get());
+    EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

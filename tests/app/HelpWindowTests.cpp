@@ -396,6 +396,43 @@ TEST_P(HelpWindowTest, TheHelpButtonStandsBesideEachManagementPageNeverAcrossIts
     }
 }
 
+// Sacred Time's help, opened by a click on the HUD's "?" and closed by Escape in a game resumed
+// there: the keys come back where they were, to the "?" the click left them on while it shows,
+// else to a control of the page, with their ring shown in the window; and Tab goes on from there
+// over shown controls, each with its ring.
+TEST_P(HelpWindowTest, AfterSacredTimesHelpTheKeysComeBackWithTheirRing)
+{
+    savedGame(21, true);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return current() == screen_SacredTime; }, 3000)) << "the game resumes at Sacred Time";
+    SettleEventsAndAnimations();
+    QWidget* help = shell()->guidance()->helpButton();
+    ASSERT_NE(openHelpByClick(), nullptr);
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([this] { return shell()->helpScreen() == nullptr; }, 3000)) << "Escape closes the help";
+    SettleEventsAndAnimations();
+    QWidget* back = focused();
+    ASSERT_NE(back, nullptr) << "nothing holds the keys after the help";
+    if (help->isVisible()) {
+        EXPECT_EQ(back, help) << "after the help the keys are on " << keyplayer::named(back);
+    } else {
+        EXPECT_TRUE(shell()->installedScreen()->isAncestorOf(back)) << "after the help the keys are on " << keyplayer::named(back);
+    }
+    EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, back)) << "no ring shows on " << keyplayer::named(back);
+    for (int press = 0; press < 3; ++press) {
+        key(Qt::Key_Tab);
+        SettleEventsAndAnimations();
+        QWidget* at = focused();
+        ASSERT_NE(at, nullptr) << "Tab leaves the keys nowhere";
+        EXPECT_TRUE(at->isVisible() && !at->visibleRegion().isEmpty()) << "Tab rests on an unseen " << keyplayer::named(at);
+        EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, at)) << "no ring shows on " << keyplayer::named(at);
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-help-sacred-closed-%1").arg(DeviceProfile::current().name));
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, HelpWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

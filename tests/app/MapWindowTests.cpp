@@ -4,7 +4,8 @@
 // strip): every name it draws lies whole in the part that shows, and so does every zone's
 // picture, or it is not drawn. The Map screen tells its scale. The council's advice over a page
 // or a dialog with a map lies over none of the map's names, nor does it once the map moves
-// under it. A dialog's map behind its button takes the place of the controls it stands over.
+// under it. A dialog's map behind its button takes the place of the controls it stands over. The
+// Map screen's Explore stands on the map or off its frame, and its scale reads on any ground.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -32,6 +33,7 @@
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractAnimation>
@@ -418,6 +420,126 @@ TEST_P(MapWindowTest, TheMapScreenShowsItsScale)
                                             << "," << inside.y() << " " << inside.width() << "x" << inside.height() << ")";
     }
     SaveScreenshot(window.get(), QStringLiteral("window-map-scale-%1").arg(DeviceProfile::current().name));
+}
+
+// The Map screen's Explore button, where the player finds it beside the map: it stands wholly on
+// the map inside its frame, its focus ring too, or wholly off the frame, never across it (on the
+// tablet it stood across the frame's right side).
+TEST_P(MapWindowTest, TheExploreButtonStandsOnTheMapOrOffItsFrame)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    QWidget* explore = shell()->guidance()->exploreButton();
+    ASSERT_TRUE(explore && explore->isVisible()) << "the Map screen offers Explore";
+    const double ring = std::ceil(FocusRing::kWidth) + 1;
+    const QRectF button = inRoot(explore).adjusted(-ring, -ring, ring, ring);
+    const QRectF shows = mapShows(*map);
+    const QRectF frame = inRoot(map->mapFrame());
+    SaveScreenshot(window.get(), QStringLiteral("window-map-explore-%1").arg(DeviceProfile::current().name));
+    EXPECT_TRUE(shows.contains(button) || !frame.intersects(button))
+        << "Explore with its ring (" << button.x() << "," << button.y() << " " << button.width() << "x" << button.height()
+        << ") across the map's frame (" << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height()
+        << "; the map shows in " << shows.x() << "," << shows.y() << " " << shows.width() << "x" << shows.height() << ")";
+}
+
+// The scale's words on the Map screen read on whatever ground of the map lies beneath them (a
+// road, a river, the grass's strokes ran through "14 km"): round every letter, as round the map's
+// own names, the window shows a ground of its own that stands apart from the letters' colour,
+// whatever the map shows there. Measured on the window's pixels at the label's place, at two
+// places of the map dragged under it: those two pixels outside the letters' ink (the label
+// rendered alone, scaled as the window shows it) differ in lightness from the letters' colour by
+// at least a quarter of the scale, all but a few, and change little as the map moves beneath.
+TEST_P(MapWindowTest, TheScaleReadsOnAnyGroundOfTheMap)
+{
+    savedGame(431);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* info = shell()->guidance()->mapInfo();
+    ASSERT_TRUE(info && info->isVisible());
+    QList<QLabel*> labels;
+    for (QLabel* label : info->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) labels << label;
+    ASSERT_EQ(labels.size(), 2) << "the scale in kilometres and in miles";
+    const auto lightness = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    const double scale = window->view()->scale();
+
+    // Each label's pixels two pixels outside its ink, found on the label rendered alone.
+    QList<QList<QPoint>> rings;
+    for (QLabel* label : labels) {
+        const QSize shownSize = windowlook::shownAt(*window, label).size();
+        QImage own((QSizeF(label->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        own.setDevicePixelRatio(scale);
+        own.fill(Qt::transparent);
+        label->render(&own, QPoint(), QRegion(), QWidget::DrawChildren);
+        own.setDevicePixelRatio(1);
+        own = own.scaled(shownSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QRgb ink = label->palette().color(QPalette::WindowText).rgb();
+        // The letters' ink, their blurred edges and thin strokes included: what the label paints,
+        // nearer the letters' colour than white (a light ground round them is not ink).
+        const auto inked = [&](int x, int y) {
+            const QRgb p = own.pixel(x, y);
+            return qAlpha(p) > 24 && lightness(qUnpremultiply(p)) < (lightness(ink) + 255) / 2;
+        };
+        const auto inkWithin = [&](int x, int y, int d) {
+            for (int dy = -d; dy <= d; ++dy)
+                for (int dx = -d; dx <= d; ++dx)
+                    if (inked(x + dx, y + dy)) return true;
+            return false;
+        };
+        // Two pixels from the ink: beyond the blur of the letters' edges, which the window's
+        // scaling mixes with what lies round them.
+        QList<QPoint> ring;
+        for (int y = 2; y + 2 < own.height(); ++y)
+            for (int x = 2; x + 2 < own.width(); ++x)
+                if (!inkWithin(x, y, 1) && inkWithin(x, y, 2)) ring << QPoint(x, y);
+        ASSERT_GT(ring.size(), 20) << label->text().toStdString() << ": letters drawn";
+        rings << ring;
+    }
+
+    // The window's pixels there, with the map as it opened and dragged a good way.
+    const auto grounds = [&] {
+        QList<QImage> shown;
+        for (QLabel* label : labels) shown << windowlook::shownAt(*window, label).convertToFormat(QImage::Format_RGB32);
+        return shown;
+    };
+    const QList<QImage> before = grounds();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-scale-ground-%1").arg(DeviceProfile::current().name));
+    const QPointF offset = map->mapScroller()->contentOffset();
+    // Up and to the left, by most of what shows: another part of the land beneath the scale.
+    const QSizeF shows = mapShows(*map).size();
+    drag(*map, (QPointF(-shows.width(), -shows.height()) * 0.6 * scale).toPoint());
+    ASSERT_NE(map->mapScroller()->contentOffset(), offset) << "the map moved";
+    const QList<QImage> after = grounds();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-scale-ground-dragged-%1").arg(DeviceProfile::current().name));
+
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString text = labels[i]->text();
+        const double ink = lightness(labels[i]->palette().color(QPalette::WindowText).rgb());
+        for (const QImage& shown : {before[i], after[i]}) {
+            qsizetype faint = 0;
+            for (const QPoint& at : rings[i])
+                if (std::abs(lightness(shown.pixel(at)) - ink) < 64) ++faint;
+            EXPECT_LE(faint * 50, rings[i].size()) << text.toStdString() << ": " << faint << " of the " << rings[i].size()
+                                                   << " pixels round its letters are near their colour";
+        }
+        double change = 0;
+        for (const QPoint& at : rings[i]) change += std::abs(lightness(before[i].pixel(at)) - lightness(after[i].pixel(at)));
+        change /= double(rings[i].size());
+        EXPECT_LT(change, 12) << text.toStdString() << ": round its letters the window changes by " << change
+                              << " in lightness on average as the map moves beneath";
+    }
 }
 
 // How far the window's pixels where `widget` is differ from the widget's own painting there (the

@@ -32,6 +32,8 @@
 #include <QAbstractSlider>
 #include <QLineEdit>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -389,6 +391,73 @@ TEST_P(SeasonWindowTest, ANewGameThroughItsFirstYearByKeysAlone)
     EXPECT_GT(keys.cards, 0) << "a tip card came and was folded by keys";
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// Sacred Time's page as a game saved there resumes, in the window at three quarters of the
+// game's size: each area's row (its name and its boxes) shows whole in the page's view, clear of
+// the page's buttons below, or waits wholly below the view for the page to scroll (its scroll
+// bar showing): none is cut at the view's foot; the forecast under the rows shows whole or not
+// at all until the page scrolls (no line cut at the view's foot); and the window draws them
+// where they are. (On the tablet the forecast reads on under the rows from a whole first line.)
+TEST_P(SeasonWindowTest, SacredTimesAreasShowWholeAboveThePagesButtons)
+{
+    savedGame(7, true);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([] { return current() == int(screen_SacredTime); }, 3000)) << "the game resumes at Sacred Time";
+    settle();
+    auto* page = shell()->findChild<SacredTimeScreenController*>();
+    ASSERT_NE(page, nullptr);
+    QWidget* viewport = page->scroller()->viewport();
+    ASSERT_TRUE(viewport->isVisible());
+    const QRectF view = inRoot(viewport);
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    QList<const QWidget*> buttons;
+    for (const QWidget* button : {static_cast<QWidget*>(page->sagaButton()), static_cast<QWidget*>(page->proceedButton())})
+        if (button->isVisible()) buttons << button;
+    ASSERT_FALSE(buttons.isEmpty());
+    bool below = false;
+    for (int area = 1; area <= SacredTimeScreenController::kAreas; ++area) {
+        const QString name = SacredTimeScreenController::areaName(area);
+        SCOPED_TRACE(name.toStdString());
+        QList<const QWidget*> parts{page->areaLabel(area)};
+        for (int level = 1; level <= SacredTimeScreenController::kLevels; ++level)
+            if (page->checkbox(area, level)->isVisible()) parts << page->checkbox(area, level);
+        for (const QWidget* part : parts) {
+            const QRectF at = inRoot(part);
+            const auto* label = qobject_cast<const QLabel*>(part);
+            const std::string named = (label ? label->text() : part->accessibleName()).toStdString();
+            // Below the view, a row waits for the page to scroll; showing, it shows whole.
+            if (at.top() >= view.bottom()) {
+                below = true;
+                continue;
+            }
+            EXPECT_TRUE(view.contains(at)) << named << " " << text(at) << " is cut by the page's view " << text(view);
+            for (const QWidget* button : buttons)
+                EXPECT_FALSE(at.intersects(inRoot(button))) << named << " lies under " << button->accessibleName().toStdString();
+        }
+    }
+    QLabel* forecast = page->forecastText();
+    ASSERT_FALSE(forecast->text().isEmpty()) << "the year has its forecast";
+    const QRectF told = inRoot(forecast);
+    if (GameUI::smallLayout()) {
+        EXPECT_TRUE(view.contains(told) || told.top() >= view.bottom()) << "the forecast " << text(told) << " is cut by the page's view " << text(view);
+    } else {
+        // The tablet's view has room for the forecast to read on under the rows, and scrolls.
+        EXPECT_LE(told.top() + QFontMetricsF(forecast->font()).lineSpacing(), view.bottom())
+            << "the forecast " << text(told) << " starts with a line cut by the page's view " << text(view);
+    }
+    const QScrollBar* bar = page->scroller()->verticalScrollBar();
+    if (below || bar->maximum() > 0) {
+        EXPECT_TRUE(bar->isVisible() && bar->maximum() > 0) << "what does not show is reached by no scroll bar";
+    }
+    const QStringList faults = MisdrawnWidgets(window.get()) + CutTexts(window.get());
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+    SaveScreenshot(window.get(), QStringLiteral("window-sacred-areas-%1").arg(DeviceProfile::current().name));
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SeasonWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

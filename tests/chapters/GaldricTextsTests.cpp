@@ -17,6 +17,7 @@
 #include "playerclan/PlayerClan.h"
 #include "script/SceneTriggers.h"
 #include "TestSupport.h"
+#include "utilities/DataRecord.h"
 #include "utilities/Dice.h"
 
 #include <gtest/gtest.h>
@@ -241,6 +242,33 @@ TEST_F(GaldricTextsTest, TheSynopsisTellsHowTheGameEndedOrWhatTheClanIsKnownFor)
     game->setWinLose(kGameWon);
     Game::setVariableToInteger(QStringLiteral("quelmir"), 1);
     EXPECT_EQ(game->synopsis(), game->Game::synopsis());
+}
+
+// Every clan blueprint of the sample names its council in a word the council's sentences read
+// with ("When the clan circle is incomplete…"), none leaving it to the word kept for content that
+// names none, a plural that reads "the clan rulers is"; and the Clan screen's line on an empty
+// seat, composed on the player's clan, names it so.
+TEST_F(GaldricTextsTest, EveryClanNamesItsCouncilInAWordItsSentencesReadWith)
+{
+    const QVariantList blueprints = game->chapter().clans();
+    ASSERT_FALSE(blueprints.isEmpty());
+    for (const QVariant& each : blueprints) {
+        const QVariantMap blueprint = each.toMap();
+        const QString name = stringFromProto(blueprint, QStringLiteral("name"));
+        const QString council = stringFromProto(blueprint, QStringLiteral("council"));
+        EXPECT_FALSE(council.trimmed().isEmpty()) << name.toStdString() << " names no council";
+        EXPECT_FALSE(council.endsWith(QLatin1Char('s'))) << name.toStdString() << "'s council \"" << council.toStdString() << "\" is no single body";
+    }
+    ASSERT_GT(clan->ring(kMaxRing), 0) << "a new game's council is whole";
+    clan->vacateRing(kMaxRing);
+    const QString line = clan->ringText();
+    EXPECT_EQ(line, QStringLiteral("There is a vacancy on the clan %1.").arg(clan->council()));
+    EXPECT_FALSE(line.contains(QLatin1String("rulers"))) << line.toStdString();
+    for (const char* sentence : {"When the clan <.council> is incomplete, our Sacred Time magic is weaker.",
+                                 "I’ll go along with the <.council>’s decision."}) {
+        const QString read = Game::replacePlaceholdersIn(QString::fromUtf8(sentence));
+        EXPECT_FALSE(read.contains(QLatin1String("rulers")) || read.contains(QLatin1String("<.council>"))) << read.toStdString();
+    }
 }
 
 TEST_F(GaldricTextsTest, SharingTextsAndFixedAnswers)

@@ -654,4 +654,51 @@ TEST(AdviceBalloonPlacement, WhereOnlyAWayAlongThePagesRimReachesBackThePointerR
     }
 }
 
+// A page's rows of controls fill all but a column at its right narrower than the balloon, and the
+// speaker stands below them, so that every way back to it crosses them: the balloon wraps its
+// words narrower to take the column, and stands there with no pointer (its speaker is marked
+// instead) rather than over the rows. A rim the page draws, a line the balloon is kept off, it crosses
+// only where no place off it is clear: down the column's middle it leaves no room off it; at the
+// column's left edge the column right of it takes the balloon.
+TEST(AdviceBalloonPlacement, WhereOnlyANarrowRoomIsClearTheBalloonTakesItWithoutAPointerRatherThanCoverThePage)
+{
+    const struct {
+        const char* what;
+        double rimAt;  // where across the free column the rim runs down (none when negative)
+        bool across;
+    } cases[] = {{"no rim", -1, false}, {"a rim down the column's middle", 0.5, true}, {"a rim at the column's left edge", 0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget screen;
+        screen.resize(600, 400);
+        screen.show();
+        auto* box = new DescriptionBox(QStringLiteral("A remark of a good many words, long enough for several lines of text in its balloon."), 'A',
+                                       QPointF(100, 396), DescriptionBox::AbovePoint, &screen);
+        box->show();
+        ASSERT_TRUE(box->pointsAt());
+        const int column = box->width() - 40;
+        const QRect free(598 - column, 2, column, 396);
+        // The page's rows of boxes, edge to edge.
+        for (int y = 2; y < 384; y += 42) {
+            auto* row = new QPushButton(QStringLiteral("Row"), &screen);
+            row->setGeometry(QRect(QPoint(2, y), QPoint(free.left() - 1, std::min(y + 41, 384))));
+            row->show();
+        }
+        box->raise();
+        QList<QRect> rim;
+        if (c.rimAt >= 0) rim << QRect(free.left() + int(c.rimAt * free.width()), 0, 1, 400);
+        ASSERT_LT(box->geometry().left(), free.left()) << "it starts over the rows";
+        BalloonPlacement::placeClear(box, {}, rim);
+        const QStringList under = UnderCover(&screen, box);
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "the balloon covers the rows";
+        EXPECT_TRUE(free.contains(box->geometry())) << "it stands in the free column";
+        EXPECT_FALSE(box->pointsAt()) << "no pointer back over the rows";
+        EXPECT_TRUE(!box->reach() || !box->reach()->isVisible());
+        if (!rim.isEmpty()) {
+            EXPECT_EQ(box->geometry().intersects(rim.first()), c.across) << "across the rim";
+        }
+        delete box;
+    }
+}
+
 }  // namespace

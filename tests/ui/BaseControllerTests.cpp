@@ -69,6 +69,21 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return window->findChildren<DescriptionBox*>();
     }
+    // The balloon of `row` points into that row and covers none of the list's rows.
+    void expectBesideItsRow(ClanListScreen* screen, int row, const char* what)
+    {
+        DescriptionBox* box = screen->explanation();
+        ASSERT_NE(box, nullptr) << what;
+        const QPoint origin = screen->list->viewport()->mapTo(window.get(), QPoint());
+        const QRect itsRow = screen->list->visualRect(screen->source->index(row, 0)).translated(origin);
+        const std::optional<QPointF> tip = box->pointsAt();
+        ASSERT_TRUE(tip.has_value()) << what << ": the balloon points";
+        EXPECT_TRUE(QRectF(itsRow).adjusted(-1, -1, 1, 1).contains(*tip)) << what << ": it points at " << tip->x() << "," << tip->y();
+        for (int other = 0; other < screen->source->rowCount(); ++other) {
+            const QRect r = screen->list->visualRect(screen->source->index(other, 0)).translated(origin);
+            EXPECT_FALSE(box->geometry().intersects(r)) << what << ": the balloon lies over row " << other;
+        }
+    }
     void clickRow(QAbstractItemView* list, int row)
     {
         const QRect rect = list->visualRect(list->model()->index(row, 0));
@@ -90,11 +105,10 @@ TEST_F(BaseControllerTest, AClanRowOpensItsBalloonAndASecondClickClosesIt)
     EXPECT_EQ(box->parentWidget(), window.get()) << "balloons go to the root view";
     EXPECT_EQ(box->descriptionLabel()->text(), others[1]->explanationWithDetail(2));
     EXPECT_EQ(box->style(), 'G');
-    // The list stands in the left half: the balloon is right of the row, 20 points inside it.
+    // The list stands in the left half: the balloon points at the row from its right, and stands
+    // clear of the list's rows (it stood 20 points inside them, over the row's end).
     EXPECT_EQ(box->side(), DescriptionBox::RightOfPoint);
-    const QRect row = screen->list->visualRect(screen->source->index(1, 0));
-    const QPoint anchor = screen->list->viewport()->mapTo(window.get(), QPoint(row.left() + row.width() - 20, 0));
-    EXPECT_EQ(box->x(), anchor.x());
+    expectBesideItsRow(screen, 1, "left half");
     EXPECT_EQ(screen->selectedRow(), 1u);
     EXPECT_EQ(screen->selectedTable(), screen->list);
 
@@ -148,13 +162,7 @@ TEST_F(BaseControllerTest, RowBalloonsStandBesideOrAboveAndBelowTheirRows)
         clickRow(screen->list, c.row);
         ASSERT_NE(screen->explanation(), nullptr) << c.what;
         EXPECT_EQ(screen->explanation()->side(), c.side) << c.what;
-        const QRect row = screen->list->visualRect(screen->source->index(c.row, 0));
-        const QPoint top = screen->list->viewport()->mapTo(window.get(), row.topLeft());
-        if (c.side == DescriptionBox::LeftOfPoint) { EXPECT_EQ(screen->explanation()->geometry().right() + 1, top.x()); }
-        if (c.side == DescriptionBox::BelowPoint) { EXPECT_EQ(screen->explanation()->y(), top.y() + row.height() - 8); }
-        if (c.side == DescriptionBox::AbovePoint) {
-            EXPECT_EQ(screen->explanation()->geometry().bottom() + 1, top.y() + 8);
-        }
+        expectBesideItsRow(screen, c.row, c.what);
     }
     // No text, no balloon.
     ClanListScreen* screen = makeScreen(QRect(40, 80, 300, 400));

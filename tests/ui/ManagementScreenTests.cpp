@@ -312,7 +312,7 @@ TEST_F(ManagementScreenTest, TheClanScreensCouncilLineTellsTheEmptySeat)
         std::initializer_list<int> vacated;
         const char* line;
     } cases[] = {
-        {{7}, "There is a vacancy on the clan rulers."},
+        {{7}, "There is a vacancy on the clan circle."},
         {{3, 1}, "There is no chief."},
     };
     for (const auto& c : cases) {

@@ -89,7 +89,7 @@ QWidget* CaravanDialogController::buildTradeItems()
 
     // A row a commodity: its name, then the sell and buy boxes.
     auto* grid = new QGridLayout();
-    grid->setHorizontalSpacing(big ? 12 : 6);
+    grid->setHorizontalSpacing(big ? 12 : 4);
     grid->setVerticalSpacing(big ? 2 : 0);
     grid->addWidget(makeInk(QStringLiteral("Sell"), items, true), 0, 1);
     grid->addWidget(makeInk(QStringLiteral("Buy"), items, true), 0, 2);
@@ -135,7 +135,10 @@ void CaravanDialogController::buildControls()
 {
     const bool big = GameUI::bigLayout();
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(big ? 24 : 12, big ? 16 : 6, big ? 24 : 12, big ? 36 : 18);
+    // The small layout's row of the clan list, the choices and the escort fills the page: its
+    // sides keep a narrow margin, so that every part has its whole width (squeezed, the list
+    // kept its width and ran under the choices beside it, its scroll bar over their buttons).
+    page->setContentsMargins(big ? 24 : 4, big ? 16 : 6, big ? 24 : 4, big ? 36 : 18);
     page->setSpacing(big ? 6 : 2);
 
     auto* top = new QHBoxLayout();
@@ -153,7 +156,7 @@ void CaravanDialogController::buildControls()
     }
 
     auto* middle = new QHBoxLayout();
-    middle->setSpacing(big ? 12 : 4);
+    middle->setSpacing(big ? 12 : 2);
     m_clanList = PageLists::makeList(this, QStringLiteral("Clans"));
     m_clanList->setFixedWidth(clanColumnWidth());
 
@@ -194,7 +197,8 @@ void CaravanDialogController::buildControls()
     auto* sliders = new QVBoxLayout();
     sliders->setSpacing(big ? 6 : 2);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
-        slider->setMinimumWidth(big ? 170 : 130);
+        // On the small layout as narrow as its words and buttons allow.
+        if (big) slider->setMinimumWidth(170);
         sliders->addWidget(slider);
     }
     m_caravanSize = new SegmentHolder(this);
@@ -230,7 +234,7 @@ void CaravanDialogController::buildControls()
         if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
         leaderColumn->addStretch(1);
         auto* escort = new QHBoxLayout();
-        escort->setSpacing(6);
+        escort->setSpacing(2);
         escort->addLayout(leaderColumn);
         escort->addLayout(sliders, 1);
         auto* right = new QVBoxLayout();

@@ -110,8 +110,12 @@ void InfoDialogController::viewDidAppear()
     });
     UIViewCorvel::showFromRightWithDuration(m_manualButton, d, 2 * d);
     UIViewCorvel::showFromRightWithDuration(m_tutorialButton, d, 2.5 * d);
-    // The card that points the player at this info card has done its work.
-    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->suppressCardWithID(QString::fromLatin1(kInfoCardTipID));
+    // The card that points the player at this info card has done its work; and a tip of the menu
+    // beneath, which speaks of the menu's buttons, would stand over the card's words and buttons.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+        tutorial->suppressCardWithID(QString::fromLatin1(kInfoCardTipID));
+        if (tutorial->isShowing()) tutorial->hide();
+    }
 }
 
 void InfoDialogController::showManual()

@@ -5,6 +5,7 @@
 #include "game/GameTypes.h"
 #include "platform/NotificationCenter.h"
 #include "ui/screens/DashboardMenuItem.h"
+#include "ui/screens/MapScaleLabel.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -146,8 +147,8 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_confirmSeasonButton = new StandardButton(QStringLiteral("Advance"), this);
         m_confirmSeasonButton->setAccessibleName(QStringLiteral("Confirm"));
         m_mapInfo = new QWidget(this);
-        m_scaleInKM = new QLabel(m_mapInfo);
-        m_scaleInMiles = new QLabel(m_mapInfo);
+        m_scaleInKM = new MapScaleLabel(m_mapInfo);
+        m_scaleInMiles = new MapScaleLabel(m_mapInfo);
         m_showClans = new Checkbox(m_mapInfo);
         m_showClans->setAccessibleName(QStringLiteral("Show clans"));
         m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);

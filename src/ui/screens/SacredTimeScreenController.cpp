@@ -19,6 +19,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -38,6 +39,19 @@ StandardLabel* makeInkLabel(QWidget* parent, Qt::Alignment alignment)
     label->setTextColor(ManagementController::inkColor());
     return label;
 }
+
+// The phone's view of the page: it ends on a whole line at its foot, the room below left empty,
+// so that no row or line shows cut above the page's buttons; what lies further down comes up as
+// it scrolls.
+class WholeLinesView : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    int roomBelow() const { return viewportMargins().bottom(); }
+    void setRoomBelow(int room)
+    {
+        if (viewportMargins().bottom() != room) setViewportMargins(0, 0, 0, room);
+    }
+};
 
 }  // namespace sacredtimescreen
 
@@ -87,6 +101,7 @@ void SacredTimeScreenController::buildControls()
         const int first = (area - 1) / 5 * 5;
         auto* name = makeInkLabel(content, Qt::AlignLeft | Qt::AlignVCenter);
         name->setText(areaName(area));
+        m_areaLabels[area - 1] = name;
         grid->addWidget(name, row, first);
         for (int level = 1; level <= kLevels; ++level) {
             auto* box = new Checkbox(content);
@@ -108,7 +123,7 @@ void SacredTimeScreenController::buildControls()
     column->addWidget(m_forecastText);
     column->addStretch(1);
 
-    m_scroller = new QScrollArea(this);
+    m_scroller = big ? new QScrollArea(this) : new sacredtimescreen::WholeLinesView(this);
     m_scroller->setWidget(content);
     m_scroller->setWidgetResizable(true);
     m_scroller->setFrameShape(QFrame::NoFrame);
@@ -120,6 +135,7 @@ void SacredTimeScreenController::buildControls()
     // scrolling itself would hold them where no ring shows.
     m_scroller->setFocusPolicy(Qt::NoFocus);
     page->addWidget(m_scroller, 1);
+    if (!big) m_scroller->viewport()->installEventFilter(this);
 
     auto* buttons = new QHBoxLayout();
     m_sagaButton = new PageButton(QStringLiteral("Saga"), this);
@@ -179,6 +195,32 @@ void SacredTimeScreenController::fillFromGame()
     reenableCheckboxes();
     m_forecastText->setText(us->forecast());
     m_forecastText->setAccessibleName(us->forecast());
+    endViewOnAWholeLine();
+}
+
+bool SacredTimeScreenController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Resize) endViewOnAWholeLine();
+    return ManagementController::eventFilter(watched, event);
+}
+
+void SacredTimeScreenController::endViewOnAWholeLine()
+{
+    auto* view = dynamic_cast<sacredtimescreen::WholeLinesView*>(m_scroller);
+    if (!view || !view->widget()) return;
+    view->widget()->layout()->activate();
+    // The feet of the page's lines as they stand scrolled to the top: the title's, the reserve's,
+    // each area row's and the forecast's (whole, its lines are not told apart).
+    QList<int> feet{m_year->geometry().bottom() + 1, m_reserve->geometry().bottom() + 1};
+    for (const QLabel* name : m_areaLabels) feet << name->geometry().bottom() + 1;
+    const int forecast = m_forecastText->text().isEmpty() ? 0 : m_forecastText->heightForWidth(std::max(1, m_forecastText->width()));
+    feet << m_forecastText->geometry().top() + forecast;
+    const int room = view->viewport()->height() + view->roomBelow();
+    int end = 0;
+    for (const int foot : feet)
+        if (foot <= room) end = std::max(end, foot);
+    const int last = *std::max_element(feet.begin(), feet.end());
+    view->setRoomBelow(last <= room || end == 0 ? 0 : room - end);
 }
 
 void SacredTimeScreenController::updateUI()

@@ -53,15 +53,22 @@ public:
     StandardButton* proceedButton() const { return m_proceedButton; }
     StandardButton* sagaButton() const { return m_sagaButton; }
     QScrollArea* scroller() const { return m_scroller; }
+    // An area's name beside its checkboxes (1 to 10).
+    QLabel* areaLabel(int area) const { return m_areaLabels[area - 1]; }
 
     // The areas' names, as their checkboxes are read ("Fields", … "War").
     static QString areaName(int area);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildControls();
+    // On the phone, where the page does not show whole in its view, the view ends at the foot of
+    // the last line that shows whole (a row, the forecast), the room below it left empty: no line
+    // shows cut above the page's buttons, and what lies further down comes up as it scrolls.
+    void endViewOnAWholeLine();
     // The year's values: the magic to allot, each area's levels, the year's name and forecast.
     void fillFromGame();
 
@@ -73,4 +80,5 @@ private:
     StandardButton* m_proceedButton = nullptr;
     StandardButton* m_sagaButton = nullptr;
     QScrollArea* m_scroller = nullptr;
+    std::array<QLabel*, kAreas> m_areaLabels{};
 };

@@ -1133,8 +1133,11 @@ void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) 
         if (button->isVisibleTo(this) && !inCouncil(button))
             keepClear.append(QRect(button->mapTo(this, QPoint()), button->size()).adjusted(-ring, -ring, ring, ring));
     // The rim the screen draws round its page: the balloon stands wholly on the page or wholly
-    // beside it, never across its sides or its top, where its outline would run into the rim. (Its
-    // own pointer may cross the rim at the page's foot, down to the council's row below it.)
+    // beside it, never across its sides or its top, where its outline would run into the rim,
+    // unless every place off the rim covers what the player reads or uses (the phone's Sacred
+    // Time, its parchment filled with the boxes and their names): words under the balloon are
+    // lost to the player, while an outline across the rim only mars it. (Its own pointer may
+    // cross the rim at the page's foot, down to the council's row below it.)
     QList<QRect> rim;
     if (const auto* drawn = dynamic_cast<const DrawnBorder*>(m_screen.data()); drawn && m_screen->isVisible()) {
         const QRect page = drawn->drawnBorderRect().toAlignedRect().translated(m_screen->mapTo(this, QPoint()));
@@ -1142,22 +1145,7 @@ void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) 
             rim << QRect(page.left(), page.top(), 1, page.height()) << QRect(page.right(), page.top(), 1, page.height())
                 << QRect(page.left(), page.top(), page.width(), 1);
     }
-    auto* box = qobject_cast<DescriptionBox*>(balloon);
-    const std::optional<DescriptionBox::Standing> asCome = box && !rim.isEmpty() ? std::optional(box->standing()) : std::nullopt;
-    BalloonPlacement::placeClear(balloon, keepClear + rim);
-    // Kept off the rim, the balloon weighs it as a control; yet words it stands over are lost to
-    // the player, while an outline across the rim only mars it. So where the page leaves no place
-    // clear of both (the phone's Sacred Time, its parchment filled with the boxes and their
-    // names), the balloon is placed again with the rim left out, and kept there if that covers
-    // nothing the player reads or uses.
-    const QWidget* openCard = m_tutorialView && m_tutorialView->isVisible() ? m_tutorialView.data() : nullptr;
-    auto* self = const_cast<GameScreenController*>(this);
-    if (asCome && gamescreen::coversWhatIsRead(*self, *box, openCard)) {
-        const DescriptionBox::Standing offTheRim = box->standing();
-        box->standAs(*asCome);
-        BalloonPlacement::placeClear(balloon, keepClear);
-        if (gamescreen::coversWhatIsRead(*self, *box, openCard)) box->standAs(offTheRim);
-    }
+    BalloonPlacement::placeClear(balloon, keepClear, rim);
 }
 
 QWidget* GameScreenController::addTutorialView(QWidget* card) const

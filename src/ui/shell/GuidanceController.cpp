@@ -3,6 +3,7 @@
 
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/screens/MapScaleLabel.h"
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
@@ -18,6 +19,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/LeatherFace.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/QuantityLabel.h"
 #include "ui/toolkit/UIClock.h"
@@ -290,8 +292,8 @@ void GuidanceController::buildViews()
     m_exploreButton = makeButton(QStringLiteral("Explore"), QStringLiteral("Explore"), m_explore);
     connect(m_exploreButton, &QAbstractButton::clicked, this, [this] { tappedExplore(); });
     m_mapInfo = new QWidget(this);
-    m_scaleInKM = new QLabel(m_mapInfo);
-    m_scaleInMiles = new QLabel(m_mapInfo);
+    m_scaleInKM = new MapScaleLabel(m_mapInfo);
+    m_scaleInMiles = new MapScaleLabel(m_mapInfo);
     m_showClans = new Checkbox(m_mapInfo);
     m_showClans->setAccessibleName(QStringLiteral("Show clans"));
     m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
@@ -429,7 +431,12 @@ void GuidanceController::layoutViews()
     m_hideAdviceButton->setGeometry(QRectF(hideX, above - b * 0.75, b * 1.3, b * 0.75).toRect());
     placeCornerButtons();
     m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
-    m_explore->setGeometry(QRectF(right - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
+    // Explore stands on the Map screen's map, wholly inside its frame with room for its focus
+    // ring, not across the frame's right side: the frame's line runs 16 points inside the HUD's
+    // right margin on the big layout (the page's rim), 12 on the small one (beside the Menu
+    // button), and the map shows 4 points inside the line.
+    const double exploreRight = w - safe.right() - (big ? 16 : 12) - 4 - (std::ceil(FocusRing::kWidth) + 1) - 4;
+    m_explore->setGeometry(QRectF(exploreRight - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
     m_exploreButton->setGeometry(QRect(QPoint(0, 0), m_explore->size()));
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
         // On the big layout the map's page starts beyond the side menu's margin: the scale

@@ -313,6 +313,43 @@ private:
     std::vector<qint64> m_covered;
 };
 
+
+// A control under a balloon cannot be used until the balloon goes; a figure can still be guessed
+// at. So a control weighs more: four times a figure, or more than any figures.
+constexpr qint64 kControlWeight = 4;
+constexpr qint64 kBeforeAnyFigures = qint64(1) << 40;
+constexpr qint64 kPartBeforeWhole = qint64(1) << 20;
+qint64 controlWeight(BalloonPlacement::Cover cover) { return cover == BalloonPlacement::Cover::Weighted ? kControlWeight : kBeforeAnyFigures; }
+
+// What a balloon standing at `r` covers, as placeClearOf weighs it.
+qint64 coverOf(const QRect& r, const QList<QRect>& controls, const QList<QRect>& figures, BalloonPlacement::Cover cover, const QList<QRect>& words)
+{
+    using BalloonPlacement::Cover;
+    const qint64 weight = controlWeight(cover);
+    qint64 area = 0;
+    for (const QRect& o : controls) {
+        const QRect both = r & o;
+        if (!both.isEmpty()) area += weight * both.width() * both.height();
+    }
+    // By area; or, for a card that stays up while the player reads the screen, the figures
+    // covered in part before any covered whole: half a number reads wrong, a line without its
+    // ends says something else, while a figure covered whole is simply out of sight until the
+    // card folds. So where the card must cover figures, it covers them whole.
+    for (const QRect& o : figures) {
+        const QRect both = r & o;
+        if (both.isEmpty()) continue;
+        const qint64 part = qint64(both.width()) * both.height();
+        area += cover == Cover::ControlsFirstWholeFigures && both != o ? kPartBeforeWhole * part : part;
+    }
+    for (const QRect& o : words) {
+        const QRect both = r & o;
+        if (both.isEmpty()) continue;
+        const qint64 part = qint64(both.width()) * both.height();
+        area += both != o ? kPartBeforeWhole * part : part;
+    }
+    return area;
+}
+
 }  // namespace balloonplacement
 
 namespace BalloonPlacement {
@@ -419,36 +456,9 @@ bool pointerReadsClearly(QPointF foot, QPointF tip, const QList<QRect>& borders,
 QRect placeClearOf(const QRect& balloon, const QList<QRect>& controls, const QList<QRect>& figures, const QRect& bounds, Cover cover,
                    const QList<QRect>& words)
 {
-    // A control under a balloon cannot be used until the balloon goes; a figure can still be
-    // guessed at. So a control weighs more: four times a figure, or more than any figures.
-    constexpr qint64 kControlWeight = 4;
-    constexpr qint64 kBeforeAnyFigures = qint64(1) << 40;
-    constexpr qint64 kPartBeforeWhole = qint64(1) << 20;
-    const qint64 controlWeight = cover == Cover::Weighted ? kControlWeight : kBeforeAnyFigures;
-    const auto covered = [&](const QRect& r) {
-        qint64 area = 0;
-        for (const QRect& o : controls) {
-            const QRect both = r & o;
-            if (!both.isEmpty()) area += controlWeight * both.width() * both.height();
-        }
-        // By area; or, for a card that stays up while the player reads the screen, the figures
-        // covered in part before any covered whole: half a number reads wrong, a line without
-        // its ends says something else, while a figure covered whole is simply out of sight
-        // until the card folds. So where the card must cover figures, it covers them whole.
-        for (const QRect& o : figures) {
-            const QRect both = r & o;
-            if (both.isEmpty()) continue;
-            const qint64 part = qint64(both.width()) * both.height();
-            area += cover == Cover::ControlsFirstWholeFigures && both != o ? kPartBeforeWhole * part : part;
-        }
-        for (const QRect& o : words) {
-            const QRect both = r & o;
-            if (both.isEmpty()) continue;
-            const qint64 part = qint64(both.width()) * both.height();
-            area += both != o ? kPartBeforeWhole * part : part;
-        }
-        return area;
-    };
+    using balloonplacement::kPartBeforeWhole;
+    const qint64 controlWeight = balloonplacement::controlWeight(cover);
+    const auto covered = [&](const QRect& r) { return balloonplacement::coverOf(r, controls, figures, cover, words); };
     if (covered(balloon) == 0) return balloon;
     balloonplacement::PlaceGrid grid(balloon.size(), bounds, balloon.topLeft());
     for (const QRect& o : controls) grid.add(o, controlWeight, controlWeight);
@@ -523,9 +533,8 @@ QList<QRect> placesReachingBack(const DescriptionBox& box, const QList<QRect>& p
 }
 
 namespace {
-bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool offGuardedBands);
 
-// The bands of the views under `root` that guard them (PointerGuard), less those by `tip`.
+// The bands of the views that guard them (PointerGuard), less those by `tip`.
 QList<QRect> guardedBandsAway(const QList<QRect>& bands, QPointF tip)
 {
     QList<QRect> away;
@@ -533,44 +542,19 @@ QList<QRect> guardedBandsAway(const QList<QRect>& bands, QPointF tip)
         if (!band.adjusted(-4, -4, 4, 4).contains(tip.toPoint())) away.append(band);
     return away;
 }
-}  // namespace
 
-bool placeClear(QWidget* balloon, const QList<QRect>& keepClear)
-{
-    auto* box = qobject_cast<DescriptionBox*>(balloon);
-    const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
-    if (!box || !pointed) return placeClearKeeping(balloon, keepClear, true);
-    const DescriptionBox::Standing before = box->standing();
-    const bool moved = placeClearKeeping(balloon, keepClear, true);
-    if (box->pointsAt()) return moved;
-    // No way back keeps off the council's other seats: it stands where it would without them,
-    // and draws no pointer that runs along the row (its seat is marked instead).
-    box->standAs(before);
-    const bool movedAnyway = placeClearKeeping(balloon, keepClear, false);
-    if (box->pointsAt() && box->reach()) {
-        QWidget* root = balloon->parentWidget();
-        const QList<QRect> guarded = guardedBandsAway(obstaclesIn(root, balloon).guarded, *pointed);
-        const balloonplacement::ObstacleIndex bands(root->rect(), {&guarded});
-        balloonplacement::ReachTest along(*box, *pointed, bands);
-        if (along.crosses(balloon->geometry())) {
-            DescriptionBox::Standing none = box->standing();
-            none.reachTip.reset();
-            none.pointerHidden = true;
-            box->standAs(none);
-        }
-    }
-    return movedAnyway;
-}
+// Where a balloon stands after a search, and how much of what the player uses or reads it covers
+// there (as placeClearOf weighs it, the lines kept off aside).
+struct Placed {
+    bool moved = false;
+    qint64 covers = 0;
+};
 
-namespace {
-bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool offGuardedBands)
+// placeClear's search, kept clear of the parent's controls and figures, of `keepClear` and of
+// `keepOff`, which weigh as controls here.
+Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& keepClear, const QList<QRect>& keepOff)
 {
-    QWidget* root = balloon ? balloon->parentWidget() : nullptr;
-    if (!root) return false;
-    // The words a view draws (the map's names) keep clear of the balloon once it is placed, not
-    // while its place is sought: it meets them where they stand without it.
-    const PlacedCovers::Placing placing(balloon);
-    Obstacles obstacles = obstaclesIn(root, balloon);
+    QWidget* root = balloon->parentWidget();
     obstacles.controls += keepClear;
     const QRect was = balloon->geometry();
     auto* box = qobject_cast<DescriptionBox*>(balloon);
@@ -587,19 +571,23 @@ bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool off
     // Where it stands it crosses no frame of a view that draws its own words: the frames weigh as
     // controls do where it stands, not on the way its pointer reaches back (which may well run out
     // of the map to the face that speaks beside it).
-    const QList<QRect> standClear = obstacles.controls + obstacles.frames;
+    const QList<QRect> covering = obstacles.controls + obstacles.frames;
+    const QList<QRect> standClear = covering + keepOff;
+    const auto coversAt = [&](const QRect& at) {
+        return balloonplacement::coverOf(at, covering, obstacles.figures, Cover::ControlsFirst, drawnWords);
+    };
     QRect placed = placeClearOf(was, standClear, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
-    if (placed == was) return false;
+    if (placed == was) return {false, coversAt(was)};
     // The pointer reaching back crosses nothing the player uses or reads: no control's leather
     // but that of what its tip touches (the face that speaks), no label's words, no button's
-    // title, no word a view draws (a map's names).
+    // title, no word a view draws (a map's names); nor the lines it is kept off.
     const QList<QRect> words = pointed ? obstacles.figures + obstacles.words + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
     QList<QRect> leather;
     if (pointed)
-        for (const QRect& control : obstacles.controls)
+        for (const QRect& control : obstacles.controls + keepOff)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
     // Nor does it run close over the council's other seats on its way to the one it ends on.
-    const QList<QRect> guarded = pointed && offGuardedBands ? guardedBandsAway(obstacles.guarded, *pointed) : QList<QRect>();
+    const QList<QRect> guarded = pointed ? guardedBandsAway(obstacles.guarded, *pointed) : QList<QRect>();
     const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words, &guarded});
     // And it reads as a pointer: it lies along no border drawn on the screen (a page's rim, a
     // map's frame), where it would read as part of the border, and is not far longer than a
@@ -628,23 +616,39 @@ bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool off
     // Whether the pointer it reaches back with reads clearly; where none that does reaches back,
     // one that reaches back over nothing is drawn all the same, and its speaker is marked as well.
     bool clearly = true;
+    // Where no place clear of every control and text has a way back over nothing, the balloon
+    // stands at the nearest clear place all the same and draws no pointer (its speaker is marked):
+    // words under it are lost to the player, while a speaker marked is still seen.
+    std::optional<std::pair<int, QRect>> bare;
     // Where every place of its size covers something (the phone's Sacred Time, its boxes and
-    // their names filling the parchment), its words are wrapped wider and shorter, a step at a
-    // time, until a place clear of every control and text takes it, from which it reaches back
-    // over nothing (clearly, at the first width that has such a place; else at the first width
-    // from which it reaches back at all); where none does, it keeps its shape and covers the least.
+    // their names filling the parchment), its words are wrapped wider and shorter (or else
+    // narrower and taller), a step at a time, until a place clear of every control and text
+    // takes it, from which it reaches back over nothing (clearly, at the first width that has
+    // such a place; else at the first width from which it reaches back at all); where none does,
+    // it stands clear without a pointer, and where no width has a clear place, it keeps its shape
+    // and covers the least.
     const auto meets = [&placed](const QList<QRect>& rects) { return std::any_of(rects.begin(), rects.end(), [&placed](const QRect& r) { return r.intersects(placed); }); };
+    const bool placedCovers = meets(standClear) || meets(obstacles.figures) || meets(drawnWords);
     bool reshaped = false;
-    if (box && !box->illustration() && (meets(standClear) || meets(obstacles.figures) || meets(drawnWords))) {
+    const int narrow = box ? box->textWidth() : 0;
+    if (box && !box->illustration() && placedCovers) {
+        // Wider a step at a time up to half the screen; then, where only a narrow room is left
+        // (beside a page's column of boxes), narrower and taller, down to a few words a line.
         constexpr int kWiderStep = 48;
-        const int narrow = box->textWidth();
+        constexpr int kNarrowerStep = 24;
+        constexpr int kNarrowest = 96;
+        QList<int> widths;
+        for (int wider = narrow + kWiderStep; wider <= bounds.width() / 2; wider += kWiderStep) widths.append(wider);
+        for (int narrower = narrow - kNarrowerStep; narrower >= kNarrowest; narrower -= kNarrowerStep) widths.append(narrower);
         std::optional<std::pair<int, QRect>> faint;
-        for (int wider = narrow + kWiderStep; !reshaped && wider <= bounds.width() / 2; wider += kWiderStep) {
-            box->setTextWidth(wider);
+        for (const int width : widths) {
+            if (reshaped) break;
+            box->setTextWidth(width);
             for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), standClear, obstacles.figures + drawnWords, bounds)) {
+                if (!bare) bare = std::pair{width, r};
                 if (pointed && crosses(r)) continue;
                 if (pointed && !reach->readsClearly(r)) {
-                    if (!faint) faint = std::pair{wider, r};
+                    if (!faint) faint = std::pair{width, r};
                     continue;
                 }
                 placed = r;
@@ -660,15 +664,19 @@ bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool off
         }
         if (!reshaped) box->setTextWidth(narrow);
     }
+    bool pointerless = false;
     bool reaches = pointed && !crosses(placed);
     if (pointed && !reshaped && !(reaches && readsClearly(placed))) {
         // From there it would lie over a control or a text, or its pointer would read poorly: the
         // nearest place clear of them from which it reaches back over nothing and reads clearly;
-        // failing one, where it stands if it reaches back from there, else the nearest place from
-        // which it does.
-        std::optional<QRect> faint = reaches ? std::optional(placed) : std::nullopt;
+        // failing one, where it stands if it reaches back from there and covers nothing, else the
+        // nearest clear place from which it does; failing that, the nearest clear place without
+        // a pointer; and only where there is none, where it stands if it reaches back from there.
+        std::optional<QRect> faint = reaches && !placedCovers ? std::optional(placed) : std::nullopt;
+        std::optional<QRect> bareHere;
         bool found = false;
         for (const QRect& r : clearPlacesNearestFirst(was, standClear, obstacles.figures + obstacles.words, bounds)) {
+            if (!bareHere) bareHere = r;
             if (crosses(r)) continue;
             if (!readsClearly(r)) {
                 if (!faint) faint = r;
@@ -682,22 +690,85 @@ bool placeClearKeeping(QWidget* balloon, const QList<QRect>& keepClear, bool off
             placed = *faint;
             reaches = true;
             clearly = false;
+        } else if (!found && placedCovers && (bareHere || bare)) {
+            if (bareHere) {
+                placed = *bareHere;
+            } else {
+                box->setTextWidth(bare->first);
+                placed = bare->second;
+            }
+            pointerless = true;
+        } else if (!found && reaches) {
+            clearly = false;
         }
     }
     balloon->setGeometry(placed);
-    if (!box) return true;
+    if (!box) return {true, coversAt(placed)};
     // Moved otherwise than along its pointer's edge, a longer pointer reaches back to what it
     // speaks of from the balloon's nearest edge, so that the player still sees who or what speaks.
-    if (reshaped) {
+    if (pointerless) box->setPointerHidden(true);
+    else if (reshaped) {
         if (pointed) box->reachTo(*pointed, clearly);
     } else if (keepsOwnPointer(placed)) box->setOffset(box->offset() - QPointF(placed.topLeft() - was.topLeft()));
     else if (pointed && reaches) box->reachTo(*pointed, clearly);
     // Where every way back would lie over a control or a text, it draws no pointer (its speaker
     // is marked instead).
     else box->setPointerHidden(true);
-    return true;
+    return {true, coversAt(balloon->geometry())};
 }
 
 }  // namespace
+
+bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRect>& keepOff)
+{
+    QWidget* root = balloon ? balloon->parentWidget() : nullptr;
+    if (!root) return false;
+    // The words a view draws (the map's names) keep clear of the balloon once it is placed, not
+    // while its place is sought: it meets them where they stand without it.
+    const PlacedCovers::Placing placing(balloon);
+    const Obstacles obstacles = obstaclesIn(root, balloon);
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    const std::optional<DescriptionBox::Standing> asCome = box && !keepOff.isEmpty() ? std::optional(box->standing()) : std::nullopt;
+    const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
+    const std::optional<DescriptionBox::Standing> before = box ? std::optional(box->standing()) : std::nullopt;
+    Placed placed = placeAvoiding(balloon, obstacles, keepClear, keepOff);
+    // Kept off the lines, it weighs them as controls; yet words it stands over are lost to the
+    // player, while an outline across a page's rim only mars it. So where it covers something
+    // there, it is placed again across the lines, and stands there if that covers less.
+    if (asCome && placed.covers > 0) {
+        const DescriptionBox::Standing offTheLines = box->standing();
+        box->standAs(*asCome);
+        const Placed across = placeAvoiding(balloon, obstacles, keepClear, {});
+        if (across.covers < placed.covers) placed = across;
+        else box->standAs(offTheLines);
+    }
+    // No way back keeps off the council's other seats: it stands where it would without them,
+    // and draws no pointer that runs along the row (its seat is marked instead).
+    if (box && pointed && !box->pointsAt() && !obstacles.guarded.isEmpty() && before) {
+        box->standAs(*before);
+        Obstacles unguarded = obstacles;
+        unguarded.guarded.clear();
+        placed = placeAvoiding(balloon, unguarded, keepClear, keepOff);
+        if (asCome && placed.covers > 0) {
+            const DescriptionBox::Standing offTheLines = box->standing();
+            box->standAs(*asCome);
+            const Placed across = placeAvoiding(balloon, unguarded, keepClear, {});
+            if (across.covers < placed.covers) placed = across;
+            else box->standAs(offTheLines);
+        }
+        if (box->pointsAt() && box->reach()) {
+            const QList<QRect> bands = guardedBandsAway(obstacles.guarded, *pointed);
+            const balloonplacement::ObstacleIndex index(root->rect(), {&bands});
+            balloonplacement::ReachTest along(*box, *pointed, index);
+            if (along.crosses(balloon->geometry())) {
+                DescriptionBox::Standing none = box->standing();
+                none.reachTip.reset();
+                none.pointerHidden = true;
+                box->standAs(none);
+            }
+        }
+    }
+    return placed.moved;
+}
 
 }  // namespace BalloonPlacement

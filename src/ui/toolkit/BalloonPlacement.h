@@ -76,12 +76,17 @@ bool pointerReadsClearly(QPointF foot, QPointF tip, const QList<QRect>& borders,
 // Moves `balloon` (a DescriptionBox, shown in its parent) clear of its parent's controls and
 // figures (where it must cover some, the fewest controls first), off the frames of the views that
 // draw their own words (wholly inside the map or wholly outside it), and clear of `keepClear`
-// (areas of the parent, in its coordinates, that weigh as controls: a panel of them). Moved only along its pointer's edge, and not so far that the pointer would
-// meet a corner, its pointer still points where it did; moved otherwise, to the nearest place
-// from which a longer pointer reaches from its nearest edge to where its own pointed over no
-// control (but what its tip touches) and no text (DescriptionBox::reachTo), it draws that one;
-// where there is no such place, it draws none. Placed, it counts as a cover (PlacedCovers): the
-// map's names keep clear of it. True when it moved.
-bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {});
+// (areas of the parent, in its coordinates, that weigh as controls: a panel of them). Moved only
+// along its pointer's edge, and not so far that the pointer would meet a corner, its pointer
+// still points where it did; moved otherwise, to the nearest place from which a longer pointer
+// reaches from its nearest edge to where its own pointed over no control (but what its tip
+// touches) and no text (DescriptionBox::reachTo), it draws that one; where no place clear of the
+// controls and texts has such a way back, it stands at the nearest clear place and draws none
+// (what covers nothing is read; a speaker is marked instead of pointed at); only where no place
+// is clear does it cover the least. `keepOff` (lines a point wide in the parent: the rim a page
+// draws round itself) weighs less than any control or text: the balloon and its pointer cross
+// them only where every place off them covers something. Placed, it counts as a cover
+// (PlacedCovers): the map's names keep clear of it. True when it moved.
+bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {}, const QList<QRect>& keepOff = {});
 
 }  // namespace BalloonPlacement

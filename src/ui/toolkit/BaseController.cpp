@@ -6,12 +6,12 @@
 #include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/toolkit/ClanDataSource.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
-#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ShareSheet.h"
 #include "utilities/AchievementsVh.h"
@@ -194,8 +194,10 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
     auto* box = new DescriptionBox(text, 'G', point, side, root);
     box->show();
     box->raise();
-    // It stands over a map beside the list: the map's names keep clear of it.
-    PlacedCovers::shared().placed(box);
+    // Beside the row it may lie over the screen's controls (a dialog's action button below the
+    // list, the list's own rows) or its words: it moves clear of them and reaches back to the
+    // row. Placed, it counts as a cover: a map beside the list keeps its names clear of it.
+    BalloonPlacement::placeClear(box);
     m_explanation = box;
 }
 

@@ -22,6 +22,8 @@
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineF>
+#include <QSet>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -124,19 +126,24 @@ void TutorialCallout::setElement(const QRectF& element)
 QPointF TutorialCallout::tip() const
 {
     if (m_element.isEmpty()) return m_pointTo;
+    return entryInto(m_origin, m_element);
+}
+
+QPointF TutorialCallout::entryInto(const QPointF& origin, const QRectF& element)
+{
     // The way from the origin to the centre, cut where it enters the element: the latest of the
     // moments it crosses inwards over an edge the origin lies beyond.
-    const QPointF d = m_pointTo - m_origin;
+    const QPointF d = element.center() - origin;
     double enter = 0;
     const auto inwards = [&](double from, double delta, double edge, bool beyondIsLess) {
         const bool outside = beyondIsLess ? from < edge : from > edge;
         if (outside && delta != 0) enter = std::max(enter, (edge - from) / delta);
     };
-    inwards(m_origin.x(), d.x(), m_element.left(), true);
-    inwards(m_origin.x(), d.x(), m_element.right(), false);
-    inwards(m_origin.y(), d.y(), m_element.top(), true);
-    inwards(m_origin.y(), d.y(), m_element.bottom(), false);
-    return m_origin + d * std::min(enter, 1.0);
+    inwards(origin.x(), d.x(), element.left(), true);
+    inwards(origin.x(), d.x(), element.right(), false);
+    inwards(origin.y(), d.y(), element.top(), true);
+    inwards(origin.y(), d.y(), element.bottom(), false);
+    return origin + d * std::min(enter, 1.0);
 }
 
 bool TutorialCallout::eventFilter(QObject* watched, QEvent* event)
@@ -380,8 +387,47 @@ QRect TutorialView::placedGeometry(bool* clear) const
     if (!clearOf(best, figuresApart, wordsApart))
         best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figures, bounds, BalloonPlacement::Cover::ControlsFirstWholeFigures,
                                               obstacles.words);
+    // The line the card draws to the element it speaks of runs over none of the words or the
+    // controls it passes (the leader sheet's caption between the card and the skill buttons):
+    // where it would, the card stands at the nearest clear place from which the line runs clear.
+    const QRectF element = m_card->callout().isEmpty() ? QRectF() : rectForElementIn(host, m_card->callout());
+    if (!element.isEmpty() && lineCrossesWords(best, element, obstacles, figures)) {
+        QSet<std::pair<int, int>> tried;
+        constexpr int kCell = 16;
+        for (const QRect& place : BalloonPlacement::clearPlacesNearestFirst(placed, obstacles.controls, figuresApart + wordsApart, bounds)) {
+            // Places a few points apart draw nearly the same line: one of each small cell is tried.
+            const std::pair<int, int> cell{place.center().x() / kCell, place.center().y() / kCell};
+            if (tried.contains(cell)) continue;
+            tried.insert(cell);
+            if (!lineCrossesWords(place, element, obstacles, figures)) {
+                best = place;
+                break;
+            }
+        }
+    }
     if (clear) *clear = clearOf(best, figures, obstacles.words);
     return best;
+}
+
+bool TutorialView::lineCrossesWords(const QRect& card, const QRectF& element, const BalloonPlacement::Obstacles& obstacles,
+                                    const QList<QRect>& figures)
+{
+    // From the card's middle to where the line enters the element, as TutorialCallout draws it.
+    const QPointF from = QRectF(card).center();
+    const QPointF to = TutorialCallout::entryInto(from, element);
+    const QRectF around = element.adjusted(-2, -2, 2, 2);
+    const auto meetsAny = [&around](const QRectF& square, const QList<QRect>& rects) {
+        return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return !around.intersects(r) && square.intersects(r); });
+    };
+    const double length = QLineF(from, to).length();
+    const int steps = std::max(1, int(std::ceil(length / 2)));
+    for (int step = 0; step <= steps; ++step) {
+        const QPointF at = from + (to - from) * (double(step) / steps);
+        if (card.contains(at.toPoint()) || around.contains(at)) continue;
+        const QRectF square(at.x() - 1.5, at.y() - 1.5, 3, 3);
+        if (meetsAny(square, obstacles.words) || meetsAny(square, figures) || meetsAny(square, obstacles.controls)) return true;
+    }
+    return false;
 }
 
 void TutorialView::relayout(bool animated)

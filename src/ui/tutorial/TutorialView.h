@@ -13,14 +13,20 @@
 #include "ui/toolkit/AttributedString.h"
 #include "ui/toolkit/StandardLabel.h"
 
+#include <QList>
 #include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 #include <memory>
 #include <optional>
 
 class ControlButton;
 class TutorialCard;
+
+namespace BalloonPlacement {
+struct Obstacles;
+}
 
 // A widget carrying this property (true) holds what the player reads all the while (the strip's
 // counters and the season's name, a news panel): an open card stands clear of it as of the
@@ -48,6 +54,8 @@ public:
     // Where the drawn line ends: where the way from the origin to the point first meets the
     // element (the origin itself when it lies inside it), or the point without an element.
     QPointF tip() const;
+    // Where the way from `origin` to the middle of `element` enters it (`origin` when inside it).
+    static QPointF entryInto(const QPointF& origin, const QRectF& element);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -173,6 +181,10 @@ private:
     // The frame the placement gives, and whether it covers none of the controls and none of
     // what cards keep in sight.
     QRect placedGeometry(bool* clear) const;
+    // Whether the line from a card at `card` to `element` runs over any of the words, figures or
+    // controls beyond the two (each in the card's parent's coordinates).
+    static bool lineCrossesWords(const QRect& card, const QRectF& element, const BalloonPlacement::Obstacles& obstacles,
+                                 const QList<QRect>& figures);
     // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
     void relayout(bool animated);
     // Balloons that come on the screen after the card, or move there: once one is placed, the
