@@ -118,11 +118,8 @@ void VellumController::applyScreenInsets()
     m_verticalOffset = 0;
     const int screen = screenIndex();
     if (screen == screen_Reorganize) {
-        // Its cards run nearly the sheet's width, yet not onto the rolls (nor its Close and its
-        // action, at the ends of their rows).
-        const double clearOfRolls = 2 + 18 + vellum::Sheet::kRimWidth;
-        m_insets.setLeft(clearOfRolls);
-        m_insets.setRight(clearOfRolls);
+        m_insets.setLeft(0);
+        m_insets.setRight(0);
         if (GameUI::smallLayout()) {
             m_insets.setTop(20);
             m_insets.setBottom(0);
