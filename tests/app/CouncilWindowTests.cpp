@@ -39,6 +39,45 @@
 
 namespace {
 
+// The seats (other than `seat`) over whose tops the way of the remark's longer pointer passes
+// on its way to its tip: within twelve points above the row's highest top, down to the seat's
+// own top (the phone's shrunk seats stand lower than the grown speaker). A pointer that runs
+// there lies along the row's tops and reads as pointing at each seat it passes. The way from
+// the middle of its foot to its tip, the last four points before the tip left out.
+QStringList seatsPassedOver(QWidget* root, const DescriptionBox& balloon, AdvisorsView* row, int seat)
+{
+    QStringList passed;
+    const std::optional<QPointF> tip = balloon.pointsAt();
+    if (!tip || !balloon.reach() || !balloon.reach()->isVisible()) return passed;
+    const auto foot = balloon.reachFootAt(balloon.pos(), *tip);
+    if (!foot) return passed;
+    const QPointF origin(balloon.parentWidget()->mapTo(root, QPoint()));
+    const QPointF from = (foot->first + foot->second) / 2 + origin, to = *tip + origin;
+    QList<std::pair<int, QRect>> seats;
+    int highest = root->height();
+    for (int other = 1; other <= row->advisorCount(); ++other) {
+        QWidget* container = row->buttonAtPosition(other) ? row->buttonAtPosition(other)->parentWidget() : nullptr;
+        if (!container || !container->isVisible()) continue;
+        seats.append({other, QRect(container->mapTo(root, QPoint()), container->size())});
+        highest = std::min(highest, QRect(container->mapTo(root, QPoint()), container->size()).top());
+    }
+    const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
+    constexpr int kSteps = 100;
+    for (const auto& [other, area] : std::as_const(seats)) {
+        if (other == seat) continue;
+        const QRectF above(area.left(), highest - 12, area.width(), area.top() - (highest - 12));
+        for (int i = 0; i <= kSteps; ++i) {
+            const double along = length * i / kSteps;
+            if (along > length - 4) break;
+            if (above.contains(from + (to - from) * (along / length))) {
+                passed << QStringLiteral("seat %1").arg(other);
+                break;
+            }
+        }
+    }
+    return passed;
+}
+
 class CouncilWindowTest : public ProfileWindowFixture {
 protected:
 
@@ -249,7 +288,12 @@ protected:
         EXPECT_TRUE(screen.contains(nameArea)) << "the name lies inside the screen";
         EXPECT_GE(faceArea.height(), 40) << "a face one can see";
         for (DescriptionBox* box : balloons) {
-            expectPointsAtSeat(box, row, seat);
+            // On the phone the row stands right under the page's foot: where every way to the face
+            // would run along the other seats' tops, the remark marks its seat instead.
+            if (GameUI::bigLayout()) expectPointsAtSeat(box, row, seat);
+            else expectSpeakerMarked(box, row, seat);
+            EXPECT_EQ(seatsPassedOver(window->root(), *box, row, seat).join(QStringLiteral(", ")).toStdString(), "")
+                << "the pointer runs along the tops of the council's other seats";
             EXPECT_FALSE(inRoot(box).intersects(faceArea)) << "the remark covers its speaker's face";
             EXPECT_FALSE(inRoot(box).intersects(nameArea)) << "the remark covers its speaker's name";
         }
@@ -608,13 +652,14 @@ TEST_P(CouncilWindowTest, EveryRemarkAtSacredTimeShowsWhoSpeaks)
 }
 
 // The advice a page opens with, on the pages whose buttons stood over the council's first seats
-// (War's raids; Magic's build, ritual and sacrifice, with the tip card open beside them) and on
-// Sacred Time's parchment, whose rolls run down its sides right above the chief's seat: on the
+// (War's raids; Magic's build, ritual and sacrifice, with the tip card open beside them), on
+// Relations' emissary and on Sacred Time's parchment, whose rolls run down its sides right above the chief's seat: on the
 // tablet it opens as the page comes in, on the phone from the advice button. It covers no control
 // and no word of the page, and shows who speaks: by a pointer that ends on the speaker's seat and
 // reads as one, not lying along the page's rim for most of its way (where a pointer reads as part
-// of the rim); or, where no such pointer reaches the seat past the page's buttons, by the seat's
-// mark, whatever pointer it draws besides. On the tablet, where the row stands right below the
+// of the rim) nor along the tops of the other seats (where it reads as pointing at them); or,
+// where no such pointer reaches the seat past the page's buttons, by the seat's mark, whatever
+// pointer it draws besides. On the tablet, where the row stands right below the
 // page's foot, the page leaves the room for a clear pointer: whichever seat the advice speaks
 // from (its own, or the chief's while that member is away), it points at it clearly with no mark,
 // and its balloon stands wholly inside the page's rim or wholly beside it. Each page is opened by
@@ -629,7 +674,11 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
         const char* name;
         int screen;
         bool atSacredTime;
-    } pages[] = {{"War", screen_War, false}, {"Magic", screen_Magic, false}, {"SacredTime", screen_SacredTime, true}};
+        int ownSeat;  // the seat the page's advice opens from
+    } pages[] = {{"War", screen_War, false, 2},
+                 {"Magic", screen_Magic, false, 2},
+                 {"Relations", screen_Relations, false, 4},
+                 {"SacredTime", screen_SacredTime, true, 1}};
 
     // The advice the page shows now, from the seat `expected` (on the tablet; 0: the page's own).
     const auto hear = [&](const char* name, const QString& pass, int expected) {
@@ -659,6 +708,8 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
         if (!row->speakerMark(seat)->isVisible()) {
             EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim and the seat is not marked";
         }
+        EXPECT_EQ(seatsPassedOver(window->root(), *balloon, row, seat).join(QStringLiteral(", ")).toStdString(), "")
+            << "the pointer to seat " << seat << " runs along the tops of the council's other seats";
         if (GameUI::bigLayout()) {
             EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
                 << "the page leaves no room for a clear pointer to seat " << seat;
@@ -680,15 +731,15 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
     // seat's member away, so that its fallback seat speaks.
     PlayerClan* us = PlayerClan::playerClan();
     ASSERT_NE(us, nullptr);
-    const int ownSeat = 2;
-    Person* away = us->ringMember(ownSeat);
-    ASSERT_TRUE(away && away->isAvailable());
-    const int home = away->location();
     const int passes = GameUI::bigLayout() ? 2 : 1;
     for (int pass = 0; pass < passes; ++pass) {
-        if (pass == 1) away->setLocation(loc_Exploring);
         for (const auto& page : pages) {
             if (page.atSacredTime) continue;
+            const int ownSeat = page.ownSeat;
+            Person* away = us->ringMember(ownSeat);
+            ASSERT_TRUE(away && away->isAvailable());
+            const int home = away->location();
+            if (pass == 1) away->setLocation(loc_Exploring);
             SCOPED_TRACE(QStringLiteral("%1, seat %2 %3").arg(QString::fromLatin1(page.name)).arg(ownSeat).arg(pass == 1 ? "away" : "home").toStdString());
             if (screen->sideMenu()) {
                 windowlook::click(*window, screen->sideMenu()->buttonForScreen(page.screen));
@@ -701,10 +752,10 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
             ASSERT_TRUE(WaitUntil([&] { return current() == page.screen; }, 3000)) << "the page opens";
             SettleEventsAndAnimations();
             hear(page.name, pass == 1 ? QStringLiteral("-fallback") : QString(), pass == 0 ? ownSeat : 1);
+            away->setLocation(home);
             ASSERT_FALSE(HasFatalFailure());
         }
     }
-    away->setLocation(home);
 
     // The pages of the year's end: the program started anew on a game saved there.
     for (const auto& page : pages) {
@@ -722,9 +773,10 @@ TEST_P(CouncilWindowTest, ThePagesAdviceShowsItsSpeakerByAPointerThatReadsOrByAM
 
 // Every seat's remark on the Clan page, each face clicked in turn with the council up: the page's
 // buttons stand beside the seats on the tablet and above some of them (not over them) on the
-// phone, and either way each remark points clearly at its speaker's face (its own pointer, or a
-// longer one that reads as a pointer), with no seat's mark needed, covering no control and no
-// word of the page.
+// phone. On the tablet each remark points clearly at its speaker's face (its own pointer, or a
+// longer one that reads as a pointer), with no seat's mark needed; on the phone, where the row
+// stands right under the page's foot, it does so or, where every way to the face would run along
+// the other seats' tops, marks the seat. Either way it covers no control and no word of the page.
 TEST_P(CouncilWindowTest, EveryClanPageRemarkPointsClearlyAtItsSeat)
 {
     resume(5);
@@ -754,9 +806,13 @@ TEST_P(CouncilWindowTest, EveryClanPageRemarkPointsClearlyAtItsSeat)
         EXPECT_EQ(UnderCover(window.get(), balloon).join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";
         expectSpeakerMarked(balloon, row, seat);
         ASSERT_FALSE(HasFatalFailure());
-        EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
-            << "no clear pointer reaches the seat";
+        if (GameUI::bigLayout()) {
+            EXPECT_TRUE(balloon->pointsAt() && balloon->pointsClearly() && !row->speakerMark(seat)->isVisible())
+                << "no clear pointer reaches the seat";
+        }
         EXPECT_LE(shareAlongRim(*balloon, rim), 0.5) << "the pointer lies along the page's rim";
+        EXPECT_EQ(seatsPassedOver(window->root(), *balloon, row, seat).join(QStringLiteral(", ")).toStdString(), "")
+            << "the pointer runs along the tops of the council's other seats";
     }
     EXPECT_GE(heard, 5) << "most of the council is at home";
 }
@@ -903,7 +959,8 @@ double inkTop(const QLabel* label, const QWidget* root)
 // game's size, with the council up where the player brings it up (the phone's advice button),
 // each seat heard in turn: the page's texts show whole (the Magic screen's blessings, the
 // sacrifice's choices), a management page's words keep clear of its top border, and each remark
-// lies clear of the HUD's own buttons ("?" at Sacred Time).
+// lies clear of the HUD's own buttons ("?" at Sacred Time) and points at its seat without running
+// along the tops of the others.
 class CouncilPageWindowTest : public AppShellFixture, public ::testing::WithParamInterface<std::tuple<DeviceLayout, CouncilPage>> {
 protected:
     void SetUp() override
@@ -1019,6 +1076,9 @@ TEST_P(CouncilPageWindowTest, ThePageShowsWholeWithTheCouncilUpAndItsRemarksClea
                 EXPECT_FALSE(drawn.intersects(shows)) << "the remark lies over the page's " << w->accessibleName().toStdString();
             }
         }
+        // Its pointer comes to its own face, not along the tops of the other seats.
+        EXPECT_EQ(seatsPassedOver(window->root(), *balloon, row, seat).join(QStringLiteral(", ")).toStdString(), "")
+            << "the pointer runs along the tops of the council's other seats";
         // Nor over any word the player reads, the map's names among them, nor a control.
         const QStringList under = UnderCover(window.get(), balloon);
         EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "the remark covers them";

@@ -554,6 +554,23 @@ void AdvisorsView::showAdviceText()
     if (before != AdvisorHelper::ShowingInfo) showSpeakerInfoDebug(false);
 }
 
+QList<QRect> AdvisorsView::guardedBands() const
+{
+    // As far above the highest seat as a pointer lying along a line reads as lying on it.
+    constexpr int kAbove = 12;
+    QList<QRect> seats;
+    int top = height();
+    for (int seat = 1; seat <= m_advisorCount; ++seat) {
+        const QWidget* container = m_containers[size_t(seat - 1)];
+        if (!container || container->isHidden()) continue;
+        seats << container->geometry();
+        top = std::min(top, container->y());
+    }
+    QList<QRect> bands;
+    for (const QRect& seat : std::as_const(seats)) bands << QRect(seat.left(), top - kAbove, seat.width(), seat.top() - (top - kAbove));
+    return bands;
+}
+
 QWidget* AdvisorsView::speakerMark(int seat) const { return seat >= 1 && seat <= m_advisorCount ? m_marks[size_t(seat - 1)].data() : nullptr; }
 
 void AdvisorsView::updateSpeakerMark()

@@ -8,6 +8,7 @@
 // away from the scene's text.
 #pragma once
 
+#include "ui/toolkit/PointerGuard.h"
 #include "ui/toolkit/SmallViews.h"
 
 #include <QPointer>
@@ -20,7 +21,7 @@ class LeaderButton;
 class Person;
 class QLabel;
 
-class AdvisorsView : public HitTransparentView {
+class AdvisorsView : public HitTransparentView, public PointerGuard {
     Q_OBJECT
 public:
     // Asked for a seat's remark when its face is clicked (the screen's switchAdvisor).
@@ -71,6 +72,10 @@ public:
     // its remark stands where no pointer, or none that reads clearly, reaches back to the face;
     // hidden otherwise.
     QWidget* speakerMark(int seat) const;
+    // Above each shown seat, from its top up to a little above the highest seat's (the phone's
+    // grown speaker): a remark's pointer that ends on one seat keeps out of the others' bands,
+    // where it would run along the row's tops rather than come to its own face.
+    QList<QRect> guardedBands() const override;
     const QString& advice() const { return m_advice; }
     AdvisorHelper* advisorHelper() const { return m_advisorHelper; }
     // The size a seat has now (grown or shrunk).

@@ -194,6 +194,8 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         // The buttons lie under the list, clear of the advice balloon at the page's lower right.
         auto* buttons = new QHBoxLayout();
         buttons->setSpacing(6);
+        // In from the page's rounded corner, whose rim the first button's corner would cross.
+        buttons->setContentsMargins(6, 0, 0, 0);
         for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) buttons->addWidget(button);
         buttons->addStretch(1);
         outer->addLayout(buttons);

@@ -161,7 +161,21 @@ QMarginsF ManagementController::hudCorners() const
 QRectF ManagementController::pageRect() const
 {
     const QMarginsF corners = hudCorners();
-    return QRectF(rect()).adjusted(16 + corners.left(), 10, -16 - corners.right(), -10 - hudOverlap());
+    // Its foot comes down below a layout that reaches lower than the rim would stand (the phone's
+    // pages keep their room): the rim's line stays a gap below the layout's foot.
+    double foot = kPageInsetY;
+    if (m_hasPageMargins && pageBesideHudCorners())
+        foot = std::clamp(double(std::max(m_pageMargins.bottom(), leastPageMargins().bottom())) - kRimWidth / 2 - kFootGap, kLowestFoot, kPageInsetY);
+    return QRectF(rect()).adjusted(kPageInsetX + corners.left(), kPageInsetY, -kPageInsetX - corners.right(), -foot - hudOverlap());
+}
+
+QMargins ManagementController::leastPageMargins()
+{
+    // Below the rim's top, above its lowest foot, each with a gap so that nothing touches the
+    // line. (At the sides each page keeps its controls in from the rim by its own margins.)
+    const int top = int(std::ceil(kPageInsetY + kRimWidth / 2 + kFootGap));
+    const int bottom = int(std::ceil(kLowestFoot + kRimWidth / 2 + kFootGap));
+    return QMargins(0, top, 0, bottom);
 }
 
 void ManagementController::setPageMargins(const QMargins& margins)
@@ -169,9 +183,17 @@ void ManagementController::setPageMargins(const QMargins& margins)
     m_pageMargins = margins;
     m_hasPageMargins = true;
     const QMarginsF corners = hudCorners();
+    // A page whose rim runs where the layout's margins end would have its buttons stand across
+    // the line (the phone's Build, Ritual and Sacrifice over the foot).
+    // (Not the map's page, which runs under the HUD's buttons as the ground of its map.)
+    QMargins inside = margins;
+    if (pageBesideHudCorners() && !drawnBorderRect().isEmpty()) {
+        const QMargins least = leastPageMargins();
+        inside = QMargins(margins.left(), std::max(margins.top(), least.top()), margins.right(), std::max(margins.bottom(), least.bottom()));
+    }
     if (layout())
-        layout()->setContentsMargins(margins.left() + int(std::ceil(corners.left())), margins.top(), margins.right() + int(std::ceil(corners.right())),
-                                     margins.bottom() + int(hudOverlap()));
+        layout()->setContentsMargins(inside.left() + int(std::ceil(corners.left())), inside.top(), inside.right() + int(std::ceil(corners.right())),
+                                     inside.bottom() + int(hudOverlap()));
     update();
 }
 

@@ -118,7 +118,21 @@ public:
     // the HUD's other controls on it).
     virtual bool pageBesideHudCorners() const { return true; }
     // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
+    // Where the screen draws its page's rim, its controls and texts stand inside the rim: the
+    // layout keeps at least leastPageMargins() at its top and foot, and the page's foot comes
+    // down to a layout that reaches lower than kPageInsetY (pageRect).
     void setPageMargins(const QMargins& margins);
+    // How far the page (pageRect) stands in from the screen's sides and from its top and foot
+    // (left and right also from the HUD's corners), the width of the rim's line, and the least
+    // room the screen's layout keeps at its top and foot where it draws that rim.
+    static constexpr double kPageInsetX = 16;
+    static constexpr double kPageInsetY = 10;
+    static constexpr double kRimWidth = 2.5;
+    // The page's foot comes down as far as kLowestFoot above the screen's foot (the HUD's strip)
+    // for a layout whose foot reaches lower than kPageInsetY, the rim's line kFootGap below it.
+    static constexpr double kLowestFoot = 2;
+    static constexpr double kFootGap = 1.5;
+    static QMargins leastPageMargins();
     // The page's ink and its faded ink (captions).
     static QColor inkColor();
     static QColor fadedInkColor();

@@ -25,6 +25,8 @@ public:
     int defaultAdvisor() const override { return 4; }
     QHash<QString, QWidget*> elementsSubjectToAvailability() const override;
     QRectF rectForElement(const QString& name) const override;
+    // The page it paints round its map and list is its rim (the map's frame stands inside it).
+    QRectF drawnBorderRect() const override { return pageRect(); }
 
     void filterChanged();
     void mapTapped(const QVariantMap& info) override;

@@ -7,12 +7,18 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QLabel>
 #include <QApplication>
+#include <QLayout>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -28,6 +34,8 @@ namespace vellum {
 class Sheet : public QWidget {
 public:
     explicit Sheet(QWidget* parent) : QWidget(parent) {}
+    // The width of the rim's line.
+    static constexpr double kRimWidth = 3;
     // The rim's line within the sheet, and the width of a roll down its sides.
     static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(2, 2, -2, -2); }
     static double rollWidth(const QRectF& rim) { return std::min(18.0, rim.width() / 4); }
@@ -55,7 +63,7 @@ protected:
             edgePath.addRoundedRect(edge, 8, 8);
             p.fillPath(edgePath, shade);
         }
-        p.setPen(QPen(QColor(0x8A, 0x64, 0x3C), 3));
+        p.setPen(QPen(QColor(0x8A, 0x64, 0x3C), kRimWidth));
         p.drawPath(path);
     }
 };
@@ -138,15 +146,142 @@ double VellumController::openWidth() const { return openArea().width(); }
 
 QRectF VellumController::drawnBorderRect() const
 {
-    if (!m_sheet->isVisible() || m_sheet->width() <= 4) return {};
-    const QRectF r = vellum::Sheet::rim(m_sheet->rect());
+    const QRectF r = rimRect();
+    if (r.isEmpty()) return {};
     const double roll = vellum::Sheet::rollWidth(r);
-    return r.adjusted(roll, 0, -roll, 0).translated(m_sheet->pos());
+    return r.adjusted(roll, 0, -roll, 0);
+}
+
+QRectF VellumController::rimRect() const
+{
+    if (!m_sheet->isVisible() || m_sheet->width() <= 4) return {};
+    return vellum::Sheet::rim(m_sheet->rect()).translated(m_sheet->pos());
+}
+
+QList<QRectF> VellumController::rollRects() const
+{
+    const QRectF r = rimRect();
+    if (r.isEmpty()) return {};
+    const double roll = vellum::Sheet::rollWidth(r);
+    return {QRectF(r.left(), r.top(), roll, r.height()), QRectF(r.right() - roll, r.top(), roll, r.height())};
 }
 
 void VellumController::resizeEvent(QResizeEvent*) { layoutSheet(); }
 
+QRectF VellumController::openRim() const
+{
+    const QRect open = openArea().toRect();
+    if (open.width() <= 4 || open.height() <= 4) return {};
+    return vellum::Sheet::rim(QRect(QPoint(0, 0), open.size())).translated(open.topLeft());
+}
+
+QList<QRect> VellumController::placesOnSheet(const QRect& home, const QWidget* hud) const
+{
+    const QRectF rim = openRim();
+    // While the phone's council row stands over the parchment's foot, the remark it shows takes
+    // the room beside the seats: the buttons keep their homes.
+    if (rim.isEmpty() || !hud || hud->window() != window() || smallCouncilRow()) return {};
+    const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    QRectF at = QRectF(home).translated(offset);
+    // Wholly beside the rim's line, it stays where it is.
+    const double pen = vellum::Sheet::kRimWidth;
+    if (!at.intersects(rim.adjusted(-pen, -pen, pen, pen))) return {};
+    // On the written sheet, with room for the focus ring between it and the rolls and the rim:
+    // in the corner nearest its home (its foot may run under the HUD's strip: a button above the
+    // strip stays there), else in the other corner on its side.
+    const double roll = vellum::Sheet::rollWidth(rim);
+    const double gap = FocusRing::kWidth + 2;
+    const QRectF inside = rim.adjusted(roll + gap, pen / 2 + gap, -roll - gap, -pen / 2 - gap);
+    if (inside.width() < at.width() || inside.height() < at.height()) return {};
+    at.moveLeft(std::clamp(at.left(), inside.left(), inside.right() - at.width()));
+    const bool upper = at.center().y() < inside.center().y();
+    QRectF nearer = at, other = at;
+    nearer.moveTop(upper ? inside.top() : std::clamp(at.top(), inside.top(), inside.bottom() - at.height()));
+    // The lowest a button stands is above the HUD's strip, where its close button stands.
+    double lowest = inside.bottom();
+    if (const auto* guidance = qobject_cast<const GuidanceController*>(hud)) lowest = std::min(lowest, double(guidance->closeButtonHome().bottom() + offset.y()));
+    other.moveTop(upper ? lowest - at.height() : inside.top());
+    return {nearer.toAlignedRect(), other.toAlignedRect()};
+}
+
+QRect VellumController::placeForHudButton(const QRect& home, const QWidget* hud) const
+{
+    const QList<QRect> places = placesOnSheet(home, hud);
+    if (places.isEmpty()) return home;
+    const QPoint offset = hud->mapTo(window(), QPoint(0, 0)) - mapTo(window(), QPoint(0, 0));
+    for (const auto& [from, to] : m_hudPlaces)
+        if (from == home) return to.translated(-offset);
+    return places.first().translated(-offset);
+}
+
+bool VellumController::interiorUnder(const QRect& area) const
+{
+    if (!m_interior) return false;
+    // The interior as laid out, unscrolled, in the frame's coordinates.
+    const QPoint origin = m_interiorArea->mapTo(this, QPoint(0, 0));
+    for (QWidget* w : m_interior->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(m_interior)) continue;
+        // What the player reads or uses: a label's words or picture, a control (a button, a
+        // slider, a list, whatever takes the keys); not an empty label or a bare container.
+        const auto* label = qobject_cast<const QLabel*>(w);
+        const bool reads = label && (!label->text().trimmed().isEmpty() || !label->pixmap().isNull());
+        const bool control = qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w)
+                             || qobject_cast<const QAbstractItemView*>(w) || (w->focusPolicy() & Qt::TabFocus);
+        if (!reads && !control) continue;
+        if (QRect(w->mapTo(m_interior, QPoint(0, 0)) + origin, w->size()).intersects(area)) return true;
+    }
+    return false;
+}
+
+QMarginsF VellumController::placeHudButtons()
+{
+    m_hudPlaces.clear();
+    QMarginsF clearance;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!m_interior || !shell || !shell->isAncestorOf(this) || !shell->guidance() || shell->guidance()->baseController() != this) return clearance;
+    GuidanceController* hud = shell->guidance();
+    const ScreenInfo* row = ScreenTable::infoForScreen(screenIndex());
+    if (!row) return clearance;
+    const int elements = row->elements();
+    QList<QRect> homes;
+    if (elements & element_Help) homes << hud->helpButtonHome(elements);
+    if (elements & element_Close) homes << hud->closeButtonHome();
+    if (m_interior->layout()) m_interior->layout()->activate();
+    const int gap = int(FocusRing::kWidth) + 2;
+    const QRectF rim = openRim();
+    const QRect interior(m_interiorArea->mapTo(this, QPoint(0, 0)), m_interior->size());
+    for (const QRect& home : std::as_const(homes)) {
+        const QList<QRect> places = placesOnSheet(home, hud);
+        if (places.isEmpty()) continue;
+        // The first place with nothing of the interior under it or its ring; else the first with
+        // nothing under the button itself (its ring may then touch a neighbour).
+        auto free = std::find_if(places.begin(), places.end(), [&](const QRect& at) { return !interiorUnder(at.adjusted(-gap, -gap, gap, gap)); });
+        if (free == places.end()) free = std::find_if(places.begin(), places.end(), [&](const QRect& at) { return !interiorUnder(at); });
+        const QRect at = free != places.end() ? *free : places.first();
+        m_hudPlaces.append({home, at});
+        if (free != places.end()) continue;
+        // Where every place has some of it, the interior keeps clear of the button: narrower on
+        // the button's side (shortened at its foot, it would hide its action until scrolled).
+        const QRect ringed = at.adjusted(-gap, -gap, gap, gap);
+        if (at.center().x() > rim.center().x()) clearance.setRight(std::max(clearance.right(), double(interior.right() - ringed.left() + 1)));
+        else clearance.setLeft(std::max(clearance.left(), double(ringed.right() - interior.left() + 1)));
+    }
+    return clearance;
+}
+
 void VellumController::layoutSheet()
+{
+    // Laid out first with its own insets; the HUD's buttons on the parchment then take a place
+    // clear of the interior, or the interior keeps clear of them.
+    placeSheet({});
+    const QMarginsF clearance = placeHudButtons();
+    if (!clearance.isNull()) placeSheet(clearance);
+    if (GameScreenController* shell = GameScreenController::sharedScreenController();
+        shell && shell->guidance() && shell->guidance()->baseController() == this)
+        shell->guidance()->placeCornerButtons();
+}
+
+void VellumController::placeSheet(const QMarginsF& clearance)
 {
     // The parchment keeps a margin round it, and on the phone stands beside the HUD's buttons at
     // its sides; it stays centred in that room as it unrolls.
@@ -156,7 +291,9 @@ void VellumController::layoutSheet()
     const QRectF area(open.left() + (full - w) / 2, open.top(), w, open.height());
     m_sheet->setGeometry(area.toRect());
     // The interior keeps its open size while the parchment is rolled, centred in the sheet.
-    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets);
+    // A clearance at the foot shortens what shows of the interior, which keeps its size and
+    // scrolls; at a side it narrows it.
+    QRectF inside = QRectF(0, 0, full, area.height()).marginsRemoved(m_insets + QMarginsF(clearance.left(), 0, clearance.right(), 0));
     // The big layout's council row stands on the HUD's strip and a little above it: the interior
     // ends clear of its faces, so that none lies over the dialog's own buttons.
     if (const QWidget* row = councilRow()) {
@@ -177,6 +314,8 @@ void VellumController::layoutSheet()
         if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
             shown = std::max(0, own.height() - (bottom - (rowArea.top() - 6)));
     }
+    m_ownHeight = own.height();
+    if (clearance.bottom() > 0) shown = std::min(shown, std::max(0, own.height() - int(std::ceil(clearance.bottom()))));
     // The interior is never lower than its layout's least height: a layout given less squeezes
     // every row below its own least height and cuts their texts (the phone's sacrifice choices).
     // What the parchment cannot show of it, it scrolls.

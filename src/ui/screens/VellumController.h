@@ -7,8 +7,10 @@
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/DrawnBorder.h"
 
+#include <QList>
 #include <QMarginsF>
 #include <QPointer>
+#include <QRectF>
 
 class QScrollBar;
 
@@ -41,6 +43,14 @@ public:
     // (their inner edges, and the rim's top and foot), in the frame's own coordinates; empty
     // while the parchment does not show.
     QRectF drawnBorderRect() const override;
+    // The rim's line round the whole sheet, and the rolls down its sides inside it, in the
+    // frame's own coordinates; empty while the parchment does not show.
+    QRectF rimRect() const;
+    QList<QRectF> rollRects() const;
+    // The HUD's corner button whose home lies on the open parchment (the phone's Close above the
+    // strip, the tablet's "?" at the right) stands on the written sheet between the rolls, a
+    // ring's room inside the rim; the interior keeps clear of it.
+    QRect placeForHudButton(const QRect& home, const QWidget* hud) const override;
     double openWidth() const;
     // Where the parchment stands open: a margin round it, and on the phone beside the HUD's
     // buttons at its sides (the help button and the council's face), never under them.
@@ -80,6 +90,19 @@ protected:
 private:
     void applyScreenInsets();
     void layoutSheet();
+    // Lays the sheet and the interior out with the insets and `clearance` beyond them.
+    void placeSheet(const QMarginsF& clearance);
+    // The open sheet's rim in the frame's coordinates (where it stands once unrolled).
+    QRectF openRim() const;
+    // The places on the open written sheet for a HUD button of `home` (in `hud`'s coordinates),
+    // in the frame's coordinates, the nearer first; none when it stands beside the parchment.
+    QList<QRect> placesOnSheet(const QRect& home, const QWidget* hud) const;
+    // Whether a control or a text of the interior, as laid out, lies in `area`.
+    bool interiorUnder(const QRect& area) const;
+    // Chooses the place of each HUD button on the parchment: the first clear of the interior.
+    // Where none is, the room the interior leaves it: at the foot (the interior shows above it
+    // and scrolls) in the sheet's lower half, else at the side it stands on.
+    QMarginsF placeHudButtons();
     // The HUD's council row while it shows on the big layout (or also hidden), else null.
     QWidget* councilRow(bool hidden = false) const;
     // The small layout's council row while the interior has it up, else null.
@@ -97,6 +120,10 @@ private:
     double m_clipperWidth = -1;
     double m_verticalOffset = 0;
     QScrollBar* m_scrollBar;
+    // The HUD buttons' homes and the places chosen for them on the parchment.
+    QList<std::pair<QRect, QRect>> m_hudPlaces;
+    // The interior's height before a HUD button's clearance shortens what shows of it.
+    int m_ownHeight = 0;
     int m_scroll = 0;
     int m_scrollRange = 0;
 };

@@ -420,7 +420,6 @@ void GuidanceController::layoutViews()
     // Top right: the menu button, the help button below or beside it.
     const double right = w - safe.right() - 10;
     m_menuButton->setGeometry(QRectF(right - b * 1.3, 10, b * 1.3, b * 0.75).toRect());
-    m_helpButton->setGeometry(helpButtonHome(m_elements));
     // Above the strip: the advice button on the left, close and proceed on the right.
     const double above = h - strip - bottomInset - 8;
     m_leftSceneButton->setGeometry(QRectF(10 + safe.left(), above - b * 0.8, b * 1.4, b * 0.8).toRect());
@@ -430,7 +429,7 @@ void GuidanceController::layoutViews()
     // face ends, so that it too stands beside the page.
     const double hideX = big ? m_adviceButton->x() : adviceButtonHome().x() + m_adviceButton->width() - b * 1.3;
     m_hideAdviceButton->setGeometry(QRectF(hideX, above - b * 0.75, b * 1.3, b * 0.75).toRect());
-    m_closeButton->setGeometry(QRectF(right - b * 1.5, above - b * 0.8, b * 1.5, b * 0.8).toRect());
+    placeCornerButtons();
     m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
     // Explore stands on the Map screen's map, wholly inside its frame with room for its focus
     // ring, not across the frame's right side: the frame's line runs 16 points inside the HUD's
@@ -469,6 +468,23 @@ QRect GuidanceController::adviceButtonHome() const
     const double above = height() - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
     const double x = GameUI::bigLayout() ? bigAdviceButtonX() : GameUI::safeAreaInsets().left();
     return QRect(QPoint(int(x), int(above - m_adviceButton->height())), m_adviceButton->size());
+}
+
+QRect GuidanceController::closeButtonHome() const
+{
+    // Above the strip at the right.
+    const double b = guidance::buttonSize();
+    const double right = width() - GameUI::safeAreaInsets().right() - 10;
+    const double above = height() - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
+    return QRectF(right - b * 1.5, above - b * 0.8, b * 1.5, b * 0.8).toRect();
+}
+
+void GuidanceController::placeCornerButtons()
+{
+    const QRect help = helpButtonHome(m_elements);
+    const QRect close = closeButtonHome();
+    m_helpButton->setGeometry(m_baseController ? m_baseController->placeForHudButton(help, this) : help);
+    m_closeButton->setGeometry(m_baseController ? m_baseController->placeForHudButton(close, this) : close);
 }
 
 QRect GuidanceController::helpButtonHome(int elements) const
@@ -561,6 +577,7 @@ void GuidanceController::setBaseController(BaseController* controller)
 {
     if (m_baseController == controller) return;
     m_baseController = controller;
+    placeCornerButtons();
     textAreaChanged();
 }
 
@@ -808,6 +825,7 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
         if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
     }
     m_elements = n;
+    placeCornerButtons();
     // The season's words take the room the season buttons leave them.
     if ((o ^ n) & element_SeasonButtons) layoutViews();
     if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());

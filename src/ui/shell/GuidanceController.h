@@ -94,6 +94,11 @@ public:
     QRect helpButtonHome(int elements) const;
     // Where the advice button stands outside scenes.
     QRect adviceButtonHome() const;
+    // Where the close button stands when the installed screen does not move it.
+    QRect closeButtonHome() const;
+    // Places the help and close buttons where the installed screen has them stand
+    // (BaseController::placeForHudButton): the screen calls it when its frame has moved.
+    void placeCornerButtons();
 
     // --- Counters and season ----------------------------------------------------------------------
     void updateUIAnimated(bool animated);

@@ -3,6 +3,7 @@
 
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
+#include "ui/toolkit/PointerGuard.h"
 #include "ui/toolkit/DrawnWords.h"
 #include "ui/toolkit/PlacedCovers.h"
 
@@ -387,6 +388,13 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
             }
             continue;
         }
+        if (const auto* guard = dynamic_cast<const PointerGuard*>(w)) {
+            const QRect shown = shownRect(w, root);
+            if (!shown.isEmpty() && inPlay(w, root, shown)) {
+                const QPoint origin = w->mapTo(root, QPoint(0, 0));
+                for (const QRect& band : guard->guardedBands()) found.guarded << band.translated(origin);
+            }
+        }
         if (const auto* rim = dynamic_cast<const DrawnBorder*>(w)) {
             // The border a page draws round itself, where the page is in play.
             const QRect shown = shownRect(w, root);
@@ -526,6 +534,15 @@ QList<QRect> placesReachingBack(const DescriptionBox& box, const QList<QRect>& p
 
 namespace {
 
+// The bands of the views that guard them (PointerGuard), less those by `tip`.
+QList<QRect> guardedBandsAway(const QList<QRect>& bands, QPointF tip)
+{
+    QList<QRect> away;
+    for (const QRect& band : bands)
+        if (!band.adjusted(-4, -4, 4, 4).contains(tip.toPoint())) away.append(band);
+    return away;
+}
+
 // Where a balloon stands after a search, and how much of what the player uses or reads it covers
 // there (as placeClearOf weighs it, the lines kept off aside).
 struct Placed {
@@ -569,7 +586,9 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     if (pointed)
         for (const QRect& control : obstacles.controls + keepOff)
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
-    const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words});
+    // Nor does it run close over the council's other seats on its way to the one it ends on.
+    const QList<QRect> guarded = pointed ? guardedBandsAway(obstacles.guarded, *pointed) : QList<QRect>();
+    const balloonplacement::ObstacleIndex overAny(root->rect(), {&leather, &words, &guarded});
     // And it reads as a pointer: it lies along no border drawn on the screen (a page's rim, a
     // map's frame), where it would read as part of the border, and is not far longer than a
     // pointer back to a face needs to be.
@@ -710,6 +729,8 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRe
     const Obstacles obstacles = obstaclesIn(root, balloon);
     auto* box = qobject_cast<DescriptionBox*>(balloon);
     const std::optional<DescriptionBox::Standing> asCome = box && !keepOff.isEmpty() ? std::optional(box->standing()) : std::nullopt;
+    const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
+    const std::optional<DescriptionBox::Standing> before = box ? std::optional(box->standing()) : std::nullopt;
     Placed placed = placeAvoiding(balloon, obstacles, keepClear, keepOff);
     // Kept off the lines, it weighs them as controls; yet words it stands over are lost to the
     // player, while an outline across a page's rim only mars it. So where it covers something
@@ -720,6 +741,32 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRe
         const Placed across = placeAvoiding(balloon, obstacles, keepClear, {});
         if (across.covers < placed.covers) placed = across;
         else box->standAs(offTheLines);
+    }
+    // No way back keeps off the council's other seats: it stands where it would without them,
+    // and draws no pointer that runs along the row (its seat is marked instead).
+    if (box && pointed && !box->pointsAt() && !obstacles.guarded.isEmpty() && before) {
+        box->standAs(*before);
+        Obstacles unguarded = obstacles;
+        unguarded.guarded.clear();
+        placed = placeAvoiding(balloon, unguarded, keepClear, keepOff);
+        if (asCome && placed.covers > 0) {
+            const DescriptionBox::Standing offTheLines = box->standing();
+            box->standAs(*asCome);
+            const Placed across = placeAvoiding(balloon, unguarded, keepClear, {});
+            if (across.covers < placed.covers) placed = across;
+            else box->standAs(offTheLines);
+        }
+        if (box->pointsAt() && box->reach()) {
+            const QList<QRect> bands = guardedBandsAway(obstacles.guarded, *pointed);
+            const balloonplacement::ObstacleIndex index(root->rect(), {&bands});
+            balloonplacement::ReachTest along(*box, *pointed, index);
+            if (along.crosses(balloon->geometry())) {
+                DescriptionBox::Standing none = box->standing();
+                none.reachTip.reset();
+                none.pointerHidden = true;
+                box->standAs(none);
+            }
+        }
     }
     return placed.moved;
 }

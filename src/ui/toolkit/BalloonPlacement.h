@@ -30,6 +30,9 @@ struct Obstacles {
     QList<QRect> words;
     QList<QRect> frames;
     QList<QRect> borders;
+    // The bands a longer pointer keeps out of unless it ends in one (PointerGuard: the strip
+    // above each of the council's seats).
+    QList<QRect> guarded;
 };
 
 // The visible controls, figures and drawn words under `root` that the player sees at their

@@ -109,6 +109,10 @@ public:
     // Where the screen's text rests when it shows (in this screen's coordinates): the HUD's
     // council row in the band above the strip keeps beside it. None by default.
     virtual QRect textRestingArea() const { return {}; }
+    // Where one of the HUD's corner buttons (help, close) stands while this screen is up, given
+    // its home: both in the coordinates of `hud`. Its home by default; a screen that draws a frame
+    // where the button's home lies moves it onto the frame, off its rim.
+    virtual QRect placeForHudButton(const QRect& home, const QWidget* hud) const { return home; }
     // What the council member in seat 1 to 7 advises now (none for another seat or no clan).
     virtual QString adviceForAdvisor(qint64 seat) const;
     // Switches the shown advice to another council seat (screens with advisors).
