@@ -374,13 +374,13 @@ protected:
     KeyPlayer keys;
 };
 
-// The program on each profile with the tips off, so that nothing covers a scene.
-class SceneWindowFixture : public ProfileWindowFixture {
+// The program on each profile with the tips off, so that nothing covers what a test looks at.
+class TipsOffWindowFixture : public ProfileWindowFixture {
 protected:
     void SetUp() override
     {
         ProfileWindowFixture::SetUp();
-        // Tips off, so that nothing covers the scene.
+        // Tips off, so that no card covers the screen.
         UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
     }
     void TearDown() override

@@ -55,7 +55,7 @@
 
 namespace {
 
-class DialogLookWindowTest : public SceneWindowFixture {
+class DialogLookWindowTest : public TipsOffWindowFixture {
 protected:
     // The dialog opened by a click on the button of that name on `screen`, reached by clicks.
     template <class Dialog>

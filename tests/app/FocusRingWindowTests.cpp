@@ -22,7 +22,7 @@
 
 namespace {
 
-class FocusRingWindowTest : public SceneWindowFixture {
+class FocusRingWindowTest : public TipsOffWindowFixture {
 protected:
     // Tab from the control that holds the keys round the controls it reaches (at most `most`
     // stops, until it comes back to the first), the window's rings checked at each stop: the

@@ -31,7 +31,7 @@
 
 namespace {
 
-class HelpWindowTest : public SceneWindowFixture {
+class HelpWindowTest : public TipsOffWindowFixture {
 protected:
     // The help of the screen shown, opened by a click on the HUD's "?" where the window shows it.
     HelpController* openHelpByClick()

@@ -15,7 +15,7 @@ namespace {
 // A game whose clan can send an emissary.
 constexpr quint32 kSeed = 21;
 
-class LayerKeysWindowTest : public SceneWindowFixture {
+class LayerKeysWindowTest : public TipsOffWindowFixture {
 protected:
     // The Relations page's emissary dialog, opened by clicks, with a leader to choose.
     ManagementDialogController* dialogWithLeaders()

@@ -27,7 +27,7 @@
 
 namespace {
 
-class MythWindowTest : public SceneWindowFixture {
+class MythWindowTest : public TipsOffWindowFixture {
 protected:
     static int current() { return GameController::sharedController().currentScreen(); }
     void key(Qt::Key k) { windowlook::pressKey(*window, k); }

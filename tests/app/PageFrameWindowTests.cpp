@@ -81,20 +81,9 @@ QStringList acrossTheFrame(QWidget* root, const QList<QWidget*>& layers, const D
     return faults;
 }
 
-class PageFrameWindowTest : public ProfileWindowFixture {
+// No tip card over the pages: the frames alone are looked at.
+class PageFrameWindowTest : public TipsOffWindowFixture {
 protected:
-    void SetUp() override
-    {
-        ProfileWindowFixture::SetUp();
-        // No tip card over the pages: the frames alone are looked at.
-        UserDefaults::standardUserDefaults().setBool(false, QStringLiteral("enableTutorial"));
-    }
-    void TearDown() override
-    {
-        ProfileWindowFixture::TearDown();
-        UserDefaults::standardUserDefaults().removeObjectForKey(QStringLiteral("enableTutorial"));
-    }
-
     // The frame the screen up now draws, in the root's coordinates: a dialog's scroll or Sacred
     // Time's parchment with its rolls, or a management page's sheet. Empty when it draws none.
     DrawnFrame frameShown() const

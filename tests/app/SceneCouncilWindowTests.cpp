@@ -45,12 +45,12 @@
 
 namespace {
 
-class SceneCouncilWindowTest : public SceneWindowFixture {
+class SceneCouncilWindowTest : public TipsOffWindowFixture {
 protected:
     void TearDown() override
     {
         SetScreenReaderRunningForTesting(std::nullopt);
-        SceneWindowFixture::TearDown();
+        TipsOffWindowFixture::TearDown();
     }
 
     // A saved game resumed from the chooser in the scaled window, and the scene `name` brought on

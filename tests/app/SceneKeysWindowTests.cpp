@@ -26,7 +26,7 @@
 
 namespace {
 
-class SceneKeysWindowTest : public SceneWindowFixture {
+class SceneKeysWindowTest : public TipsOffWindowFixture {
 protected:
 
     // A saved game resumed from the chooser, the window at three quarters of the game's size and

@@ -26,7 +26,7 @@
 
 namespace {
 
-class SceneLookWindowTest : public SceneWindowFixture {
+class SceneLookWindowTest : public TipsOffWindowFixture {
 protected:
 
     // A saved game resumed from the chooser in a window at three quarters of the game's size.

@@ -25,13 +25,13 @@
 
 namespace {
 
-class ScenePictureWindowTest : public SceneWindowFixture {
+class ScenePictureWindowTest : public TipsOffWindowFixture {
 protected:
     void TearDown() override
     {
         DecodedPictures::shared().setStartHook({});
         GameScreenController::setPictureHoldSeconds(0);
-        SceneWindowFixture::TearDown();
+        TipsOffWindowFixture::TearDown();
     }
     SceneController* scene() const
     {

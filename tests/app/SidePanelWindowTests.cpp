@@ -11,12 +11,12 @@
 
 namespace {
 
-class SidePanelWindowTest : public SceneWindowFixture {
+class SidePanelWindowTest : public TipsOffWindowFixture {
 protected:
     void TearDown() override
     {
         ManagementMenuController::setSidePanelFromPicture(true);
-        SceneWindowFixture::TearDown();
+        TipsOffWindowFixture::TearDown();
     }
 
     // The pixels of the window that differ between the panel drawn from its picture and drawn

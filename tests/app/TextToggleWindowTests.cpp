@@ -24,7 +24,7 @@
 
 namespace {
 
-class TextToggleWindowTest : public SceneWindowFixture {
+class TextToggleWindowTest : public TipsOffWindowFixture {
 protected:
     // A saved game resumed from the chooser, the window at three quarters of the game's size.
     void resume(quint32 seed) { startAndResumeScaled(seed, GetParam()); }
