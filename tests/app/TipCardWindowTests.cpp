@@ -179,6 +179,34 @@ TEST_P(TipCardWindowTest, TheTipCardAndTheAdviceStandApart)
     EXPECT_GT(both, 0) << "a tip card and the advice showed together";
 }
 
+// On the tablet the screens' part of the window starts after the side panel: a page's tip card
+// stands in that part, never over the panel.
+TEST_P(TipCardWindowTest, ACardStandsBesideTheTabletsSidePanel)
+{
+    savedGame(5);
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    ASSERT_NE(Tutorial::sharedTutorial(), nullptr);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    const QWidget* panel = shell()->sideMenu();
+    const double panelEnd = GameUI::bigLayout() && panel ? inRoot(panel).right() : 0;
+    int cards = 0;
+    for (int number : {int(screen_Wealth), int(screen_Clan), int(screen_Magic), int(screen_War), int(screen_Relations)}) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        openScreenByClicks(number);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        TutorialView* tip = card();
+        if (!tip || !tip->isVisible()) continue;
+        ++cards;
+        EXPECT_GE(inRoot(tip).left(), panelEnd) << "the card starts over the side panel";
+    }
+    EXPECT_GT(cards, 0) << "a page brought its tip card";
+}
+
 // The Magic page with each of the clan's gods chosen, its card open as the screen brings it and
 // each seat of the council heard: no remark lies over the page's words (the blessings' names and
 // what they do) nor its controls. Where the open card has taken the one place clear of them, the

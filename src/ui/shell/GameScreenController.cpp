@@ -223,7 +223,7 @@ QRect GameScreenController::tipCardArea(const QWidget* parent) const
     // placed across the window stands in that part. Kept here rather than as the game screen's
     // contents margins, whose change repaints the whole window (a dialog's opening changes them).
     if (parent != this) return ScreenHost::tipCardArea(parent);
-    return rect().adjusted(m_tipCardLeft, 0, 0, 0);
+    return rect().adjusted(GameUI::bigLayout() ? int(m_screenLeft) : 0, 0, 0, 0);
 }
 
 QWidget* GameScreenController::screenContainer() const { return m_screenContainer; }

@@ -314,8 +314,6 @@ private:
     mutable QPointer<QWidget> m_tutorialView;
     // The installed screen's margins.
     double m_screenLeft = 0;
-    // Where a tip card placed across the game screen starts (see tipCardArea).
-    int m_tipCardLeft = 0;
     double m_screenRight = 0;
     double m_screenBottom = 0;
     int m_lastTransition = transition_None;
