@@ -57,6 +57,15 @@ namespace {
 
 class DialogLookWindowTest : public TipsOffWindowFixture {
 protected:
+    // The saved game every test here plays, resumed by keys in the window scaled by `scale`.
+    void resumeTheSavedGameScaledBy(double scale)
+    {
+        savedGame(21);
+        startOnProfile(scale);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeByKeys();
+    }
+
     // The dialog opened by a click on the button of that name on `screen`, reached by clicks.
     template <class Dialog>
     Dialog* openDialogByClicks(int screen, const char* button, int dialogScreen)
@@ -107,10 +116,7 @@ protected:
 // "Amberf..." beside its marks, with room to spare beside the list.)
 TEST_P(DialogLookWindowTest, TheEmissaryListShowsEveryClanNameWhole)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
     ASSERT_FALSE(HasFatalFailure());
@@ -130,10 +136,7 @@ TEST_P(DialogLookWindowTest, TheEmissaryListShowsEveryClanNameWhole)
 // bead beside it; Tab goes round the dialog without resting on it; a click on it opens nothing.
 TEST_P(DialogLookWindowTest, ADisabledBeadLooksDisabledAndTheKeysPassIt)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<RitualDialogController>(screen_Magic, "Ritual", screen_Ritual);
     ASSERT_FALSE(HasFatalFailure());
@@ -185,10 +188,7 @@ TEST_P(DialogLookWindowTest, ADisabledBeadLooksDisabledAndTheKeysPassIt)
 // foot of a card.)
 TEST_P(DialogLookWindowTest, AReorganizeCardShowsItsDetailsWholeLinesOnly)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<ReorganizeDialogController>(screen_Clan, "Reorganize", screen_Reorganize);
     ASSERT_FALSE(HasFatalFailure());
@@ -318,10 +318,7 @@ QList<QPair<QString, QRect>> wholeDetails(const CardDetails* view, const QWidget
 // draws them there. (The phone's cards ended on the family and showed no skill.)
 TEST_P(DialogLookWindowTest, AReorganizeCardShowsEverySkill)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<ReorganizeDialogController>(screen_Clan, "Reorganize", screen_Reorganize);
     ASSERT_FALSE(HasFatalFailure());
@@ -378,10 +375,7 @@ TEST_P(DialogLookWindowTest, EverySliderKeepsItsWordsOffItsControls)
                         {screen_Magic, "Sacrifice", screen_Sacrifice}};
     // What two sliders side by side keep between them, so that neither's words read as the other's.
     constexpr int kApart = 8;
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     for (const Way& way : ways) {
         SCOPED_TRACE(way.button);
@@ -487,10 +481,7 @@ QStringList DifferencesFromAFreshRendering(AppWindow& window)
 // drawn there as it looks. Either way, open, the window shows it as a fresh rendering does.
 TEST_P(DialogLookWindowTest, ADialogIsRenderedIntoAPictureOnlyAsItRisesIntoSight)
 {
-    savedGame(21);
-    startOnProfile(0.75);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(0.75);
     ASSERT_FALSE(HasFatalFailure());
     openScreenByClicks(screen_War);
     ASSERT_FALSE(HasFatalFailure());
@@ -607,10 +598,7 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
 // every point of its way between the tip and the buttons.
 TEST_P(DialogLookWindowTest, TheLeaderSheetsTipLineCrossesNoWordsOfTheSheet)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
     ASSERT_FALSE(HasFatalFailure());
@@ -684,10 +672,7 @@ TEST_P(DialogLookWindowTest, NoTipStaysOverTheAboutCard)
 // chosen one) and none of its words; its pointer touches the chosen row alone.
 TEST_P(DialogLookWindowTest, TheRaidTargetsBalloonCoversNoControl)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<RaidDialogController>(screen_War, "Raid", screen_Raid);
     ASSERT_FALSE(HasFatalFailure());
@@ -727,10 +712,7 @@ TEST_P(DialogLookWindowTest, TheRaidTargetsBalloonCoversNoControl)
 // it on the phone), and every control a click at its middle reaches.
 TEST_P(DialogLookWindowTest, TheCaravansScrollBarsStandOverNoControl)
 {
-    savedGame(21);
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
+    resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
     ASSERT_FALSE(HasFatalFailure());

@@ -62,6 +62,21 @@ protected:
 
     QRectF inRoot(const QWidget* w) const { return QRectF(w->mapTo(window->root(), QPoint()), w->size()); }
 
+    // The game of `seed` resumed in the window scaled, the Map screen opened by clicks and its map
+    // drawn: `screen` is the screen.
+    void openTheMapScreenScaled(int seed, MapScreenController*& screen)
+    {
+        startAndResumeScaled(seed, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+        openScreenByClicks(screen_Map);
+        ASSERT_FALSE(HasFatalFailure());
+        screen = InstalledScreen<MapScreenController>(shell());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+        SettleEventsAndAnimations();
+    }
+
     // The map of the screen or dialog up now, shown (by its button where it starts hidden) and
     // drawn.
     MapController* shownMap()
@@ -1025,15 +1040,9 @@ TEST_P(MapWindowTest, TheFirstClickOnSendSendsTheParty)
     };
     for (const Case c : {Case{"straight to Send", false}, Case{"the panel clicked on its way in", true}}) {
         SCOPED_TRACE(c.name);
-        startAndResumeScaled(433, GetParam());
+        MapScreenController* screen = nullptr;
+        openTheMapScreenScaled(433, screen);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
-        openScreenByClicks(screen_Map);
-        ASSERT_FALSE(HasFatalFailure());
-        auto* screen = InstalledScreen<MapScreenController>(shell());
-        ASSERT_NE(screen, nullptr);
-        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
-        SettleEventsAndAnimations();
         QWidget* explore = shell()->guidance()->exploreButton();
         ASSERT_TRUE(explore && explore->isVisible());
         // The panel's slide at its own pace, so that a click can come on its way.
@@ -1079,15 +1088,9 @@ TEST_P(MapWindowTest, TheFirstClickOnSendSendsTheParty)
 // home comes to the same destination, the same selected clan and the same Send.
 TEST_P(MapWindowTest, TheKeysPlaceTheForaysDestinationAsAClickDoes)
 {
-    startAndResumeScaled(433, GetParam());
+    MapScreenController* screen = nullptr;
+    openTheMapScreenScaled(433, screen);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
-    openScreenByClicks(screen_Map);
-    ASSERT_FALSE(HasFatalFailure());
-    auto* screen = InstalledScreen<MapScreenController>(shell());
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
-    SettleEventsAndAnimations();
     QWidget* explore = shell()->guidance()->exploreButton();
     ASSERT_TRUE(explore && explore->isVisible());
     click(explore);
@@ -1150,15 +1153,9 @@ TEST_P(MapWindowTest, TheKeysPlaceTheForaysDestinationAsAClickDoes)
 // change); Escape takes the panel away and the keys back to Explore, its ring shown.
 TEST_P(MapWindowTest, TheForayTakesTheKeysAsItComesAndGivesThemBackToExploreAsItGoes)
 {
-    startAndResumeScaled(433, GetParam());
+    MapScreenController* screen = nullptr;
+    openTheMapScreenScaled(433, screen);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
-    openScreenByClicks(screen_Map);
-    ASSERT_FALSE(HasFatalFailure());
-    auto* screen = InstalledScreen<MapScreenController>(shell());
-    ASSERT_NE(screen, nullptr);
-    ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
-    SettleEventsAndAnimations();
     GameUI::hideAllDescriptions();
     SettleEventsAndAnimations();
     const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
