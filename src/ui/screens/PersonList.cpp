@@ -168,9 +168,10 @@ void PersonCell::setPersonDeferred(const Person& person)
     if (m_name) m_name->setText(person.name());
 
     const qint64 detail = m_parent ? m_parent->levelOfDetail() : 6;
-    const AttributedString text = attributedStringFromStyledText(person.attributedTextFor(detail));
+    const StyledText full = person.attributedTextFor(detail);
+    const AttributedString text = attributedStringFromStyledText(full);
     // The phone's reorganize card gives the skills a column of their own.
-    StyledText source = person.attributedTextFor(m_skills ? detail & ~qint64(Person::card_Skills) : detail);
+    StyledText source = m_skills ? person.attributedTextFor(detail & ~qint64(Person::card_Skills)) : full;
     StyledText skills = m_skills ? person.attributedTextFor(detail & Person::card_Skills) : StyledText();
     if (!m_initialized || source != m_detailSource || skills != m_skillsSource) {
         m_detail->setContent(*personlist::detailDocument(attributedStringFromStyledText(source)));

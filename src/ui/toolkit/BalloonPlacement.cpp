@@ -731,31 +731,27 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRe
     const std::optional<DescriptionBox::Standing> asCome = box && !keepOff.isEmpty() ? std::optional(box->standing()) : std::nullopt;
     const std::optional<QPointF> pointed = box ? box->pointsAt() : std::nullopt;
     const std::optional<DescriptionBox::Standing> before = box ? std::optional(box->standing()) : std::nullopt;
-    Placed placed = placeAvoiding(balloon, obstacles, keepClear, keepOff);
     // Kept off the lines, it weighs them as controls; yet words it stands over are lost to the
     // player, while an outline across a page's rim only mars it. So where it covers something
     // there, it is placed again across the lines, and stands there if that covers less.
-    if (asCome && placed.covers > 0) {
-        const DescriptionBox::Standing offTheLines = box->standing();
+    const auto placeWeighingTheLines = [&](const Obstacles& around) {
+        Placed offTheLines = placeAvoiding(balloon, around, keepClear, keepOff);
+        if (!asCome || offTheLines.covers == 0) return offTheLines;
+        const DescriptionBox::Standing standing = box->standing();
         box->standAs(*asCome);
-        const Placed across = placeAvoiding(balloon, obstacles, keepClear, {});
-        if (across.covers < placed.covers) placed = across;
-        else box->standAs(offTheLines);
-    }
+        const Placed across = placeAvoiding(balloon, around, keepClear, {});
+        if (across.covers < offTheLines.covers) return across;
+        box->standAs(standing);
+        return offTheLines;
+    };
+    Placed placed = placeWeighingTheLines(obstacles);
     // No way back keeps off the council's other seats: it stands where it would without them,
     // and draws no pointer that runs along the row (its seat is marked instead).
     if (box && pointed && !box->pointsAt() && !obstacles.guarded.isEmpty() && before) {
         box->standAs(*before);
         Obstacles unguarded = obstacles;
         unguarded.guarded.clear();
-        placed = placeAvoiding(balloon, unguarded, keepClear, keepOff);
-        if (asCome && placed.covers > 0) {
-            const DescriptionBox::Standing offTheLines = box->standing();
-            box->standAs(*asCome);
-            const Placed across = placeAvoiding(balloon, unguarded, keepClear, {});
-            if (across.covers < placed.covers) placed = across;
-            else box->standAs(offTheLines);
-        }
+        placed = placeWeighingTheLines(unguarded);
         if (box->pointsAt() && box->reach()) {
             const QList<QRect> bands = guardedBandsAway(obstacles.guarded, *pointed);
             const balloonplacement::ObstacleIndex index(root->rect(), {&bands});
