@@ -92,6 +92,10 @@ public:
     static QString journalSpareFileName() { return QStringLiteral(".SaveSet.spare"); }
     // The journal of the last journaled set, kept until the next synced or journaled set.
     static QString syncedJournalFileName() { return QStringLiteral(".SaveSet.synced"); }
+    // The deferred sets' journal: one file, kept open and written in place in two halves taken in
+    // turn (each with its own checksum and the count of sets written); recover() applies the
+    // whole half with the larger count, never a torn one or one older than the synced journal.
+    static QString deferredJournalFileName() { return QStringLiteral(".SaveSet.deferred"); }
     // The temporary file a file of the set is written to before its rename (which then holds the
     // file's previous bytes, for the next set to write over).
     static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
@@ -135,7 +139,11 @@ public:
     // added to: not yet written; or, past the last file, when all are replaced and the journal is
     // not yet removed; a journaled set: past the last file and one more, when the synced journal
     // it replaces is moved aside and its own not yet in its place). -1, the default: never.
+    // Step 0 of a deferred set written in place: before its half is written.
     static void setStopAtStepForTesting(int step);
+    // Tests: the next deferred sets written in place stop as a kill would once the first `bytes`
+    // bytes of their half are written (then the file is made anew by the next set); -1: never.
+    static void setCutDeferredHalfForTesting(qint64 bytes);
 
 private:
     QString m_folder;
