@@ -4,7 +4,8 @@
 // A synced set syncs its journal, then each file before it takes its place, and the journal goes
 // only after every file is in place. A kill or a crash at any point leaves either no journal and
 // the previous set, or the journal, from which recover() completes the set. A deferred set writes
-// its journal only; the files wait for recover() or a synced set, which holds the deferred one.
+// its journal only, into a half of the folder's deferred journal (written in place, below); the
+// files wait for recover() or a synced set, which holds the deferred one.
 // A journaled set syncs its journal alone and keeps it as the synced journal: a power loss that
 // takes any file it wrote leaves the synced journal to write it again, and the deferred journals
 // after it, damaged or not, are applied over it. The next synced or journaled set syncs the files

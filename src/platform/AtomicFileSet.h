@@ -31,12 +31,16 @@
 // that followed it.
 //
 // A set may also be committed against a stop only (Durability::Deferred): its journal is written,
-// not synced, and put in place, and there it stays; the files are left as the last synced set
-// wrote them. A kill or a crash at any point still leaves the previous set or this one whole (the
-// next recover() writes the journal's files); a power loss may take the folder back to the last
-// synced set, whose files the deferred sets never touch, and never to less than a whole set (a
-// journal the power loss damaged fails its checksum and writes nothing). The next set, deferred
-// or synced, replaces that journal, so it must hold every file of it.
+// not synced, into the folder's deferred journal, and there it stays; the files are left as the
+// last synced set wrote them. That journal is one file, kept open from set to set and written in
+// place, in two halves taken in turn: a set goes over the half of the set before the last, so a
+// kill or a crash at any point still leaves the previous set or this one whole (the next
+// recover() writes the newer whole half's files; a torn half fails its checksum). Each half names
+// the synced journal it follows, and a synced or journaled set clears both halves once its own
+// journal is in place: a half written before the folder's last synced set is never applied. A
+// power loss may take the folder back to the last synced set, whose files the deferred sets never
+// touch, and never to less than a whole set. The next set, deferred or synced, replaces the
+// deferred one, so it must hold every file of it.
 #pragma once
 
 #include <QByteArray>
