@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -839,6 +840,21 @@ TEST_F(AtomicFileSetTest, AKillAtAnyByteOfADeferredSetsHalfRecoversAsTheSetBefor
         EXPECT_EQ(AtomicFileSet::recover(copy.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
         EXPECT_EQ(Contents(copy.path()), Generation("fourth"));
     }
+
+    // A full disk while a half is written: the set is refused with why, and the one before stays.
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+    ASSERT_TRUE(deferred(dir.path(), "first", &error)) << error.toStdString();
+    ASSERT_TRUE(deferred(dir.path(), "second", &error)) << error.toStdString();
+    AtomicFileWriter::setFailAfterBytesForTesting(halfSize / 2);
+    EXPECT_FALSE(deferred(dir.path(), "third", &error));
+    AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    EXPECT_TRUE(error.contains(AtomicFileSet::deferredJournalFileName()) && error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << error.toStdString();
+    EXPECT_EQ(AtomicFileSet::filesOfLastSet(dir.path()), kSetNames);
+    EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    EXPECT_EQ(Contents(dir.path()), Generation("second"));
 }
 
 // What recover() makes of the two halves: the whole one with the larger count, of those that follow
