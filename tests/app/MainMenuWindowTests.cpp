@@ -6,6 +6,7 @@
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 #include "DrawingChecks.h"
+#include "TutorialTestSupport.h"
 #include "WaitUntil.h"
 
 #include "app/MenuArt.h"
@@ -122,6 +123,72 @@ TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Intro")).isEmpty());
     EXPECT_TRUE(menu->rectForElement(QStringLiteral("Info")).isEmpty());
+}
+
+// The About card covers the menu: the menu's tip steps aside while it stands and comes back,
+// still unseen, when it goes (by CLOSE, or by Escape, or by way of the manual); only the tip that
+// pointed at About has done its work.
+TEST_F(MainMenuWindowTest, TheMenusTipStepsAsideForTheAboutCardAndComesBackUnseen)
+{
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    start();
+    MainMenuController* menu = window->mainMenu();
+    Tutorial* tips = Tutorial::sharedTutorial();
+    ASSERT_TRUE(WaitUntil([tips] { return tips->currentID() == QLatin1String("b6"); }, 3000)) << "the tip that points at About";
+    click(menu->introButton());
+    ASSERT_NE(menu->infoCard(), nullptr);
+    EXPECT_FALSE(tips->isShowing());
+    EXPECT_TRUE(TutorialFlag(QStringLiteral("b6"))) << "About was found";
+    click(menu->infoCard()->closeButton());
+    ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000));
+    EXPECT_FALSE(tips->isShowing()) << "the pointer to About does not come back";
+
+    for (int visit = 0; visit < 4 && tips->currentID() != QLatin1String("menu2"); ++visit) {
+        tips->triggerScreen(screen_MainMenu, 0);
+        SettleEventsAndAnimations();
+    }
+    ASSERT_EQ(tips->currentID(), QStringLiteral("menu2"));
+    const QRect stood = tips->currentView()->geometry();
+    const auto leave = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_NE(menu->infoCard(), nullptr);
+        EXPECT_FALSE(tips->isShowing()) << "the tip stands aside for the card";
+        EXPECT_EQ(window->root()->findChildren<TutorialView*>(), QList<TutorialView*>()) << "gone from the window";
+        EXPECT_FALSE(TutorialFlag(QStringLiteral("menu2")));
+    };
+    const auto cameBack = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(WaitUntil([tips] { return tips->currentID() == QLatin1String("menu2"); }, 3000)) << "the tip comes back";
+        SettleEventsAndAnimations();
+        TutorialView* card = tips->currentView();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        EXPECT_EQ(card->geometry(), stood);
+        EXPECT_LT(differenceFromWindow(card), kSameLook) << "drawn where it stands";
+        EXPECT_FALSE(TutorialFlag(QStringLiteral("menu2"))) << "not marked seen";
+    };
+
+    click(menu->introButton());
+    leave("About, then CLOSE");
+    click(menu->infoCard()->closeButton());
+    cameBack("About, then CLOSE");
+
+    click(menu->introButton());
+    leave("About, then Escape");
+    key(Qt::Key_Escape);
+    cameBack("About, then Escape");
+
+    click(menu->introButton());
+    leave("About, then its manual");
+    click(menu->infoCard()->manualButton());
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() != nullptr; }, 3000));
+    EXPECT_FALSE(tips->isShowing()) << "not over the manual";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() == nullptr; }, 3000));
+    cameBack("About, then its manual");
+    ClearTutorialRecords();
 }
 
 // The menu's tips on the phone and the tablet, in the window at half as large again: each card
