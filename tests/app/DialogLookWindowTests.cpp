@@ -286,7 +286,24 @@ TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
         ASSERT_EQ(shown.size(), ground.size());
         const double faded = meanDifference(shown, picture), apart = meanDifference(ground, picture);
         EXPECT_LT(faded, apart * 0.2) << "the picture as shown differs from itself by " << faded << ", the parchment by " << apart;
+
+        // Its place keeps the art's shape, no larger than the art is drawn, and on the tablet's
+        // wide panel is a fair share of it, beside the table, not a thumbnail in its corner.
+        const QSizeF art = view->pixmap().deviceIndependentSize();
+        EXPECT_NEAR(double(view->width()) / view->height(), art.width() / art.height(), 0.05);
+        EXPECT_LE(view->width(), art.width());
+        const QRect inPanel(view->mapTo(results->clipper(), QPoint()), view->size());
+        EXPECT_TRUE(results->clipper()->rect().contains(inPanel));
+        const QRect table(results->findChild<QWidget*>(QStringLiteral("results"))->mapTo(results->clipper(), QPoint()),
+                          results->findChild<QWidget*>(QStringLiteral("results"))->size());
+        EXPECT_FALSE(table.intersects(inPanel)) << "beside the table";
+        if (DeviceProfile::current().layout == DeviceLayout::Tablet) {
+            EXPECT_GE(view->width() * 6, results->clipper()->width()) << view->width() << " of the panel's " << results->clipper()->width();
+            EXPECT_GE(view->height() * 5, results->clipper()->height()) << view->height() << " of the panel's " << results->clipper()->height();
+        }
     }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     // The reflections fade into the page: nearer the parchment than the picture is.
     for (const Side side : {Side{"leftResultMirror", -1}, Side{"rightResultMirror", 1}}) {
         SCOPED_TRACE(side.picture);
