@@ -274,8 +274,8 @@ void VellumController::layoutSheet()
     // Laid out first with its own insets; the HUD's buttons on the parchment then take a place
     // clear of the interior, or the interior keeps clear of them.
     placeSheet({});
-    const QMarginsF clearance = placeHudButtons();
-    if (!clearance.isNull()) placeSheet(clearance);
+    m_hudClearance = placeHudButtons();
+    if (!m_hudClearance.isNull()) placeSheet(m_hudClearance);
     if (GameScreenController* shell = GameScreenController::sharedScreenController();
         shell && shell->guidance() && shell->guidance()->baseController() == this)
         shell->guidance()->placeCornerButtons();
@@ -374,6 +374,14 @@ void VellumController::setClipperWidth(double width)
     layoutSheet();
 }
 
+// The HUD's buttons' places and the room the interior leaves them are those of the open
+// parchment, whatever its width: while it rolls, the sheet only narrows or widens round them.
+void VellumController::rollTo(double width)
+{
+    m_clipperWidth = width;
+    placeSheet(m_hudClearance);
+}
+
 QTransform VellumController::offscreenBelow() const
 {
     // Beyond the bottom edge of what holds it (taller than the frame by the HUD's margin), so
@@ -401,7 +409,7 @@ double VellumController::transitionIn(bool comingIn, bool, std::function<void()>
             if (self) UIViewCorvel::setTransform(self, QTransform::fromTranslate(0, below.dy() * (1 - t)));
         });
         UIViewCorvel::animate(m_sheet, QStringLiteral("clipperWidth"), 1.5 * d, d, [self, open, rolled](double t) {
-            if (self) self->setClipperWidth(rolled + (open - rolled) * t);
+            if (self) self->rollTo(rolled + (open - rolled) * t);
         }, [self, completion = std::move(completion)](bool) {
             if (self) self->setClipperWidth(-1);
             if (completion) completion();
@@ -419,7 +427,7 @@ double VellumController::transitionIn(bool comingIn, bool, std::function<void()>
     });
     const double from = m_clipperWidth < 0 ? openWidth() : m_clipperWidth;
     UIViewCorvel::animate(m_sheet, QStringLiteral("clipperWidth"), 1.25 * d, 0, [self, from](double t) {
-        if (self) self->setClipperWidth(from + (108 - from) * t);
+        if (self) self->rollTo(from + (108 - from) * t);
     }, [completion = std::move(completion)](bool) {
         if (completion) completion();
     });

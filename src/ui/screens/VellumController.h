@@ -110,7 +110,11 @@ private:
     void scrollTo(int offset);
     // Scrolls the interior so that `widget` inside it shows whole (its top first).
     void keepInView(QWidget* widget);
+    // Sets the parchment's width and lays it out anew, the HUD's buttons with it.
     void setClipperWidth(double width);
+    // A step of the roll: the sheet at `width` round the interior and the HUD's buttons as the
+    // last layout placed them.
+    void rollTo(double width);
 
     QWidget* m_sheet;
     QWidget* m_interiorArea;
@@ -122,6 +126,8 @@ private:
     QScrollBar* m_scrollBar;
     // The HUD buttons' homes and the places chosen for them on the parchment.
     QList<std::pair<QRect, QRect>> m_hudPlaces;
+    // The room the interior leaves those buttons where no place on the sheet is clear of it.
+    QMarginsF m_hudClearance;
     // The interior's height before a HUD button's clearance shortens what shows of it.
     int m_ownHeight = 0;
     int m_scroll = 0;

@@ -123,8 +123,7 @@ class HitTransparency : public QObject {
     Q_OBJECT
 public:
     explicit HitTransparency(QWidget* view);
-    // `childShowing`: a child is about to show, and paints its own place as it does.
-    void updateMask(bool childShowing = false);
+    void updateMask();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
