@@ -28,14 +28,17 @@
 #include "utilities/StringCategories.h"
 #include "utilities/VarnholSound.h"
 
+#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace magicscreen {
 
@@ -75,6 +78,76 @@ QString localizedFormat(const QString& key, const QString& argument)
 {
     return key.isEmpty() ? QString() : stringWithFormat(LocalizedGameText(key), {argument});
 }
+
+// The phone's view of the selection: it ends on a whole row at its foot (a blessing's box, a
+// line of a text), the room below left empty, so that no row shows cut where the view ends above
+// the page's buttons, lower still with the council up; what lies further down comes up as it
+// scrolls.
+class WholeRowsView : public QScrollArea {
+public:
+    explicit WholeRowsView(QWidget* parent) : QScrollArea(parent)
+    {
+        viewport()->installEventFilter(this);
+    }
+
+    // The content, whose rows, as its layout moves them, the view ends on.
+    void setContent(QWidget* content)
+    {
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+
+    // The rows of the content as it stands scrolled to the top: each box or button whole, each
+    // line of a text on its own, from its top to its foot.
+    QList<std::pair<int, int>> rows() const
+    {
+        QList<std::pair<int, int>> rows;
+        QWidget* content = widget();
+        if (!content) return rows;
+        for (const QWidget* w : content->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(content)) continue;
+            const QPoint at = w->mapTo(content, QPoint(0, 0));
+            if (const auto* label = qobject_cast<const QLabel*>(w)) {
+                if (label->text().isEmpty()) continue;
+                const QFontMetrics metrics(label->font());
+                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
+                const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
+                const int line = std::max(1, metrics.lineSpacing());
+                const int lines = std::max(1, (text.height() + line / 2) / line);
+                for (int i = 0; i < lines; ++i) rows.append({at.y() + text.top() + i * line, at.y() + text.top() + (i + 1) * line});
+            } else if (qobject_cast<const QAbstractButton*>(w)) {
+                rows.append({at.y(), at.y() + w->height()});
+            }
+        }
+        return rows;
+    }
+
+    // Ends the view on the lowest foot of a row above which no row is cut.
+    void endOnAWholeRow()
+    {
+        QWidget* content = widget();
+        if (!content || !content->layout()) return;
+        content->layout()->activate();
+        const QList<std::pair<int, int>> all = rows();
+        const int room = viewport()->height() + viewportMargins().bottom();
+        const auto cuts = [&all](int end) {
+            return std::any_of(all.begin(), all.end(), [end](const auto& row) { return row.first < end && row.second > end; });
+        };
+        int end = cuts(room) ? 0 : room;
+        if (end == 0)
+            for (const auto& row : all)
+                if (row.second <= room && row.second > end && !cuts(row.second)) end = row.second;
+        const int below = end == 0 ? 0 : room - end;
+        if (viewportMargins().bottom() != below) setViewportMargins(0, 0, 0, below);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched == viewport() || watched == widget()) && event->type() == QEvent::Resize) endOnAWholeRow();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 }  // namespace magicscreen
 
@@ -125,7 +198,8 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     QWidget* detailsHost = nullptr;
     if (!big) {
         // The keys go to the controls inside, which the area scrolls into sight.
-        detailsScroller = makeTransparentScroller(this, QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"));
+        m_wholeRows = new magicscreen::WholeRowsView(this);
+        detailsScroller = makeTransparent(m_wholeRows, QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"));
         detailsScroller->setObjectName(QStringLiteral("selection"));
         // Its bar stands whether or not there is anything to scroll, so that the texts keep one
         // width and a card placed beside them stays clear of their lines.
@@ -185,7 +259,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) details->addWidget(button, 0, Qt::AlignRight);
     }
     if (detailsScroller) {
-        detailsScroller->setWidget(detailsHost);
+        m_wholeRows->setContent(detailsHost);
         page->addWidget(detailsScroller, 1);
     } else {
         page->addLayout(details, 1);
@@ -478,6 +552,7 @@ void MagicScreenController::updateForSelectedRow()
         }
         m_effectDescriptions[0]->setVisible(filter == SacredTime);
     }
+    if (m_wholeRows) m_wholeRows->endOnAWholeRow();
 }
 
 void MagicScreenController::updateCheckbox(Checkbox* box, StandardLabel* description, int index)

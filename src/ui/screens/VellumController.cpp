@@ -36,9 +36,12 @@ public:
     explicit Sheet(QWidget* parent) : QWidget(parent) {}
     // The width of the rim's line.
     static constexpr double kRimWidth = 3;
+    // How far the rim's line stands in from the sheet's edge, and the widest a roll is.
+    static constexpr double kRimInset = 2;
+    static constexpr double kWidestRoll = 18;
     // The rim's line within the sheet, and the width of a roll down its sides.
-    static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(2, 2, -2, -2); }
-    static double rollWidth(const QRectF& rim) { return std::min(18.0, rim.width() / 4); }
+    static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(kRimInset, kRimInset, -kRimInset, -kRimInset); }
+    static double rollWidth(const QRectF& rim) { return std::min(kWidestRoll, rim.width() / 4); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -73,6 +76,11 @@ protected:
 QMarginsF VellumController::standardInsets() { return QMarginsF(30, 18, 30, 18); }
 
 double VellumController::rolledWidth() { return GameUI::bigLayout() ? 108 : 72; }
+
+int VellumController::rollRoom()
+{
+    return int(std::ceil(vellum::Sheet::kRimInset + vellum::Sheet::kWidestRoll + FocusRing::kWidth + 2));
+}
 
 VellumController::VellumController(const QString& layoutName, QWidget* parent)
     : BaseController(layoutName.isEmpty() ? QStringLiteral("Vellum") : layoutName, parent),
