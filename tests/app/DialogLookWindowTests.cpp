@@ -29,6 +29,10 @@
 #include "ui/help/InfoDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
+#include "ui/dialogs/ManagementDialogController.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/PageButton.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/screens/CardDetails.h"
 #include "ui/screens/PersonList.h"
 #include "ui/screens/VellumController.h"
@@ -451,6 +455,78 @@ TEST_P(DialogLookWindowTest, EverySliderKeepsItsWordsOffItsControls)
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), way.page) << "Escape closes the dialog";
     }
+}
+
+// The sacrifice dialog as it opens from the Magic screen, for each god listed there: what the
+// player decides with shows without scrolling, every amount slider and the SACRIFICE button whole
+// on the parchment's view, none under the HUD. (On the phone the sliders stood partly below the
+// view and SACRIFICE wholly below it.)
+TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSight)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    QListView* gods = magic->deityList();
+    const int count = gods->model()->rowCount();
+    ASSERT_GE(count, 2) << "gods to sacrifice to";
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    int looked = 0;
+    for (int row = 0; row < count; ++row) {
+        openScreenByClicks(screen_Magic);
+        ASSERT_FALSE(HasFatalFailure());
+        const QModelIndex index = gods->model()->index(row, 0);
+        gods->scrollTo(index);
+        SettleEventsAndAnimations();
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, gods->viewport(), gods->visualRect(index).center()));
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        SCOPED_TRACE(magic->deityName()->text().toStdString());
+        QAbstractButton* opens = magic->bargainSacrificeButton();
+        if (!opens->isVisible() || !opens->isEnabled()) continue;
+        click(opens);
+        keys.foldCard();
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), int(screen_Sacrifice)) << "SACRIFICE opens its dialog";
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        auto* dialog = qobject_cast<ManagementDialogController*>(vellum->interior());
+        ASSERT_NE(dialog, nullptr);
+        ++looked;
+        // The parchment's view: its interior's area, less what the HUD stands over.
+        QRect view = inRoot(vellum->interiorArea());
+        for (QWidget* strip : shell()->guidance()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (strip->isVisible() && strip->width() > root->width() / 2 && inRoot(strip).top() > view.center().y())
+                view.setBottom(std::min(view.bottom(), inRoot(strip).top() - 1));
+        QList<QWidget*> decides;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+            if (slider->isVisible()) decides << slider;
+        ASSERT_FALSE(decides.isEmpty()) << "the dialog shows its sliders";
+        decides << dialog->actionButton();
+        QStringList outOfSight;
+        for (QWidget* w : std::as_const(decides)) {
+            const QRect at = inRoot(w);
+            if (!view.contains(at))
+                outOfSight << QStringLiteral("%1 at (%2,%3 %4x%5), the view (%6,%7 %8x%9)")
+                                  .arg(w->accessibleName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->accessibleName())
+                                  .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                  .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
+        }
+        EXPECT_EQ(vellum->scrollOffset(), 0) << "the dialog opens scrolled";
+        EXPECT_EQ(outOfSight.join(QLatin1Char('\n')).toStdString(), "") << "out of sight as the dialog opens";
+        if (!outOfSight.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-%1-%2").arg(DeviceProfile::current().name).arg(row));
+        // The words of the choices are as whole as ever.
+        const QStringList cut = CutTexts(window.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), int(screen_Magic)) << "Escape closes the dialog";
+    }
+    EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
 }
 
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,

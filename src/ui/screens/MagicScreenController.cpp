@@ -22,16 +22,15 @@
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/WholeRows.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/RuntimeHelpers.h"
 #include "utilities/StringCategories.h"
 #include "utilities/VarnholSound.h"
 
-#include <QAbstractButton>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
@@ -97,46 +96,14 @@ public:
         content->installEventFilter(this);
     }
 
-    // The rows of the content as it stands scrolled to the top: each box or button whole, each
-    // line of a text on its own, from its top to its foot.
-    QList<std::pair<int, int>> rows() const
-    {
-        QList<std::pair<int, int>> rows;
-        QWidget* content = widget();
-        if (!content) return rows;
-        for (const QWidget* w : content->findChildren<QWidget*>()) {
-            if (!w->isVisibleTo(content)) continue;
-            const QPoint at = w->mapTo(content, QPoint(0, 0));
-            if (const auto* label = qobject_cast<const QLabel*>(w)) {
-                if (label->text().isEmpty()) continue;
-                const QFontMetrics metrics(label->font());
-                const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-                const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
-                const int line = std::max(1, metrics.lineSpacing());
-                const int lines = std::max(1, (text.height() + line / 2) / line);
-                for (int i = 0; i < lines; ++i) rows.append({at.y() + text.top() + i * line, at.y() + text.top() + (i + 1) * line});
-            } else if (qobject_cast<const QAbstractButton*>(w)) {
-                rows.append({at.y(), at.y() + w->height()});
-            }
-        }
-        return rows;
-    }
-
     // Ends the view on the lowest foot of a row above which no row is cut.
     void endOnAWholeRow()
     {
         QWidget* content = widget();
         if (!content || !content->layout()) return;
         content->layout()->activate();
-        const QList<std::pair<int, int>> all = rows();
         const int room = viewport()->height() + viewportMargins().bottom();
-        const auto cuts = [&all](int end) {
-            return std::any_of(all.begin(), all.end(), [end](const auto& row) { return row.first < end && row.second > end; });
-        };
-        int end = cuts(room) ? 0 : room;
-        if (end == 0)
-            for (const auto& row : all)
-                if (row.second <= room && row.second > end && !cuts(row.second)) end = row.second;
+        const int end = WholeRows::wholeEnd(WholeRows::rowsOf(content), room);
         const int below = end == 0 ? 0 : room - end;
         if (viewportMargins().bottom() != below) setViewportMargins(0, 0, 0, below);
     }

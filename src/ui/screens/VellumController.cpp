@@ -11,6 +11,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/WholeRows.h"
 #include "utilities/VarnholSound.h"
 
 #include <QAbstractButton>
@@ -321,6 +322,12 @@ void VellumController::placeSheet(const QMarginsF& clearance)
         const int bottom = int(area.top()) + own.bottom();
         if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
             shown = std::max(0, own.height() - (bottom - (rowArea.top() - 6)));
+        // It ends on a whole row, as it stands unscrolled: no line nor control shows cut above
+        // the seats.
+        if (m_interior && shown < own.height()) {
+            if (m_interior->layout()) m_interior->layout()->activate();
+            if (const int end = WholeRows::wholeEnd(WholeRows::rowsOf(m_interior), shown); end > 0) shown = end;
+        }
     }
     m_ownHeight = own.height();
     if (clearance.bottom() > 0) shown = std::min(shown, std::max(0, own.height() - int(std::ceil(clearance.bottom()))));
