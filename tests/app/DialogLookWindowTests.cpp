@@ -33,9 +33,12 @@
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/screens/AdvisorsView.h"
+#include "model/Person.h"
 #include "ui/screens/CardDetails.h"
 #include "ui/screens/PersonList.h"
 #include "ui/screens/VellumController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/RingSlider.h"
@@ -527,6 +530,77 @@ TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSig
         ASSERT_EQ(current(), int(screen_Magic)) << "Escape closes the dialog";
     }
     EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
+}
+
+// The caravan dialog with the council up (on the phone brought up by the advice button): each
+// seat's remark covers none of the dialog's controls and words, where the parchment opens and
+// where it is scrolled to its foot (on the phone the parchment scrolls above the seats, and the
+// remark stood where SEND CARAVAN comes into sight).
+TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnTheCaravanCoverNoControl)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    GuidanceController* hud = shell()->guidance();
+    AdvisorsView* row = nullptr;
+    if (GameUI::smallLayout()) {
+        click(hud->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        row = dialog->adviceRow();
+    } else {
+        row = hud->advisorsRow();
+    }
+    ASSERT_TRUE(row && row->isVisible());
+    const auto remark = [this]() -> DescriptionBox* {
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == 'A') return box;
+        return nullptr;
+    };
+    // The parchment scrolled to `offset` as the wheel scrolls it.
+    const auto scrollTo = [&](int offset) {
+        vellum->scrollBar()->setValue(offset);
+        SettleEventsAndAnimations();
+    };
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        const Person* member = row->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        scrollTo(0);
+        if (row->currentPosition() != seat || !remark()) click(row->buttonAtPosition(seat));
+        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remark(); }, 3000)) << "the seat's remark shows";
+        SettleEventsAndAnimations();
+        ++heard;
+        QList<int> offsets{0};
+        if (vellum->scrollRange() > 0) offsets << vellum->scrollRange();
+        for (const int offset : offsets) {
+            scrollTo(offset);
+            DescriptionBox* balloon = remark();
+            ASSERT_NE(balloon, nullptr) << "the remark stays as the parchment scrolls";
+            QStringList faults;
+            for (const QString& fault : UnderCover(window.get(), balloon) + CoveredControls(window.get()))
+                if (!fault.contains(QStringLiteral("Advisor")) && !fault.contains(QStringLiteral("Leader"))) faults << fault;
+            // Where no place of its size in the window is clear of the controls and the words
+            // (and of the HUD's buttons), it covers some all the same.
+            if (!faults.isEmpty()) {
+                const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(window->root(), balloon);
+                QList<QRect> controls = obstacles.controls + obstacles.frames;
+                for (ControlButton* button : hud->findChildren<ControlButton*>())
+                    if (button->isVisible() && !row->isAncestorOf(button)) controls << QRect(button->mapTo(window->root(), QPoint()), button->size());
+                const QRect at(balloon->mapTo(window->root(), QPoint()), balloon->size());
+                if (BalloonPlacement::clearPlacesNearestFirst(at, controls, obstacles.figures + obstacles.words, window->root()->rect().adjusted(2, 2, -2, -2)).isEmpty())
+                    faults.clear();
+            }
+            if (!faults.isEmpty())
+                SaveScreenshot(window.get(), QStringLiteral("window-caravan-remark-%1-seat%2-at%3").arg(DeviceProfile::current().name).arg(seat).arg(offset));
+            EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "scrolled " << offset << " of " << vellum->scrollRange();
+        }
+    }
+    EXPECT_GE(heard, 3) << "the council spoke";
 }
 
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,

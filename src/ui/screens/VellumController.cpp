@@ -7,6 +7,8 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
@@ -322,12 +324,6 @@ void VellumController::placeSheet(const QMarginsF& clearance)
         const int bottom = int(area.top()) + own.bottom();
         if (rowArea.left() < area.right() && rowArea.right() > area.left() && rowArea.top() - 6 < bottom)
             shown = std::max(0, own.height() - (bottom - (rowArea.top() - 6)));
-        // It ends on a whole row, as it stands unscrolled: no line nor control shows cut above
-        // the seats.
-        if (m_interior && shown < own.height()) {
-            if (m_interior->layout()) m_interior->layout()->activate();
-            if (const int end = WholeRows::wholeEnd(WholeRows::rowsOf(m_interior), shown); end > 0) shown = end;
-        }
     }
     m_ownHeight = own.height();
     if (clearance.bottom() > 0) shown = std::min(shown, std::max(0, own.height() - int(std::ceil(clearance.bottom()))));
@@ -336,10 +332,20 @@ void VellumController::placeSheet(const QMarginsF& clearance)
     // What the parchment cannot show of it, it scrolls.
     int tall = own.height();
     if (m_interior && m_interior->layout()) tall = std::max(tall, m_interior->layout()->totalMinimumSize().height());
+    if (m_interior) {
+        m_interior->resize(own.width(), tall);
+        // Shortened above the small layout's council, it ends on a whole row as the interior
+        // stands unscrolled: no line nor control shows cut above the seats.
+        if (shown < own.height() && smallCouncilRow()) {
+            if (m_interior->layout()) m_interior->layout()->activate();
+            if (const int end = WholeRows::wholeEnd(WholeRows::rowsOf(m_interior), shown); end > 0) shown = end;
+        }
+    }
+    const bool shownAnew = m_interiorArea->height() != shown;
     m_interiorArea->setGeometry(QRect(own.topLeft(), QSize(own.width(), shown)));
     m_scrollRange = tall - shown;
     m_scroll = std::clamp(m_scroll, 0, m_scrollRange);
-    if (m_interior) m_interior->setGeometry(0, -m_scroll, own.width(), tall);
+    if (m_interior) m_interior->move(0, -m_scroll);
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setRange(0, m_scrollRange);
     m_scrollBar->setPageStep(std::max(1, shown));
@@ -352,6 +358,7 @@ void VellumController::placeSheet(const QMarginsF& clearance)
         QWidget* focused = QApplication::focusWidget();
         if (focused && m_interior->isAncestorOf(focused)) keepInView(focused);
     }
+    if (shownAnew) placeCouncilRemark();
 }
 
 QWidget* VellumController::smallCouncilRow() const
@@ -371,6 +378,17 @@ void VellumController::scrollTo(int offset)
     if (m_interior) m_interior->move(0, -m_scroll);
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setValue(m_scroll);
+    placeCouncilRemark();
+}
+
+void VellumController::placeCouncilRemark() const
+{
+    // The remark of the council up over the parchment's foot was placed clear of what showed of
+    // the interior: what the scroll brings up beneath it (the action at the foot), or the view
+    // shows anew, it now keeps clear of too.
+    if (auto* row = qobject_cast<AdvisorsView*>(smallCouncilRow()); row && row->advisorHelper())
+        if (DescriptionBox* remark = row->advisorHelper()->adviceBox(); remark && remark->isVisible())
+            if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->placeAdvice(remark);
 }
 
 void VellumController::keepInView(QWidget* widget)

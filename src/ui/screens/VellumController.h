@@ -112,6 +112,9 @@ private:
     // The small layout's council row while the interior has it up, else null.
     QWidget* smallCouncilRow() const;
     void scrollTo(int offset);
+    // Places the remark of the small layout's council (up over the parchment's foot) anew, clear
+    // of what the interior shows now.
+    void placeCouncilRemark() const;
     // Scrolls the interior so that `widget` inside it shows whole (its top first).
     void keepInView(QWidget* widget);
     void setClipperWidth(double width);

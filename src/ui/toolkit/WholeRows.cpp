@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QFontMetrics>
 #include <QLabel>
@@ -15,19 +16,30 @@ QList<std::pair<int, int>> rowsOf(const QWidget* page)
 {
     QList<std::pair<int, int>> rows;
     if (!page) return rows;
-    // A control is a row whole, whatever it holds; a list scrolls its own rows.
-    const auto whole = [](const QWidget* w) {
-        return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w) || qobject_cast<const QAbstractItemView*>(w);
-    };
-    const auto insideWhole = [&whole, page](const QWidget* w) {
-        for (const QWidget* up = w->parentWidget(); up && up != page; up = up->parentWidget())
-            if (whole(up)) return true;
+    // A control is a row whole, whatever it holds; a view that scrolls (a list, a map, a column of
+    // its own) scrolls its own rows and is no row of the page.
+    const auto whole = [](const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w); };
+    const auto apart = [&whole, page](const QWidget* w) {
+        for (const QWidget* up = w; up && up != page; up = up->parentWidget()) {
+            if (qobject_cast<const QAbstractScrollArea*>(up)) return true;
+            if (up != w && whole(up)) return true;
+        }
         return false;
     };
     for (const QWidget* w : page->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(page) || insideWhole(w)) continue;
+        if (!w->isVisibleTo(page)) continue;
+        // A list's rows, where its own view shows them, are rows of the page.
+        if (const auto* list = qobject_cast<const QAbstractItemView*>(w); list && list->model() && !apart(list->parentWidget())) {
+            const QWidget* view = list->viewport();
+            const int origin = view->mapTo(page, QPoint(0, 0)).y();
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+                const QRect at = list->visualRect(list->model()->index(row, 0, list->rootIndex())) & view->rect();
+                if (!at.isEmpty()) rows.append({origin + at.top(), origin + at.bottom() + 1});
+            }
+            continue;
+        }
+        if (apart(w)) continue;
         const int top = w->mapTo(page, QPoint(0, 0)).y();
-        if (qobject_cast<const QAbstractItemView*>(w)) continue;
         if (whole(w)) {
             rows.append({top, top + w->height()});
         } else if (const auto* label = qobject_cast<const QLabel*>(w)) {

@@ -1,6 +1,6 @@
 // Where a view onto a taller page ends so that no row of the page shows cut at its foot: the
-// rows are the page's boxes and buttons, each whole, and each line of its texts on its own (a
-// list, which scrolls its own rows, is not looked into).
+// rows are the page's boxes, buttons and sliders, each whole, and each line of its texts on its
+// own, and the rows a list shows (what a view that scrolls holds is otherwise not looked into).
 #pragma once
 
 #include <QList>
