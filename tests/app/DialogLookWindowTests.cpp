@@ -620,6 +620,57 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnTheCaravanCoverNoControl)
     EXPECT_GE(heard, 3) << "the council spoke";
 }
 
+// The emissary dialog's row of the clan list, the leader and the amount sliders (two side by
+// side): the leader stands clear of the list, and each slider's groove has its half of the room
+// from its row's first slider to the page's right end, less its steppers (or the value above the
+// one and the maximum below the other, where wider) and the gap that keeps it from its
+// neighbour. (On the phone the row was more than full: the leader's bead lay over the list, and
+// the grooves, with room kept at each slider's ends, were little longer than their thumbs.)
+TEST_P(DialogLookWindowTest, TheEmissarysRowGivesItsSlidersTheRoomItLeaves)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    const QRect list = inRoot(dialog->findChild<QListView*>());
+    for (QWidget* part : {static_cast<QWidget*>(dialog->leaderButton()), static_cast<QWidget*>(dialog->chooseLeaderButton())}) {
+        ASSERT_TRUE(part && part->isVisible()) << "the leader shows";
+        const QRect leader = inRoot(part);
+        EXPECT_FALSE(list.intersects(leader)) << "the leader's " << part->metaObject()->className() << " (" << leader.x() << "," << leader.y() << " "
+                                              << leader.width() << "x" << leader.height() << ") lies over the clan list (" << list.x() << ","
+                                              << list.y() << " " << list.width() << "x" << list.height() << ")";
+    }
+    QList<RingSlider*> sliders;
+    for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+        if (slider->isVisible()) sliders << slider;
+    ASSERT_EQ(sliders.size(), 5) << "elite, regulars, goods, herds and horses";
+    constexpr int kApart = 8;
+    const int pageRight = inRoot(dialog).right() - dialog->layout()->contentsMargins().right();
+    QStringList short_;
+    for (RingSlider* slider : std::as_const(sliders)) {
+        const QRect at = inRoot(slider);
+        // The row runs from its first slider's left to the right end of the dialog's page.
+        int left = at.left();
+        for (RingSlider* other : std::as_const(sliders))
+            if (inRoot(other).top() == at.top()) left = std::min(left, inRoot(other).left());
+        const int row = pageRight - left;
+        const int ends = std::max(slider->minusButton()->width(), slider->valueLabel()->width())
+                         + std::max(slider->plusButton()->width(), slider->maxLabel()->width());
+        const int share = (row - 2 * kApart) / 2 - ends;
+        const int groove = slider->slider()->width();
+        if (groove < share)
+            short_ << QStringLiteral("%1: a groove of %2 points, where its share of the row (%3 points) leaves %4")
+                          .arg(slider->caption()).arg(groove).arg(row).arg(share);
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-emissary-row-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(short_.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,
 // over a grid of points across the game: the places where they differ.
 QStringList DifferencesFromAFreshRendering(AppWindow& window)
