@@ -106,7 +106,11 @@ LenientScroller::LenientScroller(QWidget* parent) : QScrollArea(parent) { new Dr
 
 QScrollArea* makeTransparentScroller(QWidget* parent, const QString& clearParts)
 {
-    auto* area = new QScrollArea(parent);
+    return makeTransparent(new QScrollArea(parent), clearParts);
+}
+
+QScrollArea* makeTransparent(QScrollArea* area, const QString& clearParts)
+{
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -61,6 +61,8 @@ public:
 // selectors of the parts whose ground it clears (the area itself, its viewport, the content
 // widget), which differ with what the caller puts inside.
 QScrollArea* makeTransparentScroller(QWidget* parent, const QString& clearParts);
+// The same made of a scroll area of the caller's own kind; answers it.
+QScrollArea* makeTransparent(QScrollArea* area, const QString& clearParts);
 
 class LenientTable : public QListView {
     Q_OBJECT
