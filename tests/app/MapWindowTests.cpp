@@ -9,6 +9,7 @@
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
+#include "TutorialTestSupport.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
 #include "ScreenPlayer.h"
@@ -24,6 +25,8 @@
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TutorialView.h"
+#include "map/MapHex.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapController.h"
 #include "ui/screens/MapMaker.h"
@@ -1181,6 +1184,59 @@ TEST_P(MapWindowTest, TheForayTakesTheKeysAsItComesAndGivesThemBackToExploreAsIt
     ASSERT_TRUE(explore->isVisible()) << "Explore is back";
     EXPECT_EQ(holder(), explore) << "the keys are back on Explore; they are on " << keyplayer::named(holder());
     if (holder() == explore) EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, explore)) << "Explore's ring shows in the window";
+}
+
+// The Map screen opened by clicks for the first time with the tips on: the card it brings stands
+// wholly on the map or wholly off its frame (a card across the frame hides the frame's line and
+// reads as part of neither), and the line it draws to what it speaks of runs neither across the
+// frame's line nor along it.
+TEST_P(MapWindowTest, TheMapsFirstTipCardStandsOnTheMapOrOffItsFrame)
+{
+    // The phone's Map screen brings no card as it opens.
+    if (!GameUI::bigLayout()) return;
+    savedGame(431);
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    struct Cleanup {
+        ~Cleanup() { ClearTutorialRecords(); }
+    } cleanup;
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    const auto shownCard = [this]() -> TutorialView* {
+        for (TutorialView* view : window->root()->findChildren<TutorialView*>())
+            if (view->isVisible() && !view->isHiding()) return view;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return shownCard() && shownCard()->hasArrived(); }, 3000)) << "the Map screen brings its card";
+    SettleEventsAndAnimations();
+    TutorialView* tip = shownCard();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-first-card-%1").arg(DeviceProfile::current().name));
+    const QRectF frame = inRoot(map->mapFrame());
+    const QRectF card = inRoot(tip);
+    const auto text = [](const QRectF& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
+    EXPECT_TRUE(frame.contains(card) || !frame.intersects(card)) << "the card (" << text(card) << ") stands across the map's frame (" << text(frame) << ")";
+    // The frame's line: a band a few points either side of the frame's edge.
+    if (TutorialCallout* line = tip->currentCallout(); line && line->isVisible()) {
+        const QPointF from = QPointF(line->mapTo(window->root(), QPoint())) + line->origin();
+        const QPointF to = QPointF(line->mapTo(window->root(), QPoint())) + line->tip();
+        const QRectF outer = frame.adjusted(-4, -4, 4, 4), inner = frame.adjusted(4, 4, -4, -4);
+        int onTheLine = 0;
+        const int steps = std::max(1, int(QLineF(from, to).length()));
+        for (int step = 0; step <= steps; ++step) {
+            const QPointF at = from + (to - from) * (double(step) / steps);
+            if (card.contains(at)) continue;
+            if (outer.contains(at) && !inner.contains(at)) ++onTheLine;
+        }
+        EXPECT_EQ(onTheLine, 0) << "the card's line (" << from.x() << "," << from.y() << " to " << to.x() << "," << to.y()
+                                << ") runs over the map's frame (" << text(frame) << ") for " << onTheLine << " points";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
