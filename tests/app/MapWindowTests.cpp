@@ -21,6 +21,7 @@
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "game/Game.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/StandardButton.h"
@@ -1237,6 +1238,93 @@ TEST_P(MapWindowTest, TheMapsFirstTipCardStandsOnTheMapOrOffItsFrame)
         EXPECT_EQ(onTheLine, 0) << "the card's line (" << from.x() << "," << from.y() << " to " << to.x() << "," << to.y()
                                 << ") runs over the map's frame (" << text(frame) << ") for " << onTheLine << " points";
     }
+}
+
+// The Map screen's "Show clans" stands on the map: round its caption's letters the window shows a
+// ground of its own that stands apart from the letters, as round the map's names and its scale,
+// whatever the map shows beneath. Measured on the window's pixels at a scale of 0.75, with the map
+// as it opened and dragged a good way: the pixels two pixels outside the caption's ink (the box
+// rendered alone as the window shows it) differ in lightness from the letters' colour by at least
+// a quarter of the scale, all but a few, and change little as the map moves beneath.
+TEST_P(MapWindowTest, TheShowClansCaptionReadsOnAnyGroundOfTheMap)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    Checkbox* box = shell()->guidance()->showClans();
+    ASSERT_TRUE(box && box->isVisible()) << "Show clans stands over the map";
+    ASSERT_TRUE(inRoot(box).intersects(mapShows(*map))) << "on the map";
+    const double scale = window->view()->scale();
+    ASSERT_NE(scale, 1.0);
+    const auto lightness = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    const double ink = lightness(box->currentTitleColor().rgb());
+    // The caption's ink, found on the box rendered alone at the window's scale: what is near the
+    // letters' colour in the caption's frame (not on its left, where the box's mark stands).
+    const QSize shownSize = windowlook::shownAt(*window, box).size();
+    QImage own(shownSize, QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    {
+        QPainter painter(&own);
+        painter.scale(scale, scale);
+        box->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const QRectF caption = box->titleRect();
+    const QRect area = QRectF(caption.topLeft() * scale, caption.size() * scale).toAlignedRect().adjusted(1, -4, 4, 4) & own.rect();
+    const auto inked = [&](int x, int y) {
+        if (!area.contains(x, y)) return false;
+        const QRgb p = own.pixel(x, y);
+        return qAlpha(p) > 24 && lightness(qUnpremultiply(p)) < (ink + 255) / 2;
+    };
+    const auto inkWithin = [&](int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx)
+                if (inked(x + dx, y + dy)) return true;
+        return false;
+    };
+    QList<QPoint> ring;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!inkWithin(x, y, 1) && inkWithin(x, y, 2)) ring << QPoint(x, y);
+    ASSERT_GT(ring.size(), 40) << "the caption's letters are drawn";
+
+    const auto ground = [&] { return windowlook::shownAt(*window, box).convertToFormat(QImage::Format_RGB32); };
+    const QImage before = ground();
+    // The window shows the box from a fraction of a pixel on: the rendering laid on the window's
+    // pixels where its ink meets the window's darkest.
+    QPoint shift;
+    double darkest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            double sum = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (inked(x, y) && before.rect().contains(x + dx, y + dy)) sum += 255 - lightness(before.pixel(x + dx, y + dy));
+            if (sum > darkest) darkest = sum, shift = QPoint(dx, dy);
+        }
+    for (QPoint& at : ring) at += shift;
+    ring.removeIf([&before](const QPoint& at) { return !before.rect().contains(at); });
+    SaveScreenshot(window.get(), QStringLiteral("window-map-show-clans-%1").arg(DeviceProfile::current().name));
+    const QPointF offset = map->mapScroller()->contentOffset();
+    const QSizeF shows = mapShows(*map).size();
+    drag(*map, (QPointF(-shows.width(), -shows.height()) * 0.6 * scale).toPoint());
+    ASSERT_NE(map->mapScroller()->contentOffset(), offset) << "the map moved";
+    const QImage after = ground();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-show-clans-dragged-%1").arg(DeviceProfile::current().name));
+    for (const QImage& shown : {before, after}) {
+        qsizetype faint = 0;
+        for (const QPoint& at : ring)
+            if (std::abs(lightness(shown.pixel(at)) - ink) < 64) ++faint;
+        EXPECT_LE(faint * 50, ring.size()) << faint << " of the " << ring.size() << " pixels round the caption's letters are near their colour";
+    }
+    double change = 0;
+    for (const QPoint& at : ring) change += std::abs(lightness(before.pixel(at)) - lightness(after.pixel(at)));
+    change /= double(ring.size());
+    EXPECT_LT(change, 12) << "round the caption's letters the window changes by " << change << " in lightness on average as the map moves beneath";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
