@@ -19,6 +19,7 @@
 #include "map/WorldMap.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "game/Game.h"
 #include "ui/toolkit/Checkbox.h"
@@ -1325,6 +1326,129 @@ TEST_P(MapWindowTest, TheShowClansCaptionReadsOnAnyGroundOfTheMap)
     for (const QPoint& at : ring) change += std::abs(lightness(before.pixel(at)) - lightness(after.pixel(at)));
     change /= double(ring.size());
     EXPECT_LT(change, 12) << "round the caption's letters the window changes by " << change << " in lightness on average as the map moves beneath";
+}
+
+// The raids' dialogs (a raid, a herd raid, an honour raid), each opened by clicks from the War
+// page in the window at 0.75, their map shown: the sliders' numbers (the warriors chosen and the
+// most that can go) stand clear of the map's frame, their words as drawn as well as their labels,
+// with the clan's own warriors and with four-figure numbers.
+TEST_P(MapWindowTest, TheRaidSlidersNumbersStandClearOfTheMap)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    struct Way {
+        int screen;
+        StandardButton* (WarScreenController::*button)() const;
+    };
+    const Way ways[] = {{screen_Raid, &WarScreenController::raidButton},
+                        {screen_CattleRaid, &WarScreenController::herdRaidButton},
+                        {screen_HonorRaid, &WarScreenController::honorRaidButton}};
+    for (int warriors : {us.warriors(), 4000}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(testing::Message() << ScreenDescription(way.screen).toStdString() << ", " << warriors << " warriors");
+            us.setWarriors(warriors);
+            GameUI::hideAllDescriptions();
+            openScreenByClicks(screen_War);
+            ASSERT_FALSE(HasFatalFailure());
+            auto* war = InstalledScreen<WarScreenController>(shell());
+            ASSERT_NE(war, nullptr);
+            StandardButton* opens = (war->*way.button)();
+            if (!opens || !opens->isVisible() || !opens->isEnabled()) continue;
+            GameUI::hideAllDescriptions();
+            click(opens);
+            ASSERT_TRUE(WaitUntil([&way] { return current() == way.screen; }, 3000));
+            SettleEventsAndAnimations();
+            auto* raid = InstalledScreen<RaidDialogController>(shell());
+            ASSERT_NE(raid, nullptr);
+            MapController* map = shownMap();
+            ASSERT_NE(map, nullptr);
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            const QRectF frame = inRoot(map->mapFrame());
+            QStringList met;
+            for (RingSlider* slider : {raid->eliteSlider(), raid->regularSlider()}) {
+                if (!slider || !slider->isVisible()) continue;
+                for (QLabel* number : {static_cast<QLabel*>(slider->valueLabel()), static_cast<QLabel*>(slider->maxLabel())}) {
+                    if (!number->isVisible() || number->text().isEmpty()) continue;
+                    const QRect words = number->fontMetrics().boundingRect(number->contentsRect(), int(number->alignment()), number->text());
+                    for (const QRectF& drawn : {inRoot(number), QRectF(words).translated(inRoot(number).topLeft())})
+                        if (drawn.intersects(frame))
+                            met << QStringLiteral("%1's \"%2\" (%3,%4 %5x%6)").arg(slider->caption(), number->text()).arg(drawn.x()).arg(drawn.y())
+                                       .arg(drawn.width()).arg(drawn.height());
+                }
+            }
+            SaveScreenshot(window.get(), QStringLiteral("window-raid-numbers-%1-%2-%3").arg(way.screen).arg(warriors).arg(DeviceProfile::current().name));
+            EXPECT_EQ(met.join(QStringLiteral(", ")).toStdString(), "")
+                << "meet the map's frame (" << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << ")";
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            QWidget* close = raid->closeButton();
+            if (!close || !close->isVisible()) close = shell()->guidance()->closeButton();
+            ASSERT_TRUE(close && close->isVisible());
+            click(close);
+            ASSERT_TRUE(WaitUntil([] { return current() == screen_War; }, 3000)) << "Close goes back to the War page";
+        }
+    }
+}
+
+// The sample's map on the Map screen, opened by clicks in the window at 0.75, in the game's first
+// season and again with the whole world explored and the clans' names shown, moved over the
+// whole map a part at a time: no two names' words drawn lie over each other (one's letters under
+// the other's letters or halo), the places' names among them ("The Glacier" and "The Glass",
+// which the chapter sets near each other and moves at set-up and with the years).
+TEST_P(MapWindowTest, NoTwoNamesOverlapAnywhereOnTheMap)
+{
+    {
+        const quint32 seed = 431;
+        savedGame(seed);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
+        ASSERT_FALSE(HasFatalFailure());
+        openScreenByClicks(screen_Map);
+        ASSERT_FALSE(HasFatalFailure());
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        MapScroller* scroller = map->mapScroller();
+        const MapView* view = map->mapAnnotations();
+        // Each pair of names drawn over each other, the map moved so that each part of it shows in turn.
+        const auto overlaps = [&] {
+            QStringList met;
+            const QSizeF content = scroller->contentSize() * scroller->zoomScale();
+            const QSizeF step = QSizeF(scroller->size()) * 0.8;
+            for (double y = 0; y < content.height(); y += step.height()) {
+                for (double x = 0; x < content.width(); x += step.width()) {
+                    scroller->setContentOffset(QPointF(x, y));
+                    SettleEventsAndAnimations();
+                    const QList<MapView::PlacedLabel> labels = view->drawnLabels();
+                    for (const MapView::PlacedLabel& a : labels)
+                        for (const MapView::PlacedLabel& b : labels) {
+                            if (&a == &b) continue;
+                            const QRectF both = MapText::lettersRect(a.text, a.box.center(), a.underline) &
+                                                MapText::paintedRect(b.text, b.box.center(), b.underline);
+                            const QString fault = QStringLiteral("\"%1\" under \"%2\"").arg(a.text, b.text);
+                            if (both.width() * scroller->zoomScale() >= 1 && both.height() * scroller->zoomScale() >= 1 && !met.contains(fault))
+                                met << fault;
+                        }
+                }
+            }
+            return met.join(QStringLiteral(", ")).toStdString();
+        };
+        EXPECT_EQ(overlaps(), "") << "in the first season";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-names-%1-%2").arg(seed).arg(DeviceProfile::current().name));
+        for (qint32 row = 0; row < MapHex::rows(); ++row)
+            for (qint32 column = 0; column < MapHex::columns(); ++column) MapHex::exploreRow(row, column, 1);
+        MapMaker::setNeedsRebuild();
+        if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn again";
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(map->mapAnnotations()->showClanNames()) << "the clans' names show";
+        EXPECT_EQ(overlaps(), "") << "with the whole world explored";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-names-explored-%1-%2").arg(seed).arg(DeviceProfile::current().name));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
