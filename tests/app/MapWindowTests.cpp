@@ -805,7 +805,8 @@ TEST_P(MapWindowTest, TheNamesKeepClearOfTheBalloonsAsTheMapMovesUnderThem)
     for (const QString& name : before)
         if (!after.contains(name)) lost << name;
     EXPECT_EQ(lost.join(QStringLiteral(", ")).toStdString(), "") << "names went with the advice";
-    EXPECT_LT(map->mapAnnotations()->keepClearAreas().size(), keptClearWith) << "the names still keep clear of the advice gone";
+    // (Where the advice stood off the map, the names kept clear of none of it.)
+    if (keptClearWith > 0) EXPECT_LT(map->mapAnnotations()->keepClearAreas().size(), keptClearWith) << "the names still keep clear of the advice gone";
     // Back up by clicks: each shows the clan's details by its row.
     for (int row = rows - 2; row >= 0; --row) {
         const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
@@ -1393,14 +1394,15 @@ TEST_P(MapWindowTest, TheRaidSlidersNumbersStandClearOfTheMap)
 }
 
 // The sample's map on the Map screen, opened by clicks in the window at 0.75, in the game's first
-// season and again with the whole world explored and the clans' names shown, moved over the
-// whole map a part at a time: no two names' words drawn lie over each other (one's letters under
-// the other's letters or halo), the places' names among them ("The Glacier" and "The Glass",
-// which the chapter sets near each other and moves at set-up and with the years).
-TEST_P(MapWindowTest, NoTwoNamesOverlapAnywhereOnTheMap)
+// season and again with the whole world explored and the clans' names shown, moved over the whole
+// map a part at a time: no two names drawn touch, their words with their halos keep a strip of the
+// map's ground between them, so that each reads as a name of its own, not one laid over or run
+// into the other. The game is one where the chapter sets "The Glass" just below "The Glacier"
+// (the glass is moved at set-up, the glacier with the years).
+TEST_P(MapWindowTest, NoTwoNamesTouchAnywhereOnTheMap)
 {
     {
-        const quint32 seed = 431;
+        const quint32 seed = 42;
         savedGame(seed);
         startOnProfile(0.75);
         ASSERT_FALSE(HasFatalFailure());
@@ -1414,7 +1416,8 @@ TEST_P(MapWindowTest, NoTwoNamesOverlapAnywhereOnTheMap)
         SettleEventsAndAnimations();
         MapScroller* scroller = map->mapScroller();
         const MapView* view = map->mapAnnotations();
-        // Each pair of names drawn over each other, the map moved so that each part of it shows in turn.
+        // Each pair of names drawn touching (less than three points of ground between their halos),
+        // the map moved so that each part of it shows in turn.
         const auto overlaps = [&] {
             QStringList met;
             const QSizeF content = scroller->contentSize() * scroller->zoomScale();
@@ -1427,11 +1430,13 @@ TEST_P(MapWindowTest, NoTwoNamesOverlapAnywhereOnTheMap)
                     for (const MapView::PlacedLabel& a : labels)
                         for (const MapView::PlacedLabel& b : labels) {
                             if (&a == &b) continue;
-                            const QRectF both = MapText::lettersRect(a.text, a.box.center(), a.underline) &
-                                                MapText::paintedRect(b.text, b.box.center(), b.underline);
-                            const QString fault = QStringLiteral("\"%1\" under \"%2\"").arg(a.text, b.text);
-                            if (both.width() * scroller->zoomScale() >= 1 && both.height() * scroller->zoomScale() >= 1 && !met.contains(fault))
-                                met << fault;
+                            if (a.text > b.text) continue;
+                            const QRectF one = MapText::paintedRect(a.text, a.box.center(), a.underline);
+                            const QRectF other = MapText::paintedRect(b.text, b.box.center(), b.underline);
+                            const QString fault = QStringLiteral("\"%1\" (%2,%3 %4x%5) touches \"%6\" (%7,%8 %9x%10)")
+                                                      .arg(a.text).arg(one.x()).arg(one.y()).arg(one.width()).arg(one.height())
+                                                      .arg(b.text).arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height());
+                            if (one.adjusted(-3, -3, 3, 3).intersects(other) && !met.contains(fault)) met << fault;
                         }
                 }
             }
