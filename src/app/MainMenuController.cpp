@@ -336,6 +336,8 @@ void MainMenuController::closeManual()
     m_manual->hide();
     m_manual->deleteLater();
     m_manual = nullptr;
+    // The menu's tip that the About card set aside, when the manual came from that card.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
     m_playButton->setFocus(Qt::TabFocusReason);
     // The menu's card, folded for the manual, opens again where the menu leaves it room.
     if (Tutorial* tutorial = Tutorial::sharedTutorial())
