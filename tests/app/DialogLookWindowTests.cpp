@@ -286,7 +286,24 @@ TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
         ASSERT_EQ(shown.size(), ground.size());
         const double faded = meanDifference(shown, picture), apart = meanDifference(ground, picture);
         EXPECT_LT(faded, apart * 0.2) << "the picture as shown differs from itself by " << faded << ", the parchment by " << apart;
+
+        // Its place keeps the art's shape, no larger than the art is drawn, and on the tablet's
+        // wide panel is a fair share of it, beside the table, not a thumbnail in its corner.
+        const QSizeF art = view->pixmap().deviceIndependentSize();
+        EXPECT_NEAR(double(view->width()) / view->height(), art.width() / art.height(), 0.05);
+        EXPECT_LE(view->width(), art.width());
+        const QRect inPanel(view->mapTo(results->clipper(), QPoint()), view->size());
+        EXPECT_TRUE(results->clipper()->rect().contains(inPanel));
+        const QRect table(results->findChild<QWidget*>(QStringLiteral("results"))->mapTo(results->clipper(), QPoint()),
+                          results->findChild<QWidget*>(QStringLiteral("results"))->size());
+        EXPECT_FALSE(table.intersects(inPanel)) << "beside the table";
+        if (DeviceProfile::current().layout == DeviceLayout::Tablet) {
+            EXPECT_GE(view->width() * 6, results->clipper()->width()) << view->width() << " of the panel's " << results->clipper()->width();
+            EXPECT_GE(view->height() * 5, results->clipper()->height()) << view->height() << " of the panel's " << results->clipper()->height();
+        }
     }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     // The reflections fade into the page: nearer the parchment than the picture is.
     for (const Side side : {Side{"leftResultMirror", -1}, Side{"rightResultMirror", 1}}) {
         SCOPED_TRACE(side.picture);
@@ -594,7 +611,7 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
 // The leader sheet, with the tips on, as the caravan dialog's LEADER bead opens it (the ritual's
 // CANDIDATES opens the same sheet, view only): the tip's line to the sheet's skill buttons crosses
 // none of the sheet's words (it ran from the tip over the dimmed dialog down across the sheet's
-// caption), and the tip covers none of them. Squares of the line's width and a point round it,
+// caption) nor, on the tablet, a candidate's card, and the tip covers none of the words. Squares of the line's width and a point round it,
 // every point of its way between the tip and the buttons.
 TEST_P(DialogLookWindowTest, TheLeaderSheetsTipLineCrossesNoWordsOfTheSheet)
 {
@@ -632,6 +649,23 @@ TEST_P(DialogLookWindowTest, TheLeaderSheetsTipLineCrossesNoWordsOfTheSheet)
     const QStringList crossed = WordsUnder(window.get(), line, along);
     SaveScreenshot(window.get(), QStringLiteral("window-leader-sheet-tip-%1").arg(DeviceProfile::current().name));
     EXPECT_EQ(crossed.join(QLatin1Char('\n')).toStdString(), "") << "the line crosses them";
+    // Nor does it cross a candidate's card, face or words, on its way (it ran down across one),
+    // where the sheet leaves it a way round them: on the tablet, past the end of their row. (On
+    // the phone the candidates fill the sheet from side to side above the buttons.)
+    int cards = 0;
+    for (PersonCell* candidate : sheet->findChildren<PersonCell*>()) {
+        if (DeviceProfile::current().layout != DeviceLayout::Tablet) break;
+        if (!candidate->isVisible() || candidate->visibleRegion().isEmpty()) continue;
+        ++cards;
+        const QRect at(candidate->mapTo(line->window(), QPoint()), candidate->size());
+        for (const QRect& square : along)
+            if (square.intersects(at)) {
+                ADD_FAILURE() << "the line crosses the card " << candidate->accessibleName().toStdString() << " at " << square.x() << ","
+                              << square.y();
+                break;
+            }
+    }
+    if (DeviceProfile::current().layout == DeviceLayout::Tablet) EXPECT_GT(cards, 1) << "the sheet shows its candidates";
     EXPECT_EQ(UnderCover(window.get(), tip).join(QLatin1Char('\n')).toStdString(), "") << "the tip covers them";
 }
 
