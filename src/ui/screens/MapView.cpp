@@ -1081,11 +1081,9 @@ bool MapView::stepKeyed(int arrowKey)
         m_keyed = best;
     }
     // The ringed destination comes into sight.
-    const Element& keyed = elements.at(m_keyed);
-    const double zoom = m_scroller->zoomScale();
     const double room = FocusRing::kWidth + 2;
-    const QRectF zoomed(keyed.center * zoom - QPointF(keyed.size.width(), keyed.size.height()) * zoom / 2, keyed.size * zoom);
-    m_scroller->scrollRectToVisible(zoomed.adjusted(-room, -room, room, room));
+    const QRectF inContent = elementRect(elements.at(m_keyed)).translated(m_scroller->contentOffset());
+    m_scroller->scrollRectToVisible(inContent.adjusted(-room, -room, room, room));
     update();
     return true;
 }

@@ -825,9 +825,10 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
         if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
     }
     m_elements = n;
-    placeCornerButtons();
-    // The season's words take the room the season buttons leave them.
+    // The season's words take the room the season buttons leave them; laying the views out
+    // places the corner buttons too.
     if ((o ^ n) & element_SeasonButtons) layoutViews();
+    else placeCornerButtons();
     if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());
     // Scenes and management screens give the row different places on the big layout.
     if ((o ^ n) & element_AdviceLayout) placeAdvisors();
