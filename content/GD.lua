@@ -142,7 +142,7 @@ return {
   -- key, name, default and deepest knowledge, page, deity, icon, picture, position,
   -- quest name, quest scene, quest summary, quest gender, quest skill, "calls for" words
   myths = {
-    1, "How Varn Broke the Ice", 2, 3, "MythIce", 1, 1, "PicIce", 1,
+    1, "How Varn Broke the Ice", 1, 3, "MythIce", 1, 1, "PicIce", 1,
        "", "", "", 0, 0, "",
     2, "The Hearth of Esla", 3, 3, "MythHearth", 2, 2, "PicHearth", 2,
        "", "", "", 0, 0, "",

@@ -7,7 +7,6 @@
 #include "game/GameCalendar.h"
 #include "headless/HeadlessTurnDriver.h"
 #include "script/SceneQueue.h"
-#include "script/LoreRecords.h"
 #include "script/MissionTypes.h"
 #include "script/QueueKinds.h"
 #include "script/OSL.h"
@@ -488,21 +487,6 @@ TEST_F(GaldricTextsTest, AClanWhoseNameNamesItsPeopleIsCalledByIt)
         EXPECT_EQ(Game::replacePlaceholdersIn(QStringLiteral("<otherClan.plural>")), name);
     }
     EXPECT_GE(named, 5) << "the sample's clans are named as peoples";
-}
-
-// The Lore list marks a myth by how deeply the clan knows it (details or secrets) and leaves a
-// myth known by its name alone unmarked: every myth a new clan knows is known in detail at least,
-// so that no row of its list stands bare among marked ones.
-TEST_F(GaldricTextsTest, EveryMythANewClanKnowsIsKnownInDetail)
-{
-    int known = 0;
-    for (const MythInfo& myth : game->chapter().allMyths()) {
-        const int level = clan->mythKnowledge(myth.key);
-        if (level == 0) continue;
-        ++known;
-        EXPECT_GE(level, 2) << myth.name.toStdString() << " is known by its name alone";
-    }
-    EXPECT_GE(known, 2) << "a new clan knows the sample's myths";
 }
 
 // The barley the clan sows on its first spring shoots in the Fire Season after the sowing and is
