@@ -297,6 +297,8 @@ void GuidanceController::buildViews()
     m_showClans = new Checkbox(m_mapInfo);
     m_showClans->setAccessibleName(QStringLiteral("Show clans"));
     m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
+    // It stands on the map: its caption reads on any ground as the scale beside it does.
+    m_showClans->setTitleHalo(MapScaleLabel::haloFor(m_showClans->currentTitleColor()));
     m_advisors = AdvisorsView::advisorsWithDelegate([this](qint64 seat) { switchAdvisor(seat); }, this);
 
     // Everything outside the start set is hidden until a set brings it in.
