@@ -27,17 +27,18 @@ return {
   -- Clans ------------------------------------------------------------------------------------
   families = true,
   defaultClanNames = { "Ashgrove", "Tallwater", "Redbank" },
-  -- Pairs of a name and its plural.
+  -- Pairs of a name and its plural: a clan's name already names its people ("the Brannings"),
+  -- so the plural is the name itself but where the name is a place ("the Wetherby folk").
   clanNames = {
-    "Brannings", "Branning folk",
-    "Corlings", "Corling folk",
-    "Amberfolk", "Amber folk",
-    "Hollins", "Hollin folk",
+    "Brannings", "Brannings",
+    "Corlings", "Corlings",
+    "Amberfolk", "Amberfolk",
+    "Hollins", "Hollins",
     "Wetherby", "Wetherby folk",
   },
   alternateNames = {
-    "Stonecrofts", "Stonecroft folk",
-    "Ferrymen", "Ferry folk",
+    "Stonecrofts", "Stonecrofts",
+    "Ferrymen", "Ferrymen",
   },
   alternateNames2 = {},
   -- Clan templates, the player's clan first. Each names itself with "osl" or "templateName"
@@ -47,7 +48,7 @@ return {
   -- Golden City, whose people come from the Saskaron nursery. clanInfo says how many of each
   -- people take part in a game; the chapter places them on the map.
   clans = {
-    { name = "Galdrings", plural = "Galdring folk", clanGroup = 0, osl = "ourClan", _proto = clanBase,
+    { name = "Galdrings", plural = "Galdrings", clanGroup = 0, osl = "ourClan", _proto = clanBase,
       goods = 80, herds = 1000, horses = 180, commoners = 600, warriors = 40 },
     { name = ".clanNames", clanGroup = 1, osl = "neighbourClan", _proto = clanBase,
       chiefDaring = { 2, 3 }, knownFor = "their fierce raids on the valley herds" },
@@ -60,27 +61,27 @@ return {
       raidable = 0, commoners = 1500, warriors = 45, herdsMultiplier = 2, warriorsMultiplier = 2.5,
       knownFor = "They keep the ferries of the great river and ask a toll of every crossing" },
     -- The Riders' first clan keeps to the plains until the story brings it.
-    { name = "Aurelings", plural = "Aureling folk", clanGroup = 1, osl = "originalClan", _proto = riderBase,
+    { name = "Aurelings", plural = "Aurelings", clanGroup = 1, osl = "originalClan", _proto = riderBase,
       inactive = 1, knownFor = "being the first of the Riders to come to this land" },
-    { name = "Hevrani", plural = "Hevran folk", clanGroup = 1, osl = "pureHorseClan", _proto = riderBase,
+    { name = "Hevrani", plural = "Hevrani", clanGroup = 1, osl = "pureHorseClan", _proto = riderBase,
       horses = 260, horsesMultiplier = 1.5, knownFor = "the finest horses of the plains" },
-    { name = "Casivari", plural = "Casivar folk", clanGroup = 1, templateName = "herd", _proto = riderBase,
+    { name = "Casivari", plural = "Casivari", clanGroup = 1, templateName = "herd", _proto = riderBase,
       herds = 700, knownFor = "herds that cover the grasslands from hill to river" },
-    { name = "Peloreni", plural = "Peloren folk", clanGroup = 1, templateName = "trade", _proto = riderBase,
+    { name = "Peloreni", plural = "Peloreni", clanGroup = 1, templateName = "trade", _proto = riderBase,
       goods = 140, knownFor = "driving hard bargains at every fair" },
-    { name = "Tiberoni", plural = "Tiberon folk", clanGroup = 1, templateName = "poor", _proto = riderBase,
+    { name = "Tiberoni", plural = "Tiberoni", clanGroup = 1, templateName = "poor", _proto = riderBase,
       goods = 30, herds = 250, knownFor = "going hungry in lean years and raiding in good ones" },
-    { name = "Quintari", plural = "Quintar folk", clanGroup = 1, templateName = "swiftRider", _proto = riderBase,
+    { name = "Quintari", plural = "Quintari", clanGroup = 1, templateName = "swiftRider", _proto = riderBase,
       knownFor = "the swiftest riders of the plains" },
-    { name = "Corvanthi", plural = "Corvanth folk", clanGroup = 1, osl = "northernWheelClan", _proto = wheelBase,
+    { name = "Corvanthi", plural = "Corvanthi", clanGroup = 1, osl = "northernWheelClan", _proto = wheelBase,
       knownFor = "the war chariots they bring down from the north" },
-    { name = "Estovari", plural = "Estovar folk", clanGroup = 1, templateName = "herdWheel", _proto = wheelBase,
+    { name = "Estovari", plural = "Estovari", clanGroup = 1, templateName = "herdWheel", _proto = wheelBase,
       herds = 650, knownFor = "cattle fattened on the river meadows" },
-    { name = "Marovelli", plural = "Marovel folk", clanGroup = 1, templateName = "nobleWheel", _proto = wheelBase,
+    { name = "Marovelli", plural = "Marovelli", clanGroup = 1, templateName = "nobleWheel", _proto = wheelBase,
       goods = 120, knownFor = "their noble houses and their fine bronze" },
-    { name = "Hadrings", plural = "Hadring folk", clanGroup = 1, templateName = "cowRam", _proto = clanBase,
+    { name = "Hadrings", plural = "Hadrings", clanGroup = 1, templateName = "cowRam", _proto = clanBase,
       herds = 600, knownFor = "the fattest cows in the hills" },
-    { name = "Thurstings", plural = "Thursting folk", clanGroup = 1, templateName = "thunderRam", _proto = clanBase,
+    { name = "Thurstings", plural = "Thurstings", clanGroup = 1, templateName = "thunderRam", _proto = clanBase,
       mainDeity = 204, knownFor = "the thunder of their war drums" },
   },
   clanInfo = {

@@ -14,6 +14,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/toolkit/WholeRowViews.h"
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
@@ -144,6 +145,8 @@ DebugDialogController::DebugDialogController(BaseController* underlyingScreen, Q
     m_list->setObjectName(QStringLiteral("list"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Its view ends on a whole row; the rows below come up as it scrolls.
+    WholeRows::endOnAWholeRow(m_list);
 
     auto* actions = new QHBoxLayout;
     m_exploreButton = makeConsoleButton(QStringLiteral("Explore"), m_container);

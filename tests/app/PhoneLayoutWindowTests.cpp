@@ -19,6 +19,7 @@
 #include "game/TreasureList.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
+#include "ui/help/ManualDialogController.h"
 #include "ui/scene/SceneController.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
@@ -637,3 +638,58 @@ TEST_F(PhoneLayoutWindowTest, EveryDialogShowsWholeAboveTheCouncilsRowAndScrolls
 }
 
 }  // namespace
+
+// Every dialog's list, and the manual's contents and text, end on a whole row at their foot, so
+// that none shows a row cut in half where the view ends (the venture list's last venture, the
+// contents' last chapter); the rows below still come up whole as the view scrolls to its end.
+TEST_F(PhoneLayoutWindowTest, ListsAndTheManualEndOnAWholeRow)
+{
+    resume(5);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto cutAtTheFoot = [this] {
+        QStringList cut;
+        for (const QString& fault : CutTexts(window.get()))
+            if (fault.contains(QLatin1String("at the view's foot"))) cut << fault;
+        return cut.join(QLatin1Char('\n')).toStdString();
+    };
+    // The last row comes up whole at the end of the view's scrolling.
+    const auto lastRowComesUpWhole = [this](QAbstractItemView* list) {
+        const int rows = list->model() ? list->model()->rowCount(list->rootIndex()) : 0;
+        if (rows == 0 || list->verticalScrollBar()->maximum() == 0) return;
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        settle();
+        const QRect last = list->visualRect(list->model()->index(rows - 1, 0, list->rootIndex()));
+        EXPECT_LE(last.bottom(), list->viewport()->rect().bottom()) << list->accessibleName().toStdString() << "'s last row";
+        EXPECT_GE(last.top(), 0) << list->accessibleName().toStdString() << "'s last row";
+        list->verticalScrollBar()->setValue(0);
+        settle();
+    };
+    int scrolling = 0;
+    for (int number : {screen_Venture, screen_Emissary, screen_Ritual, screen_Raid, screen_CattleRaid, screen_Caravan}) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        shell()->showManagementScreen(number);
+        settle();
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        EXPECT_EQ(cutAtTheFoot(), "");
+        for (QAbstractItemView* list : vellum->findChildren<QAbstractItemView*>()) {
+            if (!list->isVisible()) continue;
+            if (list->verticalScrollBar()->maximum() > 0) ++scrolling;
+            lastRowComesUpWhole(list);
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-phone-whole-rows-%1").arg(ScreenDescription(number)));
+        closeDialog(qobject_cast<ManagementDialogController*>(vellum->interior()));
+    }
+    EXPECT_GE(scrolling, 1) << "a dialog's list has more rows than its view shows";
+
+    shell()->showManual(true);
+    settle();
+    ManualDialogController* manual = shell()->manualController();
+    ASSERT_NE(manual, nullptr);
+    ASSERT_TRUE(manual->tocView()->isVisible());
+    EXPECT_GT(manual->tocView()->verticalScrollBar()->maximum(), 0) << "the contents run on below the view";
+    EXPECT_EQ(cutAtTheFoot(), "");
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-whole-rows-manual"));
+    shell()->showManual(false);
+    settle();
+}

@@ -5,7 +5,12 @@
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 
+#include "DrawingChecks.h"
+#include "game/Game.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/screens/VellumController.h"
 #include "ui/toolkit/UIView+Corvel.h"
 
@@ -73,6 +78,61 @@ TEST_P(SidePanelWindowTest, TheSeamDrawnFromItsPictureShowsAsDrawnAnew)
         key(Qt::Key_Escape);
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), screen_War) << "Escape closes the dialog";
+    }
+}
+
+// A screen's concerns beside its button: two that wrap over four lines (Wealth's "Too few horses
+// for our fighters" and "Idle hands this season") show whole, their words clear of the red block's
+// top and foot; three show whole as well in letters a little smaller, or, where they cannot, open
+// whole in the balloon. No summary shows cut, at either scale.
+TEST_P(SidePanelWindowTest, AScreensConcernsShowWholeClearOfTheirBlocksEdges)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ManagementMenuController* menu = shell()->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    PlayerClan& us = *PlayerClan::playerClan();
+    struct Case {
+        const char* label;
+        QList<int> concerns;
+        bool whole;  // every concern shows in the summary itself
+    };
+    const Case cases[] = {{"two concerns", {623, 126}, true}, {"three concerns", {623, 126, 629}, false}};
+    for (const double scale : {0.75, 1.3}) {
+        window->resize((QSizeF(window->root()->size()) * scale).toSize());
+        SettleEventsAndAnimations();
+        ASSERT_NEAR(window->view()->scale(), scale, 0.02);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.label << " at " << scale);
+            while (!us.concerns().empty()) us.clearConcern(us.concerns().front().get());
+            for (int concern : c.concerns) us.addWarning(concern, 1);
+            GameUI::setDashboardView(1, true);
+            SettleEventsAndAnimations();
+            DashboardMenuItem* wealth = menu->itemForScreen(screen_Wealth);
+            ASSERT_NE(wealth, nullptr);
+            QLabel* label = wealth->concernsLabel();
+            ASSERT_NE(label, nullptr);
+            const QString whole = Game::replacePlaceholdersIn(wealth->concernTextWithMaxLines(0, nullptr));
+            ASSERT_EQ(whole.count(QLatin1Char('\n')) + 1, c.concerns.size()) << whole.toStdString();
+            if (c.whole) EXPECT_EQ(label->text(), whole);
+            else if (label->text() != whole) EXPECT_TRUE(label->property("truncated").toBool()) << "a summary left short opens whole";
+            // The words, centred in the label, against the red block (the summary's room, two
+            // points inside it at the top and the foot).
+            const QRect words = QFontMetrics(label->font()).boundingRect(QRect(0, 0, label->width(), 10000), Qt::TextWordWrap, label->text());
+            EXPECT_LE(words.height(), label->height()) << "the words run past the label";
+            const int top = label->y() + (label->height() - words.height()) / 2;
+            const int blockTop = 2, blockFoot = wealth->info()->height() - 2;
+            EXPECT_GE(top - blockTop, 2) << "the words meet the block's top";
+            EXPECT_GE(blockFoot - (top + words.height()), 2) << "the words meet the block's foot";
+            QStringList cut;
+            for (const QString& fault : CutTexts(window.get()))
+                if (fault.contains(QLatin1String("DashboardLabel"))) cut << fault;
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            SaveScreenshot(window.get(), QStringLiteral("side-panel-concerns-%1-%2").arg(c.concerns.size()).arg(scale));
+        }
     }
 }
 

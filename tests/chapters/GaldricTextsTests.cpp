@@ -4,6 +4,9 @@
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
 #include "combat/CombatTypes.h"
+#include "game/GameCalendar.h"
+#include "headless/HeadlessTurnDriver.h"
+#include "script/SceneQueue.h"
 #include "script/MissionTypes.h"
 #include "script/QueueKinds.h"
 #include "script/OSL.h"
@@ -464,4 +467,58 @@ TEST_F(GaldricTextsTest, TheOutcomePictureReadsTheBattleUnderWay)
     EXPECT_EQ(game->outcomeNameFor(1), QStringLiteral("outcome%1").arg(GaldricGame::outcomeNumberFor(1, facts), 3, 10, QLatin1Char('0')));
     combat.them().setObjective(objective_Plunder);
     EXPECT_EQ(game->outcomeNameFor(-1), QStringLiteral("outcome022")) << "their objective does not change their picture";
+}
+
+// A clan whose name already names its people ("the Brannings", "the Casivari") is called by that
+// name wherever the words want the people: the battle results' row, "The <otherClan.plural>
+// pointed out our feud".
+TEST_F(GaldricTextsTest, AClanWhoseNameNamesItsPeopleIsCalledByIt)
+{
+    int named = 0;
+    for (Clan* c : Clan::allClans()) {
+        if (c == clan) continue;
+        const QString name = c->name();
+        const bool people = name.endsWith(QLatin1Char('s')) || name.endsWith(QLatin1Char('i')) ||
+                            name.endsWith(QLatin1String("men")) || name.endsWith(QLatin1String("folk"));
+        if (!people) continue;
+        ++named;
+        EXPECT_EQ(c->plural(), name) << "the " << name.toStdString() << " are called " << c->plural().toStdString();
+        Game::setVariableToClan(QStringLiteral("otherClan"), c);
+        EXPECT_EQ(Game::replacePlaceholdersIn(QStringLiteral("<otherClan.plural>")), name);
+    }
+    EXPECT_GE(named, 5) << "the sample's clans are named as peoples";
+}
+
+// The barley the clan sows on its first spring shoots in the Fire Season after the sowing and is
+// reaped in the Earth Season after that, whichever season the elders chose it in: sown in the Sea
+// Season it shoots that summer; chosen later in the year, it is sown the spring after.
+TEST_F(GaldricTextsTest, TheFirstBarleyShootsInSummerAndIsReapedInAutumn)
+{
+    HeadlessTurnDriver driver(*game, 1);
+    driver.setAnswersFirst(true);  // the first answer breaks the meadows for barley
+    driver.setTakesDecisions(false);
+    const int yearStart = kTurnsPerYear * 3;
+    for (int turn = 0; turn < kTurnsPerYear; ++turn) {
+        const int chosen = yearStart + turn;
+        SCOPED_TRACE(SeasonNameDetailed(chosen).toStdString());
+        game->queue().clear();
+        game->setTime(chosen);
+        ASSERT_TRUE(driver.playScene(QStringLiteral("scene_FirstSpring")));
+        ASSERT_EQ(Game::integerVariable(QStringLiteral("fieldsPlanted")), 1);
+        const QueueItemPtr shoots = game->queue().earliestOccurrenceOf(QStringLiteral("news_FirstShoots"));
+        ASSERT_TRUE(shoots);
+        const int shootsAt = chosen + shoots->turnsLeft();
+        EXPECT_EQ(CalendarSeason(shootsAt), kFireSeason) << "the shoots come in " << SeasonNameDetailed(shootsAt).toStdString();
+        EXPECT_LE(shootsAt - chosen, kTurnsPerYear + 1) << "the barley is sown the next spring at the latest";
+        EXPECT_FALSE(game->queue().earliestOccurrenceOf(QStringLiteral("news_FirstHarvest"))) << "nothing is reaped before it shoots";
+
+        game->queue().clear();
+        game->setTime(shootsAt);
+        ASSERT_TRUE(driver.playScene(QStringLiteral("news_FirstShoots")));
+        const QueueItemPtr harvest = game->queue().earliestOccurrenceOf(QStringLiteral("news_FirstHarvest"));
+        ASSERT_TRUE(harvest);
+        const int reapedAt = shootsAt + harvest->turnsLeft();
+        EXPECT_EQ(CalendarSeason(reapedAt), kEarthSeason) << "the harvest comes in " << SeasonNameDetailed(reapedAt).toStdString();
+        EXPECT_EQ(CalendarYear(reapedAt), CalendarYear(shootsAt)) << "the barley is reaped the year it shot";
+    }
 }

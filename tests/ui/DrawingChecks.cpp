@@ -14,6 +14,7 @@
 #include "ui/toolkit/ViewLayer.h"
 
 #include <QAbstractItemView>
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -35,7 +36,9 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
 #include <QStyledItemDelegate>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
@@ -598,6 +601,45 @@ void cutItems(const Placed& p, QAbstractItemView* view, QStringList* faults)
     for (int row = 0; row < model->rowCount(view->rootIndex()); ++row)
         for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
             check(model->index(row, column, view->rootIndex()));
+    // Unscrolled, the view ends on a whole row: none starts inside it and runs past its foot.
+    const QScrollBar* bar = view->verticalScrollBar();
+    if (bar && bar->value() != bar->minimum()) return;
+    for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        const QRect rect = view->visualRect(index);
+        if (rect.top() >= visible.bottom() || rect.bottom() <= visible.bottom()) continue;
+        const QVariant cellData = index.data(CellRole);
+        const QString text = cellData.canConvert<ListCell>() && cellData.isValid() ? cellData.value<ListCell>().mainText
+                                                                                   : index.data(Qt::DisplayRole).toString();
+        *faults << QStringLiteral("%1: item \"%2\" shows cut at the view's foot (%3 of its %4 points)")
+                       .arg(describe(p), text.left(40))
+                       .arg(visible.bottom() - rect.top() + 1)
+                           .arg(rect.height());
+    }
+}
+
+// A text view's lines, unscrolled: the view ends on a whole line, none starting inside it and
+// running past its foot.
+void cutLines(const Placed& p, QTextEdit* view, QStringList* faults)
+{
+    const QScrollBar* bar = view->verticalScrollBar();
+    if (bar && bar->value() != bar->minimum()) return;
+    const int foot = view->viewport()->height();
+    QAbstractTextDocumentLayout* layout = view->document()->documentLayout();
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.isVisible() || !block.layout() || block.text().trimmed().isEmpty()) continue;
+        const QRectF box = layout->blockBoundingRect(block);
+        for (int i = 0; i < block.layout()->lineCount(); ++i) {
+            const QTextLine line = block.layout()->lineAt(i);
+            const double top = box.top() + line.rect().top();
+            const double bottom = box.top() + line.rect().bottom();
+            if (top < foot - 1 && bottom > foot + 1)
+                *faults << QStringLiteral("%1: the line \"%2\" shows cut at the view's foot (%3 of its %4 points)")
+                               .arg(describe(p), block.text().mid(line.textStart(), line.textLength()).left(40))
+                               .arg(int(foot - top))
+                               .arg(int(std::ceil(line.height())));
+        }
+    }
 }
 
 // A filter strip's titles that show only in part at an end of the strip: the part of the
@@ -660,6 +702,8 @@ QStringList CutTexts(QWidget* window)
             fault = cutText(p, QStringLiteral("the text"), need, area, label->alignment());
         } else if (auto* view = qobject_cast<QAbstractItemView*>(p.widget)) {
             cutItems(p, view, &faults);
+        } else if (auto* text = qobject_cast<QTextEdit*>(p.widget)) {
+            cutLines(p, text, &faults);
         } else if (auto* titles = qobject_cast<ListFilterSegments*>(p.widget)) {
             cutFilterTitles(p, titles, &faults);
         }

@@ -15,7 +15,9 @@
 // - CutTexts: no visible label, button title or list item has more text than its rectangle
 //   shows: wider or taller than the space its widget gives it (an elided title counts), or
 //   reaching outside the part of the widget its parents leave visible (scrolling aside); and no
-//   title of a filter strip shows ink inside the strip while part of it lies beyond the strip's end.
+//   title of a filter strip shows ink inside the strip while part of it lies beyond the strip's end;
+//   nor does a list's row or a text view's line show cut at the view's foot while it is unscrolled
+//   (a view ends on a whole row, what lies below comes up as it scrolls).
 // - CoveredControls: no visible, enabled control lies under another visible widget: a click at
 //   its middle reaches it, and widgets stacked above it paint over at most a quarter of it. A
 //   layer over the whole window that dims it (a modal backdrop) takes the controls beneath out

@@ -1005,9 +1005,10 @@ TEST_F(ManagementScreenTest, TheSidePanelShowsWholeLinesOfTheConcernsItCannotHol
     startGame(94);
     PlayerClan& us = *PlayerClan::playerClan();
     clearConcerns(us);
-    // The Wealth screen's: two of them wrap over two lines each in the narrow panel.
+    // The Wealth screen's: each wraps over two lines in the narrow panel, more than the summary
+    // holds even in its smaller letters.
     us.addWarning(623, 5);
-    us.addOngoingStress(609, 2);
+    us.addWarning(629, 5);
     us.addWarning(126, 5);
     open();
     ManagementMenuController* menu = screen->sideMenu();
@@ -1017,7 +1018,7 @@ TEST_F(ManagementScreenTest, TheSidePanelShowsWholeLinesOfTheConcernsItCannotHol
     DashboardMenuItem* clan = menu->itemForScreen(screen_Wealth);
     ASSERT_NE(clan, nullptr);
     ASSERT_NE(clan->concernsLabel(), nullptr);
-    ASSERT_TRUE(clan->concernsLabel()->property("truncated").toBool()) << "five lines are more than the summary holds";
+    ASSERT_TRUE(clan->concernsLabel()->property("truncated").toBool()) << "six lines are more than the summary holds";
     const QStringList cut = CutTexts(menu);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-SideMenu-Concerns-tablet"));

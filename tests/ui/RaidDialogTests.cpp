@@ -60,6 +60,10 @@ protected:
         player.setTakesDecisions(false);
         for (int i = 0; i < 40 && !(game.season() == kFireSeason && game.turnInYear() % 2 == 1); ++i) player.playTurn();
         EXPECT_EQ(game.season(), kFireSeason);
+        // What the season brings (news of the fields in the Fire Season) is shown, as the game
+        // shows it before the player acts; then nothing is left due.
+        for (int i = 0; i < 10 && player.dispatchRunnableItems() > 0; ++i) {
+        }
         EXPECT_EQ(player.dispatchRunnableItems(), 0);
     }
     // The dialog of that screen opened on the game.

@@ -9,6 +9,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/toolkit/WholeRowViews.h"
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
@@ -213,6 +214,8 @@ ManualBrowser* ManualDialogController::createWebViewIn(QWidget* holder)
     const int inset = holder == m_tocHolder ? 8 : 0;
     fill->setContentsMargins(inset, inset / 2, inset, inset / 2);
     fill->addWidget(view);
+    // Each page's view ends on a whole line; the lines below come up as it scrolls.
+    WholeRows::endOnAWholeRow(view);
     return view;
 }
 

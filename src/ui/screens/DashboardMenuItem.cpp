@@ -27,6 +27,10 @@ namespace dashboard {
 constexpr int kButtonMargin = 5;
 constexpr int kOuterMargin = 6;
 constexpr int kRuneGap = 2;
+// The wrapped summary's room inside its red block, above and below; and how small its letters may
+// grow (of their size) so that every concern shows whole before any is left for the balloon.
+constexpr int kSummaryInset = 4;
+constexpr double kLeastSummaryScale = 0.8;
 // A rune when the bundle has no image for it: a plain disc.
 QImage fallbackRune()
 {
@@ -227,6 +231,7 @@ void DashboardMenuItem::addConcerns(const ConcernsSummary& summary)
         font.setPointSizeF(font.pointSizeF() * 0.8);
         m_concerns->setFont(font);
     }
+    m_concernsFont = m_concerns->font();
     m_concerns->setTextColor(QColor(0xF6, 0xEA, 0xCC));
     m_concernsText = summary.shown;
     m_concerns->setText(m_concernsText);
@@ -493,13 +498,21 @@ void DashboardMenuItem::layoutEntry()
     if (m_concerns) {
         m_concerns->setGeometry(m_info->rect().adjusted(8, 0, -8, 0));
         if (m_concerns->wordWrap()) {
-            // The wrapped concerns that need more lines than the summary holds open whole in the
-            // balloon; the label shows the first concerns that fit whole, the last ending in " …".
-            const QFontMetrics metrics(m_concerns->font());
+            // The wrapped concerns keep clear of the block's top and foot. They shrink a little to
+            // show whole; those that need more lines still open whole in the balloon, the label
+            // showing the first concerns that fit whole, the last ending in " …".
+            m_concerns->setGeometry(m_info->rect().adjusted(8, dashboard::kSummaryInset, -8, -dashboard::kSummaryInset));
             const int width = std::max(1, m_concerns->width());
-            const auto fits = [&](const QString& text) {
-                return metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height() <= m_concerns->height();
+            const auto fitsIn = [&](const QFont& font, const QString& text) {
+                return QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height() <= m_concerns->height();
             };
+            QFont font = m_concernsFont;
+            const double least = m_concernsFont.pointSizeF() * dashboard::kLeastSummaryScale;
+            while (!fitsIn(font, m_concernsText) && font.pointSizeF() - 0.5 >= least) font.setPointSizeF(font.pointSizeF() - 0.5);
+            if (!fitsIn(font, m_concernsText)) font = m_concernsFont;
+            m_concerns->setFont(font);
+            const QFontMetrics metrics(font);
+            const auto fits = [&](const QString& text) { return fitsIn(font, text); };
             const QStringList concerns = m_concernsText.split(QLatin1Char('\n'));
             QString shown = m_concernsText;
             bool cut = !fits(shown);

@@ -3,12 +3,14 @@
 // up to three lines of the player clan's concerns for that screen, or the magic that bears on
 // it as a row of runes. The theme's dashboard view says which (1 the concerns, else the magic)
 // and "Vh:Dashboard" redraws it. A tap or the pointer on a cut summary or a rune opens the full
-// text in a balloon. The big layout's side panel wraps each concern over the summary's lines; a
-// summary that does not fit opens whole in the balloon.
+// text in a balloon. The big layout's side panel wraps each concern over the summary's lines, in
+// letters a little smaller where that shows them whole; a summary that does not fit even so opens
+// whole in the balloon.
 #pragma once
 
 #include "ui/toolkit/ControlButton.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -113,8 +115,10 @@ private:
     bool m_concernsCut = false;
     // The summary as it would read whole (three concerns at most), before the panel's height cuts it.
     QString m_concernsText;
-    // The summary the concerns' label was made for.
+    // The summary the concerns' label was made for, and the letters it is made in (the wrapped
+    // summary may take them a little smaller to show whole).
     ConcernsSummary m_concernsSummary;
+    QFont m_concernsFont;
     QPointer<ControlButton> m_button;
     QWidget* m_info = nullptr;
     DashboardLabel* m_concerns = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
+#include "ui/toolkit/WholeRowViews.h"
 
 #include <QAbstractItemView>
 
@@ -22,6 +23,8 @@ void BaseDataSource::cooperateWithTableView(QAbstractItemView* table)
     // Rows stack downwards and take the list's width: the list never scrolls sideways.
     ScrollBarStyle::apply(table, Qt::Vertical);
     table->setModel(this);
+    // Its view ends on a whole row; the rows below come up as it scrolls.
+    WholeRows::endOnAWholeRow(table);
     // A list with no rows offers nothing to choose: it is no stop of Tab, where the keys would
     // rest with no row to ring.
     followRows(table, [this, table] { FocusScope::setTabStop(table, numberOfRows() > 0); });

@@ -536,7 +536,7 @@ TEST_F(RelationsRemarksTest, TheHealersFollowerSpeaksOfFeudsOnce)
     };
     const Case cases[] = {
         {{}, "", ""},
-        {{9}, "We should try to end our feud with the Tiberon folk.", ""},
+        {{9}, "We should try to end our feud with the Tiberoni.", ""},
         {{9, 12}, "We should try to end our feuds.", "More than one clan feuding with us puts us in a risky position."},
     };
     for (const Case& c : cases) {
@@ -600,11 +600,11 @@ TEST_F(RelationsRemarksTest, TheEmissaryDialogLeavesOutTheStandingAmongTheRiders
     };
     clan->determineAdviceForScreen(screen_Relations, 0);
     EXPECT_EQ(standing(), 1);
-    EXPECT_NE(seatSaying(QStringLiteral("The Tiberon folk like us")), 0);
+    EXPECT_NE(seatSaying(QStringLiteral("The Tiberoni like us")), 0);
     clan->determineAdviceForScreen(screen_Emissary, 0);
     EXPECT_EQ(standing(), 0);
     // The Relations remarks still follow the Emissary's own.
-    EXPECT_NE(seatSaying(QStringLiteral("The Tiberon folk like us")), 0) << said().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_NE(seatSaying(QStringLiteral("The Tiberoni like us")), 0) << said().join(QStringLiteral(" | ")).toStdString();
 }
 
 // Both screens composed after every turn of a played game: every seat has something to say, no
@@ -631,9 +631,9 @@ TEST_F(RelationsRemarksTest, TheDestroyedClanIsMissedByWhatItWasToUs)
     };
     const Case cases[] = {
         {true, false, false, 4, "We will never have to fight the Casivari clan again."},
-        {false, true, false, 2, "I will miss visiting our friends among the Casivar folk."},
-        {false, false, true, 5, "I will miss trading with Casivar folk."},
-        {false, false, false, 2, "We will never again see the Casivar folk."},
+        {false, true, false, 2, "I will miss visiting our friends among the Casivari."},
+        {false, false, true, 5, "I will miss trading with Casivari."},
+        {false, false, false, 2, "We will never again see the Casivari."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remark);

@@ -411,9 +411,9 @@ TEST_F(WarRowsTest, BeaverSpiritOnTheWarScreenAndInTheFortifyDialog)
 TEST_F(WarRowsTest, FeudRemarkByTemperamentAndSeason)
 {
     OtherClan(3)->setHaveFeud(true);
-    const QString peace = QStringLiteral("If we ended our feud with the Corling folk, life would be more peaceful.");
-    const QString crops = QStringLiteral("Let’s raid the Corling folk while they are distracted with their crops.");
-    const QString now = QStringLiteral("This is a good time to raid the Corling folk.");
+    const QString peace = QStringLiteral("If we ended our feud with the Corlings, life would be more peaceful.");
+    const QString crops = QStringLiteral("Let’s raid the Corlings while they are distracted with their crops.");
+    const QString now = QStringLiteral("This is a good time to raid the Corlings.");
     const struct {
         std::initializer_list<int> traits;
         int deity;
