@@ -716,6 +716,40 @@ TEST_P(MapWindowTest, TheExplorationPanelShowsItsTitle)
     EXPECT_EQ(faults, QStringList());
 }
 
+// The Map screen's HUD buttons (its "?", which its help's words call for, and on the phone the
+// menu's) stand beside the map, not on it: each shows, drawn where it is, and lies clear of the
+// map's frame and of what the map shows. Explore, which stands on the map, lies wholly inside it.
+TEST_P(MapWindowTest, TheMapScreensHudButtonsStandBesideTheMap)
+{
+    MapScreenController* screen = nullptr;
+    openTheMapScreenScaled(431, screen);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(HelpController::entryForScreen(screen_Map).isEmpty()) << "the Map screen has its help";
+    GuidanceController* hud = shell()->guidance();
+    QList<QWidget*> buttons{hud->helpButton()};
+    if (GameUI::smallLayout()) buttons << hud->menuButton();
+    const QRectF frame = inRoot(map->mapFrame());
+    const QRectF shows = mapShows(*map);
+    SaveScreenshot(window.get(), QStringLiteral("window-map-hud-buttons-%1").arg(DeviceProfile::current().name));
+    for (QWidget* button : buttons) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        ASSERT_TRUE(button->isVisible()) << "the button shows";
+        const QRectF at = inRoot(button);
+        EXPECT_FALSE(at.intersects(frame)) << "the button (" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                           << ") stands on the map's frame (" << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height() << ")";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, button), windowlook::kSameLook) << "the button is drawn where it is";
+    }
+    QWidget* explore = hud->exploreButton();
+    ASSERT_TRUE(explore->isVisible());
+    const QRectF exploreAt = inRoot(explore);
+    EXPECT_TRUE(shows.contains(exploreAt)) << "Explore (" << exploreAt.x() << "," << exploreAt.y() << " " << exploreAt.width() << "x"
+                                           << exploreAt.height() << ") stands across the map's edge (" << shows.x() << "," << shows.y()
+                                           << " " << shows.width() << "x" << shows.height() << ")";
+}
+
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up
 // (on the phone with the map shown, as the player shows it first) lies over none of its names.
 TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
