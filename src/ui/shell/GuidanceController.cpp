@@ -431,6 +431,18 @@ void GuidanceController::layoutViews()
     m_hideAdviceButton->setGeometry(QRectF(hideX, above - b * 0.75, b * 1.3, b * 0.75).toRect());
     placeCornerButtons();
     m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
+    placeMapParts();
+    placeAdvisors();
+}
+
+void GuidanceController::placeMapParts()
+{
+    const double w = width();
+    const double h = height();
+    const double b = guidance::buttonSize();
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const bool big = GameUI::bigLayout();
+    const double above = h - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
     // Explore stands on the Map screen's map, wholly inside its frame with room for its focus
     // ring, not across the frame's right side: the frame's line runs 16 points inside the HUD's
     // right margin (the page's rim), and the map shows 4 points inside the line.
@@ -471,7 +483,6 @@ void GuidanceController::layoutViews()
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
         m_showClans->setGeometry(120, 4, clansWidth, 32);
     }
-    placeAdvisors();
 }
 
 QRect GuidanceController::adviceButtonHome() const
@@ -839,6 +850,8 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
     }
     m_elements = n;
     placeCornerButtons();
+    // The map's page keeps beside the buttons that come and go: Explore and the scale with it.
+    if ((o ^ n) & (element_Help | element_MenuButton)) placeMapParts();
     // The season's words take the room the season buttons leave them.
     if ((o ^ n) & element_SeasonButtons) layoutViews();
     if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());
