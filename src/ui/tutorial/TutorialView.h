@@ -32,6 +32,10 @@ struct Obstacles;
 // counters and the season's name, a news panel): an open card stands clear of it as of the
 // screen's controls, where there is room.
 inline constexpr char kCardsKeepClearProperty[] = "cardsKeepClear";
+// A widget carrying this property (true) is a framed area the player reads as one (a map in its
+// frame): a card stands wholly on it, inside its frame's line, or wholly off it, and the line a
+// card draws runs neither across nor along that frame's line where a clear place allows it.
+inline constexpr char kCardsStandOnOrOffProperty[] = "cardsStandOnOrOff";
 
 // The pointer from a card to the element it explains: transparent, untouchable, filling its
 // parent. A 2-point line in dark grey at a quarter alpha with a 1-point red line over it, from
@@ -188,10 +192,11 @@ private:
     // what cards keep in sight.
     QRect placedGeometry(bool* clear) const;
     // Whether the line from a card at `card` to `element` runs over any of the words, figures,
-    // controls (or, with `cards`, the dealt cards) beyond the two, each in the card's parent's
-    // coordinates.
+    // controls (or, with `cards`, the dealt cards) beyond the two, or across or along one of
+    // `frameLines` (the bands of the framed areas' lines) that the element does not meet, each in
+    // the card's parent's coordinates.
     static bool lineCrossesWords(const QRect& card, const QRectF& element, const BalloonPlacement::Obstacles& obstacles,
-                                 const QList<QRect>& figures, bool cards);
+                                 const QList<QRect>& figures, bool cards, const QList<QRect>& frameLines = {});
     // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
     void relayout(bool animated);
     // Balloons that come on the screen after the card, or move there: once one is placed, the
