@@ -38,6 +38,7 @@
 #include "ui/screens/WarScreenController.h"
 #include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/help/HelpController.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
@@ -53,6 +54,8 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -718,6 +721,40 @@ TEST_P(MapWindowTest, TheExplorationPanelShowsItsTitle)
     EXPECT_EQ(faults, QStringList());
 }
 
+// The Map screen's HUD buttons (its "?", which its help's words call for, and on the phone the
+// menu's) stand beside the map, not on it: each shows, drawn where it is, and lies clear of the
+// map's frame and of what the map shows. Explore, which stands on the map, lies wholly inside it.
+TEST_P(MapWindowTest, TheMapScreensHudButtonsStandBesideTheMap)
+{
+    MapScreenController* screen = nullptr;
+    openTheMapScreenScaled(431, screen);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_FALSE(HelpController::entryForScreen(screen_Map).isEmpty()) << "the Map screen has its help";
+    GuidanceController* hud = shell()->guidance();
+    QList<QWidget*> buttons{hud->helpButton()};
+    if (GameUI::smallLayout()) buttons << hud->menuButton();
+    const QRectF frame = inRoot(map->mapFrame());
+    const QRectF shows = mapShows(*map);
+    SaveScreenshot(window.get(), QStringLiteral("window-map-hud-buttons-%1").arg(DeviceProfile::current().name));
+    for (QWidget* button : buttons) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        ASSERT_TRUE(button->isVisible()) << "the button shows";
+        const QRectF at = inRoot(button);
+        EXPECT_FALSE(at.intersects(frame)) << "the button (" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+                                           << ") stands on the map's frame (" << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                           << frame.height() << ")";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, button), windowlook::kSameLook) << "the button is drawn where it is";
+    }
+    QWidget* explore = hud->exploreButton();
+    ASSERT_TRUE(explore->isVisible());
+    const QRectF exploreAt = inRoot(explore);
+    EXPECT_TRUE(shows.contains(exploreAt)) << "Explore (" << exploreAt.x() << "," << exploreAt.y() << " " << exploreAt.width() << "x"
+                                           << exploreAt.height() << ") stands across the map's edge (" << shows.x() << "," << shows.y()
+                                           << " " << shows.width() << "x" << shows.height() << ")";
+}
+
 // Relations and the dialogs with a map, each reached by its button: the advice that comes up
 // (on the phone with the map shown, as the player shows it first) lies over none of its names.
 TEST_P(MapWindowTest, TheAdviceLiesOverNoNameOfTheMap)
@@ -980,6 +1017,128 @@ TEST_P(MapWindowTest, ADialogsMapTakesThePlaceOfTheControlsItStandsOver)
         EXPECT_EQ(movedSince(before, true), "") << "with the map away again";
         closeMapWay(c.way);
         ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// Every map the player opens, on a page or in a dialog (shown by its button on the phone), opens
+// on the player's hall: the hall stands at the middle of what the map shows, or as near it as the
+// map's edges let it; and no name shows cut at the frame as it opens. The same when the map's
+// picture comes while a dialog's map still waits behind its button. In a dialog the player may
+// first choose a clan on its list, the map still hidden on the phone: the map then opens on the
+// hall all the same, moved no further than brings the chosen clan into sight.
+TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setGoods(400);
+    const MapWay ways[] = {{screen_Map, 0},
+                           {screen_Relations, 0},
+                           {screen_Relations, screen_Emissary},
+                           {screen_War, screen_Raid},
+                           {screen_Wealth, screen_Caravan}};
+    enum class First { Nothing, PictureComes, ClanChosen };
+    // (Each dialog's first opening in the game first: its map, never shown, has no size yet.)
+    for (const First first : {First::ClanChosen, First::PictureComes, First::Nothing}) {
+        const bool choose = first == First::ClanChosen;
+        for (const MapWay& way : ways) {
+            if (first != First::Nothing && !way.dialog) continue;
+            SCOPED_TRACE(ScreenDescription(way.shown()).toStdString() + (choose ? " with a clan chosen first" : "")
+                         + (first == First::PictureComes ? " with the picture coming as it opens" : ""));
+            if (first == First::PictureComes) {
+                MapMaker::holdBuilds(true);
+                MapMaker::discardMapImage();
+            }
+            openMapWay(way);
+            ASSERT_FALSE(HasFatalFailure());
+            if (first == First::PictureComes) {
+                MapMaker::holdBuilds(false);
+                ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn";
+                SettleEventsAndAnimations();
+            }
+            const Clan* chosen = nullptr;
+            if (choose) {
+                auto* dialog = InstalledScreen<MapController>(shell());
+                ASSERT_NE(dialog, nullptr);
+                for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>()) {
+                    if (!list->isVisible() || !list->model() || list->model()->rowCount(list->rootIndex()) < 2) continue;
+                    // The second row: a choice of the player's own, not the list's first.
+                    const QModelIndex row = list->model()->index(1, 0, list->rootIndex());
+                    list->scrollTo(row);
+                    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {},
+                                      windowlook::onViewport(*window, list->viewport(), list->visualRect(row).center()));
+                    SettleEventsAndAnimations();
+                    break;
+                }
+                chosen = dialog->mapAnnotations()->selectedClan();
+                ASSERT_NE(chosen, nullptr) << "a click on the list chooses a clan";
+            }
+            MapController* map = shownMap();
+            ASSERT_NE(map, nullptr);
+            if (DescriptionBox* balloon = advice()) click(balloon->descriptionLabel());
+            const MapScroller* scroller = map->mapScroller();
+            const QPointF hall = MapZone::centroidOfZones(us.mapZones()) * scroller->zoomScale();
+            const QPointF most = scroller->maximumOffset();
+            const QPointF centred(std::clamp(hall.x() - scroller->width() / 2.0, 0.0, most.x()),
+                                  std::clamp(hall.y() - scroller->height() / 2.0, 0.0, most.y()));
+            const QPointF offset = scroller->contentOffset();
+            const QSizeF size(scroller->size());
+            ASSERT_GE(size.width(), 200) << "the map has its size";
+            // The chosen clan, where the map stands on the hall: the map moves from the hall no
+            // more than brings the clan a quarter of the map's size in from its edges.
+            const QRectF onHall(centred, size);
+            const QPointF clan = chosen ? MapZone::centroidOfZones(chosen->mapZones()) * scroller->zoomScale() : hall;
+            const bool clanShowsOnHall = onHall.marginsRemoved(QMarginsF(size.width() / 4, size.height() / 4, size.width() / 4, size.height() / 4))
+                                             .adjusted(-1, -1, 1, 1).contains(clan);
+            if (clanShowsOnHall) {
+                // The lands' middle shows, and their pictures (the hall's) stand a sixth of the
+                // map in from each edge, but where the map ends there.
+                EXPECT_TRUE(QRectF(offset, size).contains(hall)) << "the middle of the lands shows";
+                const QRectF inside = QRectF(offset, size).marginsRemoved(
+                    QMarginsF(size.width() / 6 - 1, size.height() / 6 - 1, size.width() / 6 - 1, size.height() / 6 - 1));
+                int pictures = 0;
+                for (const MapZone* zone : us.mapZones()) {
+                    if (!zone || !MapView::symbolVisible(*zone) || MapView::symbolRect(*zone).isEmpty()) continue;
+                    ++pictures;
+                    const QRectF r = MapView::symbolRect(*zone);
+                    const QRectF at(r.topLeft() * scroller->zoomScale(), r.size() * scroller->zoomScale());
+                    const QString where = QStringLiteral("%1's picture stands at %2,%3 %4x%5 of the map's %6x%7")
+                                              .arg(zone->name()).arg(at.x() - offset.x()).arg(at.y() - offset.y()).arg(at.width()).arg(at.height())
+                                              .arg(size.width()).arg(size.height());
+                    EXPECT_TRUE(at.left() >= inside.left() || offset.x() <= 0) << where.toStdString() << ": on the left frame";
+                    EXPECT_TRUE(at.top() >= inside.top() || offset.y() <= 0) << where.toStdString() << ": on the top frame";
+                    EXPECT_TRUE(at.right() <= inside.right() || offset.x() >= most.x()) << where.toStdString() << ": on the right frame";
+                    EXPECT_TRUE(at.bottom() <= inside.bottom() || offset.y() >= most.y()) << where.toStdString() << ": on the bottom frame";
+                }
+                // Lands with no picture: their middle in the middle of the map.
+                if (pictures == 0) {
+                    EXPECT_LE(std::abs(offset.x() - centred.x()), 1.0) << "the lands' middle stands " << hall.x() - offset.x()
+                                                                       << " px from the map's left of " << size.width() << ", not " << hall.x() - centred.x();
+                    EXPECT_LE(std::abs(offset.y() - centred.y()), 1.0) << "the lands' middle stands " << hall.y() - offset.y()
+                                                                       << " px from the map's top of " << size.height() << ", not " << hall.y() - centred.y();
+                }
+            } else {
+                // From the lands' middle the least move that brings the chosen clan a quarter of
+                // the map in from the edge it lay beyond.
+                const QRectF wanted(clan.x() - size.width() / 4, clan.y() - size.height() / 4, size.width() / 2, size.height() / 2);
+                QPointF least = centred;
+                if (wanted.right() > least.x() + size.width()) least.setX(wanted.right() - size.width());
+                if (wanted.left() < least.x()) least.setX(wanted.left());
+                if (wanted.bottom() > least.y() + size.height()) least.setY(wanted.bottom() - size.height());
+                if (wanted.top() < least.y()) least.setY(wanted.top());
+                least = QPointF(std::clamp(least.x(), 0.0, most.x()), std::clamp(least.y(), 0.0, most.y()));
+                EXPECT_TRUE(QRectF(offset, size).contains(clan)) << chosen->name().toStdString() << " shows on the map";
+                EXPECT_LE(QLineF(offset, least).length(), 1.5)
+                    << "the map stands at " << offset.x() << "," << offset.y() << ", not " << least.x() << "," << least.y() << " where the least move from the lands' middle ("
+                    << centred.x() << "," << centred.y() << ") brings " << chosen->name().toStdString() << " into sight";
+            }
+            EXPECT_EQ(cutNames(*map).join(QLatin1Char('\n')).toStdString(), "") << "as the map opens";
+            SaveScreenshot(window.get(),
+                           QStringLiteral("window-map-opens-%1-%2-%3").arg(way.shown()).arg(int(first)).arg(DeviceProfile::current().name));
+            closeMapWay(way);
+            ASSERT_FALSE(HasFatalFailure());
+        }
     }
 }
 

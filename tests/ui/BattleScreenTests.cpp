@@ -720,8 +720,8 @@ TEST_F(BattleScreenTest, EscapeDoesNothingOnNewsThatAsksForAnAnswer)
     EXPECT_FALSE(news->isClosing());
 }
 
-// A speaker or hero whose deity the chapter does not describe is shown without a rune, not
-// stopped by an assertion.
+// A speaker or hero whose deity the chapter does not describe is shown without a rune or its
+// disc, not stopped by an assertion.
 TEST_F(BattleScreenTest, APortraitOfAnUndescribedDeitysWorshipperShowsNoRune)
 {
     Game& game = startGame(55);
@@ -729,8 +729,8 @@ TEST_F(BattleScreenTest, APortraitOfAnUndescribedDeitysWorshipperShowsNoRune)
     while (game.infoForDeity(undescribed)) ++undescribed;
     LeaderButton button;
     EXPECT_NO_THROW(button.showDeityRune(undescribed));
-    ASSERT_NE(button.deityRune(), nullptr);
-    EXPECT_TRUE(button.deityRune()->image().isNull());
+    EXPECT_EQ(button.deityRune(), nullptr);
+    EXPECT_EQ(button.runeBackground(), nullptr);
 }
 
 // The screens on the tablet and the phone, for people to look at.

@@ -403,7 +403,8 @@ TEST_F(MapScreenTest, TheDialogBasesDefaultLeaderCancelAndNoLeader)
 }
 
 // A leader whose deity the chapter has no rune for (as the tricksters' and the spirit
-// worshippers' in the sample chapter) shows the portrait without a rune, and logs no error.
+// worshippers' in the sample chapter) shows the portrait without a rune or the rune's dark disc,
+// and logs no error.
 TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
 {
     startGame(307, 2);
@@ -417,8 +418,8 @@ TEST_F(MapScreenTest, ALeadersUnknownDeityShowsNoRune)
     ASSERT_NE(dialog, nullptr);
     ASSERT_NE(dialog->leader(), nullptr);
     EXPECT_FALSE(dialog->leaderButton()->image(0).isNull()) << "the portrait shows";
-    ASSERT_NE(dialog->leaderButton()->deityRune(), nullptr);
-    EXPECT_TRUE(dialog->leaderButton()->deityRune()->image().isNull()) << "without a rune";
+    EXPECT_EQ(dialog->leaderButton()->deityRune(), nullptr) << "without a rune";
+    EXPECT_EQ(dialog->leaderButton()->runeBackground(), nullptr) << "without the rune's disc";
     // Not an error: the tricksters and the spirit worshippers have no god with a rune.
     for (const QString& line : log.lines()) EXPECT_FALSE(line.startsWith(QStringLiteral("ERROR:"))) << line.toStdString();
 }

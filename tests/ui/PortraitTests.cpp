@@ -152,10 +152,21 @@ TEST_F(PortraitTest, ALeaderButtonShowsTheDeitysRune)
     EXPECT_NEAR(background.y() + background.height(), portrait.bottom() + 1, 1.0);
     EXPECT_EQ(button.deityRune()->geometry().center(), background.center());
 
-    leader->setDeity(kNoDeityRune);
+    // A leader with no god, or with one the chapter does not describe, has no badge at all: no
+    // dark disc with nothing on it.
+    for (const int deity : {kNoDeityRune, 502}) {
+        SCOPED_TRACE(deity);
+        leader->setDeity(1);
+        button.showDeityRuneForPerson(leader);
+        ASSERT_NE(button.runeBackground(), nullptr);
+        leader->setDeity(deity);
+        button.showDeityRuneForPerson(leader);
+        EXPECT_EQ(button.deityRune(), nullptr);
+        EXPECT_EQ(button.runeBackground(), nullptr);
+    }
+    leader->setDeity(1);
     button.showDeityRuneForPerson(leader);
     ASSERT_NE(button.runeBackground(), nullptr);
-    EXPECT_TRUE(button.deityRune()->image().isNull());
     button.showDeityRuneForPerson(nullptr);
     EXPECT_EQ(button.deityRune(), nullptr);
     EXPECT_EQ(button.runeBackground(), nullptr);

@@ -244,7 +244,9 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
     setMissionType(mapscreen::kExplorationMissions);
     const bool big = GameUI::bigLayout();
     auto* page = new QHBoxLayout(this);
-    setPageMargins(big ? QMargins(16, 14, 16, 14) : QMargins(12, 6, 12, 6));
+    // At the sides as far in as the page's rim, so that the HUD's buttons beside the map keep
+    // room for their rings.
+    setPageMargins(big ? QMargins(16, 14, 16, 14) : QMargins(16, 6, 16, 6));
     // The map and, at its right, the room it leaves for the foray panel: the panel itself is
     // placed by hand, so that it can slide in from beyond the screen's edge.
     page->setSpacing(0);

@@ -38,6 +38,7 @@ public:
     int defaultSkill() const override;
     int leaderType() const override { return 12; }
     bool pageBesideHudCorners() const override { return false; }
+    bool sidesBesideHudCorners() const override { return true; }
     QRectF drawnBorderRect() const override { return pageRect(); }
     int extraLeaderDetail() const override { return 2048; }
     QWidget* firstAccessibleElement() const override;

@@ -146,7 +146,7 @@ double ManagementController::hudOverlap() const
 
 QMarginsF ManagementController::hudCorners() const
 {
-    if (!pageBesideHudCorners()) return {};
+    if (!sidesBesideHudCorners()) return {};
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || !shell->isAncestorOf(this)) return {};
     // The buttons of this screen's own element set, not those of the screen it follows while it

@@ -114,9 +114,12 @@ public:
     // buttons at its sides lie beside the page and not on it: on the phone help and the council's
     // face at the left, menu at the right; on the big layouts help at the right.
     QMarginsF hudCorners() const;
-    // Whether the page keeps beside the HUD's corner buttons (the map runs under them, as under
-    // the HUD's other controls on it).
+    // Whether the page keeps beside the HUD's corner buttons and inside its own rim (the map runs
+    // under the HUD's other controls on it, and past the rim at its top and foot).
     virtual bool pageBesideHudCorners() const { return true; }
+    // Whether the page's sides keep beside the HUD's corner buttons (the map's too: a button
+    // stands beside the map, not on its picture).
+    virtual bool sidesBesideHudCorners() const { return pageBesideHudCorners(); }
     // The margins of the screen's layout, kept clear of the HUD's strip as the screen resizes.
     // Where the screen draws its page's rim, its controls and texts stand inside the rim: the
     // layout keeps at least leastPageMargins() at its top and foot, and the page's foot comes

@@ -22,6 +22,7 @@
 #include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
+#include <QTimer>
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
@@ -289,9 +290,26 @@ void MapController::mapRebuilt()
     else if (us) scrollToClan(us, false);
 }
 
+void MapController::placeOnOpening()
+{
+    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    m_noScrollToClan = true;
+    m_centredOffset = m_mapScroller->contentOffset();
+    if (Clan* chosen = m_playerChoseClan ? chosenClan() : nullptr) {
+        scrollToClan(chosen, true);
+        if (m_mapScroller->contentOffset() != *m_centredOffset) m_centredOffset.reset();
+    }
+}
+
 void MapController::viewDidLayout()
 {
     if (!m_mapScroller || m_mapScroller->size().isEmpty()) return;
+    if (m_placeWhenSized) {
+        updateMinimumScale();
+        ++m_layoutCount;
+        placeOnOpening();
+        return;
+    }
     // The map opens on the player's clan, and stays on it while the screen is still being laid
     // out (a later, narrower size would leave the clan at the edge): until the map is moved by
     // anything else, each new size scrolls to the clan again (the opening zoom that follows the
@@ -362,9 +380,25 @@ void MapController::scrollToClan(const Clan* clan, bool)
     const QPointF c = MapZone::centroidOfZones(clan->mapZones());
     const double zoom = m_mapScroller->zoomScale();
     QSizeF size = QSizeF(m_mapScroller->size());
-    if (clan != PlayerClan::playerClan()) size /= 2;
+    const bool ours = clan == PlayerClan::playerClan();
+    if (!ours) size /= 2;
     m_mapScroller->scrollRectToVisible(
         QRectF(std::round(c.x() * zoom - size.width() / 2), std::round(c.y() * zoom - size.height() / 2), size.width(), size.height()));
+    if (!ours) return;
+    // The player's lands fitted to the frame: their pictures (the hall's) stand well inside it,
+    // a sixth of the frame in from its edges, not on the frame where the lands' middle leaves
+    // them; the map moves no more than that from the middle.
+    const QSizeF frame = QSizeF(m_mapScroller->size());
+    const QMarginsF room(frame.width() / 6, frame.height() / 6, frame.width() / 6, frame.height() / 6);
+    for (const MapZone* zone : clan->mapZones()) {
+        if (!zone || !MapView::symbolVisible(*zone)) continue;
+        const QRectF picture = MapView::symbolRect(*zone);
+        if (picture.isEmpty()) continue;
+        const QRectF wanted = QRectF(picture.topLeft() * zoom, picture.size() * zoom).marginsAdded(room);
+        // A picture with its room larger than the frame stays where the middle left it.
+        if (wanted.width() > frame.width() || wanted.height() > frame.height()) continue;
+        m_mapScroller->scrollRectToVisible(QRectF(std::round(wanted.x()), std::round(wanted.y()), std::round(wanted.width()), std::round(wanted.height())));
+    }
 }
 
 void MapController::selectedClan(const QModelIndex& index, QAbstractItemView* list, ClanDataSource* dataSource)
@@ -427,10 +461,16 @@ void MapController::toggleMap()
         // In the place of the controls it stands in for, where it has one.
         if (m_mapPlace) m_mapPlace->setCurrentWidget(m_mapFrame);
         else m_mapFrame->show();
-        if (!m_noScrollToClan) {
-            if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
-            m_noScrollToClan = true;
-        }
+        // Hidden, the map had no size of its own: where it stood (and where a clan chosen
+        // meanwhile moved it) was reckoned for another size. It stands on the player's hall,
+        // then brings the chosen clan into sight from there: now, and again as the layout gives
+        // it its size.
+        m_placeWhenSized = true;
+        placeOnOpening();
+        QPointer<MapController> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self) self->m_placeWhenSized = false;
+        });
         if (m_mapToggle) m_mapToggle->setImage(BundleImages::imageNamed(QStringLiteral("IconDialogMapClose_")), 0);
         m_mapFrame->raise();
     } else {

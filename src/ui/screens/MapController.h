@@ -100,6 +100,8 @@ public:
 
 protected:
     void viewDidLayout();
+    // Where a map shown by its button stands: on the player's hall, the chosen clan brought into sight.
+    void placeOnOpening();
     // Observes the map's new pictures and the taps on it.
     void observeMap();
 
@@ -130,6 +132,8 @@ protected:
 private:
     // Where the map stood when a layout last scrolled it to the player's clan.
     std::optional<QPointF> m_centredOffset;
+    // A map just shown by its button stands on the hall as the layout gives it its size.
+    bool m_placeWhenSized = false;
     // The zoom the map opened at (the scroller's own to begin with).
     double m_openingZoom = 1;
     QPointer<QWidget> m_mapFrame;

@@ -433,11 +433,30 @@ void GuidanceController::layoutViews()
     m_hideAdviceButton->setGeometry(QRectF(hideX, above - b * 0.75, b * 1.3, b * 0.75).toRect());
     placeCornerButtons();
     m_proceedButton->setGeometry(QRectF(right - b * 3.3, above - b * 0.8, b * 1.7, b * 0.8).toRect());
+    placeMapParts();
+    placeAdvisors();
+}
+
+void GuidanceController::placeMapParts()
+{
+    const double w = width();
+    const double h = height();
+    const double b = guidance::buttonSize();
+    const QMarginsF safe = GameUI::safeAreaInsets();
+    const bool big = GameUI::bigLayout();
+    const double above = h - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
     // Explore stands on the Map screen's map, wholly inside its frame with room for its focus
     // ring, not across the frame's right side: the frame's line runs 16 points inside the HUD's
-    // right margin on the big layout (the page's rim), 12 on the small one (beside the Menu
-    // button), and the map shows 4 points inside the line.
-    const double exploreRight = w - safe.right() - (big ? 16 : 12) - 4 - (std::ceil(FocusRing::kWidth) + 1) - 4;
+    // right margin (the page's rim), and the map shows 4 points inside the line.
+    // The map's page keeps beside the HUD's buttons at its right (help on the big layout, the
+    // menu on the small one): its frame's line runs then 4 points before the nearest of them.
+    double frameLine = w - safe.right() - 16;
+    if (m_elements & element_Help) {
+        const QRect help = helpButtonHome(m_elements);
+        if (help.center().x() > w / 2) frameLine = std::min(frameLine, help.left() - 4.0);
+    }
+    if (!big && (m_elements & element_MenuButton)) frameLine = std::min(frameLine, m_menuButton->geometry().left() - 4.0);
+    const double exploreRight = frameLine - 4 - (std::ceil(FocusRing::kWidth) + 1) - 4;
     m_explore->setGeometry(QRectF(exploreRight - b * 1.8, h / 2 - b * 0.4, b * 1.8, b * 0.8).toRect());
     m_exploreButton->setGeometry(QRect(QPoint(0, 0), m_explore->size()));
     if (m_mapInfo && m_mapInfo->parentWidget() == this) {
@@ -448,8 +467,14 @@ void GuidanceController::layoutViews()
         // The scale on the left, the clans' box beside it as wide as its caption and ring need.
         constexpr double kInsideSmallFrame = 8;
         const int clansWidth = std::max(120, m_showClans->sizeHint().width());
+        // (The small layout's map keeps beside the "?" at its left, as it does beside the menu.)
+        double smallFrameLine = safe.left() + 16;
+        if (m_elements & element_Help) {
+            const QRect help = helpButtonHome(m_elements);
+            if (help.center().x() < w / 2) smallFrameLine = std::max(smallFrameLine, help.right() + 1 + 4.0);
+        }
         m_mapInfo->setGeometry(
-            QRectF(big ? GameUI::sideMenuWidth() + 28 : safe.left() + 12 + kInsideSmallFrame, above - 40, 120 + clansWidth, 40).toRect());
+            QRectF(big ? GameUI::sideMenuWidth() + 28 : smallFrameLine + kInsideSmallFrame, above - 40, 120 + clansWidth, 40).toRect());
         for (QLabel* scale : {m_scaleInKM, m_scaleInMiles}) {
             scale->setFont(GameUI::descriptionFont());
             QPalette palette = scale->palette();
@@ -460,7 +485,6 @@ void GuidanceController::layoutViews()
         m_scaleInMiles->setGeometry(0, 20, 110, 18);
         m_showClans->setGeometry(120, 4, clansWidth, 32);
     }
-    placeAdvisors();
 }
 
 QRect GuidanceController::adviceButtonHome() const
@@ -831,6 +855,8 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
     // places the corner buttons too.
     if ((o ^ n) & element_SeasonButtons) layoutViews();
     else placeCornerButtons();
+    // The map's page keeps beside the buttons that come and go: Explore and the scale with it.
+    if ((o ^ n) & (element_Help | element_MenuButton)) placeMapParts();
     if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());
     // Scenes and management screens give the row different places on the big layout.
     if ((o ^ n) & element_AdviceLayout) placeAdvisors();

@@ -173,6 +173,8 @@ protected:
 private:
     void buildViews();
     void layoutViews();
+    // Explore and the scale, on the Map screen's map beside the HUD's corner buttons.
+    void placeMapParts();
     // The season's name set in a type that fits its room.
     void fitSeasonWords();
     // The council row's place: on the big layout's strip for management screens and dialogs,

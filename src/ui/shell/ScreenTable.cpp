@@ -19,10 +19,11 @@ constexpr int kP = transition_Prolog;
 // side panel (0x2) like every management screen, so on the big layout its page stands beside the
 // panel rather than over it. On the phone the Map screen shows the HUD's menu button (0x8) as the
 // other management screens do: without it a player with a mouse had no way back from the map.
+// The Map screen shows its help's "?" on both layouts, as every screen with help does.
 constexpr ScreenInfo kRows[] = {
     {screen_Clan, "ClanScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
     {screen_Magic, "MagicScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
-    {screen_Map, "MapScreenController", 0x482, 0x499, N, 1, N, Y, kT, N},
+    {screen_Map, "MapScreenController", 0x492, 0x499, N, 1, N, Y, kT, N},
     {screen_Relations, "RelationsScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
     {screen_War, "WarScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
     {screen_Wealth, "WealthScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},

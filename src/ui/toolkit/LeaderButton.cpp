@@ -36,6 +36,11 @@ void LeaderButton::showDeityRune(int deity)
     if (deity != kNoDeityRune && Game::sharedGameExists() && !known)
         Log::message(QStringLiteral("LeaderButton: no rune for deity %1").arg(deity));
     const QImage rune = known ? BundleImages::imageNamed(Game::sharedGame().runeForDeity(deity)) : QImage();
+    // No rune, no badge: its dark disc alone would read as a picture gone missing.
+    if (rune.isNull()) {
+        removeDeityRune();
+        return;
+    }
     if (m_deityRune) {
         m_deityRune->setImage(rune);
     } else {
