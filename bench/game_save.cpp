@@ -26,6 +26,7 @@
 #include "utilities/SaveManager.h"
 #include "utilities/SavedGame.h"
 #include "platform/PropertyList.h"
+#include "platform/AtomicFileSet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,6 +189,40 @@ void BM_GameSave(benchmark::State& state)
     const QString path = QDir(folder().path()).filePath(QStringLiteral("Bench.vh"));
     for (auto _ : state) benchmark::DoNotOptimize(Game::sharedGame().saveToURL(path));
     state.counters["bytes"] = double(QFileInfo(path).size());
+}
+
+// A turn's save as the headless player writes it between its Sacred Times: a deferred set of the
+// snapshot's bytes, "saveInfo.plist" and a few bytes added to the saga, into a slot that already
+// holds the synced files. Timed by the thread's CPU time (the writer's work, not the game's); the
+// bytes are the year-30 game's, the same every iteration.
+void BM_DeferredSetOfATurn(benchmark::State& state)
+{
+    savedGame();
+    const QByteArray stream = Game::sharedGame().saveStreamBytes();
+    const QByteArray info = SavedGame::saveInfoBytesForGame(Game::sharedGame().slotGame());
+    QTemporaryDir slot;
+    const QByteArray saga(20000, 's');
+    {
+        AtomicFileSet synced(slot.path());
+        synced.add(QStringLiteral("Snapshot.vh"), stream);
+        synced.add(QStringLiteral("Snapshot.txt"), saga);
+        synced.add(QStringLiteral("saveInfo.plist"), info);
+        if (!synced.commit()) state.SkipWithError("cannot write the synced set");
+    }
+    double cpuMs = 0;
+    int turn = 0;
+    for (auto _ : state) {
+        AtomicFileSet set(slot.path());
+        set.add(QStringLiteral("Snapshot.vh"), stream);
+        set.addToEnd(QStringLiteral("Snapshot.txt"), saga.size(), QByteArray("Year ") + QByteArray::number(++turn));
+        set.add(QStringLiteral("saveInfo.plist"), info);
+        const double start = threadCpuMilliseconds();
+        const bool written = set.commit(nullptr, AtomicFileSet::Durability::Deferred);
+        cpuMs += threadCpuMilliseconds() - start;
+        if (!written) state.SkipWithError("cannot write the deferred set");
+    }
+    state.counters["cpu_us"] = cpuMs * 1000 / double(qMax<qint64>(state.iterations(), 1));
+    state.counters["bytes"] = double(stream.size() + info.size());
 }
 
 // The saved game's bytes alone, built in memory as every save builds them first.
@@ -445,6 +480,7 @@ BENCHMARK(BM_ThreeFilesSyncedAndRenamed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SlotSaveVsThreeFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameSaveBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeferredSetOfATurn)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveInfoBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveInfoBytesThroughMap)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveInfoFileAfterFile)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

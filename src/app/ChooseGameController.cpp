@@ -40,6 +40,9 @@ namespace choosegame {
 constexpr int kThumbnail = 64;
 constexpr int kRowHeight = 92;
 constexpr int kSectionHeight = 34;
+// The room a section header leaves at the list's right, where the scroll bar stands: as far in as
+// the rows' dividing lines end.
+constexpr int kHeaderGap = 12;
 
 const QColor kInk(0x3A, 0x26, 0x14);
 const QColor kParchment(0xF3, 0xE8, 0xCF);
@@ -302,6 +305,7 @@ ChooseGameController::ChooseGameController(SaveManager& saves, QWidget* parent)
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(0);
     m_list->setWidget(m_listContent);
+    m_listContent->installEventFilter(this);
 
     NotificationCenter::defaultCenter().addObserver(QStringLiteral("Vh:HideDescription"), [this](const Notification&) { hideDescription(); },
                                                     nullptr, this);
@@ -352,7 +356,7 @@ void ChooseGameController::buildList()
         band.setAlphaF(0.85);
         palette.setColor(QPalette::Window, band);
         header->setPalette(palette);
-        m_listLayout->addWidget(header);
+        m_listLayout->addWidget(header, 0, Qt::AlignLeft);
         m_headers.append(header);
         for (int index = 0; index < m_dataSource->numberOfRows(section); ++index) {
             auto* cell = new SavedGameCell(section, index, m_listContent);
@@ -382,6 +386,20 @@ void ChooseGameController::buildList()
         }
     }
     m_listLayout->addStretch(1);
+    fitHeaders();
+}
+
+void ChooseGameController::fitHeaders()
+{
+    const int width = std::max(0, m_listContent->width() - choosegame::kHeaderGap);
+    for (QLabel* header : m_headers)
+        if (header->width() != width || header->minimumWidth() != width) header->setFixedWidth(width);
+}
+
+bool ChooseGameController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_listContent && event->type() == QEvent::Resize) fitHeaders();
+    return BaseController::eventFilter(watched, event);
 }
 
 void ChooseGameController::configureCell(SavedGameCell* cell)

@@ -155,9 +155,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     // Tab goes round the panel's own controls.
     bool focusNextPrevChild(bool next) override;
+    // The list's content resized: its section headers fit again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void layoutPanel();
+    // The section headers as wide as the list less a gap at its right, which keeps them clear of
+    // the scroll bar at the list's side (the rows' dividing lines end as far in).
+    void fitHeaders();
     void buildList();
     void configureCell(SavedGameCell* cell);
     const SavedGame* saveAt(int section, int index) const;

@@ -328,6 +328,8 @@ void MainMenuController::closeManual()
     m_manual->hide();
     m_manual->deleteLater();
     m_manual = nullptr;
+    // The menu's tip that the About card set aside, when the manual came from that card.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
     m_playButton->setFocus(Qt::TabFocusReason);
 }
 

@@ -4,7 +4,8 @@
 // A synced set syncs its journal, then each file before it takes its place, and the journal goes
 // only after every file is in place. A kill or a crash at any point leaves either no journal and
 // the previous set, or the journal, from which recover() completes the set. A deferred set writes
-// its journal only; the files wait for recover() or a synced set, which holds the deferred one.
+// its journal only, into a half of the folder's deferred journal (written in place, below); the
+// files wait for recover() or a synced set, which holds the deferred one.
 // A journaled set syncs its journal alone and keeps it as the synced journal: a power loss that
 // takes any file it wrote leaves the synced journal to write it again, and the deferred journals
 // after it, damaged or not, are applied over it. The next synced or journaled set syncs the files
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QtEndian>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -74,6 +76,50 @@ struct Piece {
     qint64 size;
 };
 
+// Writes the first `allowed` bytes of the pieces, one after another, into the open file `fd` from
+// `offset` on; the bytes written. All the pieces go in one call where the system takes them so:
+// the journal's parts are never copied into one buffer first. `code` is 0 or the cause of a stop.
+off_t writePieces(int fd, std::span<const Piece> pieces, off_t offset, qint64 allowed, int* code)
+{
+    constexpr int kMostPiecesACall = 64;
+    size_t first = 0;   // the piece the next byte comes from
+    qint64 within = 0;  // and how far into it
+    off_t at = 0;
+    *code = 0;
+    while (at < allowed) {
+        iovec parts[kMostPiecesACall];
+        int count = 0;
+        qint64 room = allowed - at;
+        for (size_t i = first; i < pieces.size() && count < kMostPiecesACall && room > 0; ++i) {
+            const qint64 skip = i == first ? within : 0;
+            const qint64 size = qMin(pieces[i].size - skip, room);
+            if (size <= 0) continue;
+            parts[count++] = {const_cast<char*>(pieces[i].data + skip), size_t(size)};
+            room -= size;
+        }
+        if (count == 0) break;
+        const ssize_t written = ::pwritev(fd, parts, count, offset + at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            *code = errno;
+            break;
+        }
+        if (written == 0) break;
+        at += written;
+        for (qint64 left = written; left > 0 && first < pieces.size();) {
+            const qint64 rest = pieces[first].size - within;
+            if (left < rest) {
+                within += left;
+                break;
+            }
+            left -= rest;
+            ++first;
+            within = 0;
+        }
+    }
+    return at;
+}
+
 // Writes the pieces, one after another, into the file at `path`, synced to the disk when `sync`.
 // A plain file already there (the spare a set keeps for its next commit) is written over, so
 // that a save makes no new file; anything else there (a link, a file linked from elsewhere, left
@@ -111,44 +157,7 @@ bool writeFile(const QByteArray& path, std::span<const Piece> pieces, bool sync,
     qint64 total = 0;
     for (const Piece& piece : pieces) total += piece.size;
     const qint64 allowed = failAfter >= 0 ? qMin(total, failAfter) : total;
-    // All the pieces go in one call where the system takes them so: the journal's parts are
-    // never copied into one buffer first.
-    constexpr int kMostPiecesACall = 64;
-    size_t first = 0;   // the piece the next byte comes from
-    qint64 within = 0;  // and how far into it
-    off_t at = 0;
-    *code = 0;
-    while (at < allowed) {
-        iovec parts[kMostPiecesACall];
-        int count = 0;
-        qint64 room = allowed - at;
-        for (size_t i = first; i < pieces.size() && count < kMostPiecesACall && room > 0; ++i) {
-            const qint64 skip = i == first ? within : 0;
-            const qint64 size = qMin(pieces[i].size - skip, room);
-            if (size <= 0) continue;
-            parts[count++] = {const_cast<char*>(pieces[i].data + skip), size_t(size)};
-            room -= size;
-        }
-        if (count == 0) break;
-        const ssize_t written = ::pwritev(fd, parts, count, at);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            *code = errno;
-            break;
-        }
-        if (written == 0) break;
-        at += written;
-        for (qint64 left = written; left > 0 && first < pieces.size();) {
-            const qint64 rest = pieces[first].size - within;
-            if (left < rest) {
-                within += left;
-                break;
-            }
-            left -= rest;
-            ++first;
-            within = 0;
-        }
-    }
+    const off_t at = writePieces(fd, pieces, 0, allowed, code);
     if (*code == 0 && at < total) *code = ENOSPC;
     if (*code == 0 && before > off_t(total) && ::ftruncate(fd, off_t(total)) != 0) *code = errno;
     if (*code == 0 && sync && ::fdatasync(fd) != 0) *code = errno;
@@ -544,10 +553,287 @@ std::optional<QStringList> namesInJournal(const QByteArray& path)
 // The stop a test asked for, at `step`.
 bool stopsAt(int step) { return g_stopAtStep.load() == step; }
 
+// --- the deferred sets' journal, written in place ---------------------------------------------
+//
+// The deferred sets of a game follow one another every turn: their journal is one file kept open
+// and written in place, in two halves taken in turn, so that a set costs one write, not a file's
+// open, cut, close and rename. The file begins with its head, written once with the file: the 8
+// bytes "VhHalves", a little-endian uint64 "stride" (where the second half begins, after the
+// head), the CRC-32 of those 16 bytes as a uint32 and 4 zero bytes. Each half, at 32 and at 32 +
+// stride: the 8 bytes "VhHalf01", a uint64 count of the sets written (each set one more than the
+// one before), a uint64 naming the synced journal the set follows (1 << 32 | that journal's
+// checksum, or 0 when there was none), a uint64 length of the journal that follows, that journal
+// (as any other, with its own checksum), and the CRC-32 of the half's head and journal.
+//
+// A set is written over the older half: a stop while it is written leaves that half torn (its
+// checksum fails) and the other, the set before, whole. recover() applies the whole half with the
+// larger count of those that follow the folder's synced journal; a half written before the last
+// synced or journaled set follows another journal (or is cleared by that set) and is never
+// applied. A set that does not fit its half, or a file not as this process left it, is written
+// as a new file in its place (the head and the first half, renamed into place).
+
+constexpr char kHalvesMagic[] = "VhHalves";
+constexpr char kHalfMagic[] = "VhHalf01";
+constexpr qint64 kHalvesHeadBytes = 32;
+constexpr qint64 kHalfHeadBytes = 32;
+constexpr qint64 kSmallestStride = 64 * 1024;
+constexpr qint64 kStrideStep = 4096;
+constexpr quint64 kFollowsNoJournal = 0;
+
+// The file this process writes deferred sets into: its descriptor, kept open from set to set.
+struct OpenHalves {
+    QString folder;
+    int fd = -1;
+    dev_t device = 0;
+    ino_t inode = 0;
+    qint64 stride = 0;
+    int newest = -1;  // the half of the last set written, -1 none (or cleared)
+    quint64 count = 0;
+    quint64 follows = kFollowsNoJournal;
+};
+std::mutex g_halvesLock;
+OpenHalves g_halves;  // under g_halvesLock
+
+void forgetHalves()
+{
+    if (g_halves.fd >= 0) ::close(g_halves.fd);
+    g_halves = OpenHalves();
+}
+
+void forgetHalvesOf(const QString& folder)
+{
+    std::lock_guard lock(g_halvesLock);
+    if (g_halves.folder == folder) forgetHalves();
+}
+
+qint64 halfOffset(qint64 stride, int half) { return kHalvesHeadBytes + (half == 0 ? 0 : stride); }
+
+// Whether the file this process keeps open is the one at the folder's name for it, as it left it.
+bool halvesStillInPlace(const QString& folder)
+{
+    if (g_halves.fd < 0 || g_halves.folder != folder) return false;
+    struct stat info {};
+    const QByteArray path = nativePath(folder, AtomicFileSet::deferredJournalFileName());
+    return ::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 &&
+           info.st_dev == g_halves.device && info.st_ino == g_halves.inode;
+}
+
+// Which synced journal the folder has: 1 << 32 | its checksum (its last four bytes), or 0 when
+// there is none.
+quint64 syncedJournalTag(const QString& folder)
+{
+    const int fd = ::open(nativePath(folder, AtomicFileSet::syncedJournalFileName()).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return kFollowsNoJournal;
+    quint64 tag = kFollowsNoJournal;
+    struct stat info {};
+    char crc[4];
+    if (::fstat(fd, &info) == 0 && info.st_size >= kMagicLength + 8 && ::pread(fd, crc, 4, info.st_size - 4) == 4)
+        tag = (quint64(1) << 32) | qFromLittleEndian<quint32>(crc);
+    ::close(fd);
+    return tag;
+}
+
+quint64 journalTag(const Journal& journal)
+{
+    return (quint64(1) << 32) | qFromLittleEndian<quint32>(journal.heads.constData() + journal.heads.size() - 4);
+}
+
+QByteArray halvesHead(qint64 stride)
+{
+    QByteArray head(kHalvesMagic, kMagicLength);
+    appendUInt64(head, quint64(stride));
+    appendUInt32(head, checksum(0, head.constData(), head.size()));
+    head.append(kHalvesHeadBytes - head.size(), '\0');
+    return head;
+}
+
+// A half's head and its checksum, for `journal`: the pieces to write are the head, the journal's
+// and the checksum.
+struct Half {
+    QByteArray head;
+    QByteArray trailer;
+    std::vector<Piece> pieces;
+    qint64 size = 0;
+};
+
+Half makeHalf(const Journal& journal, quint64 count, quint64 follows)
+{
+    Half half;
+    qint64 length = 0;
+    for (const Piece& piece : journal.pieces) length += piece.size;
+    half.head = QByteArray(kHalfMagic, kMagicLength);
+    appendUInt64(half.head, count);
+    appendUInt64(half.head, follows);
+    appendUInt64(half.head, quint64(length));
+    // The journal's checksum covers all of it but its last four bytes, which are that checksum.
+    const quint32 journalCrc = qFromLittleEndian<quint32>(journal.heads.constData() + journal.heads.size() - 4);
+    const quint32 wholeJournalCrc = checksum(journalCrc, journal.heads.constData() + journal.heads.size() - 4, 4);
+    const quint32 crc = quint32(crc32_combine(uLong(checksum(0, half.head.constData(), half.head.size())), uLong(wholeJournalCrc), z_off_t(length)));
+    appendUInt32(half.trailer, crc);
+    half.pieces.push_back({half.head.constData(), half.head.size()});
+    half.pieces.insert(half.pieces.end(), journal.pieces.begin(), journal.pieces.end());
+    half.pieces.push_back({half.trailer.constData(), half.trailer.size()});
+    half.size = kHalfHeadBytes + length + 4;
+    return half;
+}
+
+// Reads the folder's halves: the journal of the whole half with the larger count among those that
+// follow the synced journal `follows`, in `journal`. False when there is none (no file, a damaged
+// head, torn or older halves).
+bool newestHalf(const QString& folder, quint64 follows, QByteArray* journal)
+{
+    QFile file(QDir(folder).filePath(AtomicFileSet::deferredJournalFileName()));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 3 * kMaxJournalBytes) return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < kHalvesHeadBytes || std::memcmp(bytes.constData(), kHalvesMagic, kMagicLength) != 0 ||
+        qFromLittleEndian<quint32>(bytes.constData() + 16) != checksum(0, bytes.constData(), 16))
+        return false;
+    const quint64 stride = qFromLittleEndian<quint64>(bytes.constData() + 8);
+    if (stride > quint64(kMaxJournalBytes)) return false;
+    quint64 best = 0;
+    bool found = false;
+    for (int half = 0; half < 2; ++half) {
+        const qint64 at = halfOffset(qint64(stride), half);
+        if (bytes.size() - at < kHalfHeadBytes + 4) continue;
+        const char* head = bytes.constData() + at;
+        if (std::memcmp(head, kHalfMagic, kMagicLength) != 0) continue;
+        const quint64 count = qFromLittleEndian<quint64>(head + 8);
+        const quint64 length = qFromLittleEndian<quint64>(head + 24);
+        if (length > quint64(bytes.size() - at - kHalfHeadBytes - 4) || (half == 0 && qint64(length) + kHalfHeadBytes + 4 > qint64(stride)))
+            continue;
+        const quint32 crc = qFromLittleEndian<quint32>(head + kHalfHeadBytes + length);
+        if (crc != checksum(0, head, kHalfHeadBytes + qint64(length))) continue;
+        if (qFromLittleEndian<quint64>(head + 16) != follows || (found && count <= best)) continue;
+        best = count;
+        found = true;
+        *journal = bytes.mid(at + kHalfHeadBytes, qsizetype(length));
+    }
+    return found;
+}
+
+// Writes the first `size` bytes of a half (or none, when a test stops before): a stop meanwhile.
+bool writeHalfForTest(int fd, const Half& half, qint64 at, qint64 size)
+{
+    int code = 0;
+    writePieces(fd, half.pieces, off_t(at), size, &code);
+    return false;
+}
+
+std::atomic<qint64> g_halfCutAt{-1};
+
+// Writes a deferred set's journal into the folder's halves. False with why, the set before whole.
+bool writeDeferred(const QString& folder, const Journal& journal, QString* why)
+{
+    std::lock_guard lock(g_halvesLock);
+    int code = 0;
+    const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
+    const bool inPlace = halvesStillInPlace(folder);
+    if (!inPlace) forgetHalves();
+    const quint64 follows = inPlace ? g_halves.follows : syncedJournalTag(folder);
+    const quint64 count = g_halves.count + 1;
+    const Half half = makeHalf(journal, count, follows);
+    if (inPlace && half.size <= g_halves.stride) {
+        const int target = g_halves.newest == 0 ? 1 : 0;
+        const qint64 at = halfOffset(g_halves.stride, target);
+        if (stopsAt(0)) {
+            *why = QStringLiteral("stopped for a test before the journal's half is written");
+            return false;
+        }
+        if (const qint64 cut = g_halfCutAt.load(); cut >= 0) {
+            writeHalfForTest(g_halves.fd, half, at, qMin(cut, half.size));
+            forgetHalves();
+            *why = QStringLiteral("stopped for a test after %1 bytes of the journal's half").arg(cut);
+            return false;
+        }
+        const qint64 allowed = failAfter >= 0 ? qMin(half.size, failAfter) : half.size;
+        const off_t written = writePieces(g_halves.fd, half.pieces, off_t(at), allowed, &code);
+        if (code == 0 && written < half.size) code = ENOSPC;
+        if (code != 0) {
+            forgetHalves();
+            *why = QStringLiteral("cannot write %1: %2").arg(QDir(folder).filePath(AtomicFileSet::deferredJournalFileName()), systemError(code));
+            return false;
+        }
+        g_halves.newest = target;
+        g_halves.count = count;
+        return true;
+    }
+    // A new file, the head and the first half, put in place whole.
+    qint64 stride = qMax(kSmallestStride, 2 * half.size);
+    stride = (stride + kStrideStep - 1) / kStrideStep * kStrideStep;
+    const QByteArray head = halvesHead(stride);
+    std::vector<Piece> pieces{{head.constData(), head.size()}};
+    pieces.insert(pieces.end(), half.pieces.begin(), half.pieces.end());
+    const QByteArray temporary = nativePath(folder, AtomicFileSet::journalTemporaryFileName());
+    if (!writeFile(temporary, pieces, false, failAfter, &code)) {
+        // The folder itself may be missing: a new slot, or one removed under a running game.
+        if (code != ENOENT || !QDir().mkpath(folder) || !writeFile(temporary, pieces, false, failAfter, &code)) {
+            *why = QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), systemError(code));
+            return false;
+        }
+    }
+    if (stopsAt(0) || g_halfCutAt.load() >= 0) {
+        *why = QStringLiteral("stopped for a test before the journal's rename");
+        return false;
+    }
+    const QByteArray path = nativePath(folder, AtomicFileSet::deferredJournalFileName());
+    if (::rename(temporary.constData(), path.constData()) != 0) {
+        code = errno;
+        ::unlink(temporary.constData());
+        *why = QStringLiteral("cannot rename %1: %2").arg(QFile::decodeName(temporary), systemError(code));
+        return false;
+    }
+    // Kept open for the sets that follow; one that cannot be is made anew by the next.
+    const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0) {
+        g_halves = {folder, fd, info.st_dev, info.st_ino, stride, 0, count, follows};
+    } else if (fd >= 0) {
+        ::close(fd);
+    }
+    return true;
+}
+
+// A synced or journaled set, once its journal is in place, clears the halves: the sets in them are
+// older than it (and it holds their files). `follows`: the synced journal the folder keeps after
+// the set, for the sets that follow.
+void clearHalves(const QString& folder, quint64 follows)
+{
+    std::lock_guard lock(g_halvesLock);
+    static const char kCleared[kMagicLength] = {};
+    if (halvesStillInPlace(folder)) {
+        ::pwrite(g_halves.fd, kCleared, kMagicLength, off_t(halfOffset(g_halves.stride, 0)));
+        ::pwrite(g_halves.fd, kCleared, kMagicLength, off_t(halfOffset(g_halves.stride, 1)));
+        g_halves.newest = -1;
+        g_halves.follows = follows;
+        return;
+    }
+    forgetHalves();
+    const QByteArray path = nativePath(folder, AtomicFileSet::deferredJournalFileName());
+    const int fd = ::open(path.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    char head[kHalvesHeadBytes];
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1 && ::pread(fd, head, sizeof head, 0) == qsizetype(sizeof head) &&
+        std::memcmp(head, kHalvesMagic, kMagicLength) == 0 && qFromLittleEndian<quint32>(head + 16) == checksum(0, head, 16)) {
+        const qint64 stride = qint64(qFromLittleEndian<quint64>(head + 8));
+        if (stride > 0 && stride <= kMaxJournalBytes) {
+            ::pwrite(fd, kCleared, kMagicLength, off_t(halfOffset(stride, 0)));
+            ::pwrite(fd, kCleared, kMagicLength, off_t(halfOffset(stride, 1)));
+            g_halves = {folder, fd, info.st_dev, info.st_ino, stride, -1, 0, follows};
+            return;
+        }
+    }
+    // Not a file of halves as this class writes them: it goes.
+    ::close(fd);
+    ::unlink(path.constData());
+}
+
 }  // namespace AtomicFileSetDetail
 
 
 void AtomicFileSet::setStopAtStepForTesting(int step) { AtomicFileSetDetail::g_stopAtStep = step; }
+
+void AtomicFileSet::setCutDeferredHalfForTesting(qint64 bytes) { AtomicFileSetDetail::g_halfCutAt = bytes; }
 
 bool AtomicFileSet::isPlainName(const QString& name)
 {
@@ -578,6 +864,8 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
 {
     const auto fail = [&](const QString& why) {
         if (error) *error = why;
+        // What the folder's halves follow is read again from the folder by the next set.
+        AtomicFileSetDetail::forgetHalvesOf(m_folder);
         return false;
     };
     for (const File& file : m_files)
@@ -617,6 +905,12 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
         }
     }
     const AtomicFileSetDetail::Journal journal = AtomicFileSetDetail::encodeJournal(journaled ? held : m_files);
+    // A deferred set is written once its journal's half is: the files wait for a synced set or
+    // for recover().
+    if (!synced) {
+        QString why;
+        return AtomicFileSetDetail::writeDeferred(m_folder, journal, &why) || fail(why);
+    }
     const qint64 failAfter = AtomicFileWriter::failAfterBytesForTesting();
     if (!AtomicFileSetDetail::writeFile(temporary, journal.pieces, synced, failAfter, &code)) {
         // The folder itself may be missing: a new slot, or one removed under a running game.
@@ -624,8 +918,8 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
             return fail(QStringLiteral("cannot write %1: %2").arg(QFile::decodeName(temporary), AtomicFileSetDetail::systemError(code)));
     }
     if (AtomicFileSetDetail::stopsAt(0)) return fail(QStringLiteral("stopped for a test before the journal's rename"));
-    // A deferred set's journal in place goes to the temporary name, for the next set to write over:
-    // this set holds all of it.
+    // A journal in place (of an older release's deferred set) goes to the temporary name, for the
+    // next set to write over: this set holds all of it.
     bool exchanged = false;
     if (!AtomicFileSetDetail::putInPlace(temporary, AtomicFileSetDetail::nativePath(m_folder, journalFileName()), &code, &exchanged)) {
         ::unlink(temporary.constData());
@@ -635,9 +929,8 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
     // kept takes it, for the next set to write into.
     const QByteArray spare = AtomicFileSetDetail::nativePath(m_folder, journalSpareFileName());
     if (!exchanged) ::rename(spare.constData(), temporary.constData());
-    // A deferred set is written once its journal is in place: the files wait for a synced set or
-    // for recover().
-    if (!synced) return true;
+    // This set holds every file of the deferred sets before it: their halves are cleared.
+    AtomicFileSetDetail::clearHalves(m_folder, journaled ? AtomicFileSetDetail::journalTag(journal) : AtomicFileSetDetail::kFollowsNoJournal);
 
     // The synced journal of a set before this one goes once this set is done: its files that this
     // set does not write are synced now, as they are.
@@ -727,24 +1020,47 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
         const QString of = name.chopped(suffix.size());
         if (isPlainName(of) && mayWrite(of)) ::unlink(AtomicFileSetDetail::nativePath(folder, name).constData());
     }
-    // The synced journal first, then the set that followed it (a power loss may have damaged that
-    // one, never the synced one). Each is read and checked whole before it writes a file, and
-    // goes once its files are on the disk.
+    // The synced journal first, then the deferred set that followed it (a power loss may have
+    // damaged that one, never the synced one), then a set interrupted after them, which holds
+    // every file of the deferred one. Each is read and checked whole before it writes a file; the
+    // journals go once every file is on the disk, the synced one first (the halves that follow it
+    // are never applied without it, and their files are written by then).
+    AtomicFileSetDetail::forgetHalvesOf(folder);
+    const quint64 follows = AtomicFileSetDetail::syncedJournalTag(folder);
     bool completed = false;
-    for (const QString& journalName : {syncedJournalFileName(), journalFileName()}) {
+    QStringList applied;
+    const auto removeApplied = [&] {
+        for (const QString& name : applied) ::unlink(AtomicFileSetDetail::nativePath(folder, name).constData());
+    };
+    const auto unreadable = [&](const QString& why) {
+        removeApplied();
+        return give(Recovery::Unreadable, why);
+    };
+    for (const QString& journalName : {syncedJournalFileName(), deferredJournalFileName(), journalFileName()}) {
         QList<File> files;
         QString why;
-        if (!AtomicFileSetDetail::readJournal(folder, journalName, &files, &why)) {
+        if (journalName == deferredJournalFileName()) {
+            // A torn half or one older than the synced journal is no set: the half before it, or
+            // none, is applied.
+            QByteArray journal;
+            const bool exists = QFileInfo::exists(QDir(folder).filePath(journalName));
+            if (exists) applied.append(journalName);
+            if (!exists || !AtomicFileSetDetail::newestHalf(folder, follows, &journal)) continue;
+            applied.removeLast();
+            QString reason;
+            if (!AtomicFileSetDetail::decodeJournal(journal, &files, &reason))
+                return unreadable(QStringLiteral("%1: %2").arg(QDir(folder).filePath(journalName), reason));
+        } else if (!AtomicFileSetDetail::readJournal(folder, journalName, &files, &why)) {
             if (why.isEmpty()) continue;
-            return give(Recovery::Unreadable, why);
+            return unreadable(why);
         }
         for (const File& file : files) {
             if (!mayWrite(file.name))
-                return give(Recovery::Unreadable, QStringLiteral("%1 names a file it may not write: \"%2\"")
+                return unreadable( QStringLiteral("%1 names a file it may not write: \"%2\"")
                                                        .arg(QDir(folder).filePath(journalName), file.name));
             QString damage;
             if (isWhole && !isWhole(file, &damage))
-                return give(Recovery::Unreadable, QStringLiteral("%1 holds a damaged %2: %3")
+                return unreadable( QStringLiteral("%1 holds a damaged %2: %3")
                                                        .arg(QDir(folder).filePath(journalName), file.name, damage));
         }
         for (const File& file : files) {
@@ -791,8 +1107,9 @@ AtomicFileSet::Recovery AtomicFileSet::recover(const QString& folder, const std:
             }
             completed = true;
         }
-        ::unlink(AtomicFileSetDetail::nativePath(folder, journalName).constData());
+        applied.append(journalName);
     }
+    removeApplied();
     return completed ? Recovery::Completed : Recovery::Whole;
 }
 
@@ -801,6 +1118,10 @@ bool AtomicFileSet::settle(const QString& folder, QString* error)
     const QByteArray journal = AtomicFileSetDetail::nativePath(folder, syncedJournalFileName());
     const std::optional<QStringList> names = AtomicFileSetDetail::namesInJournal(journal);
     if (!names) return true;
+    // A deferred set that follows the synced journal is applied after it by recover(): the synced
+    // journal stays for it (a synced set replaces both).
+    QByteArray waiting;
+    if (AtomicFileSetDetail::newestHalf(folder, AtomicFileSetDetail::syncedJournalTag(folder), &waiting)) return true;
     for (const QString& name : *names) {
         int code = 0;
         if (isPlainName(name) && !AtomicFileSetDetail::syncFile(AtomicFileSetDetail::nativePath(folder, name), &code)) {
@@ -817,7 +1138,10 @@ QStringList AtomicFileSet::filesOfLastSet(const QString& folder)
     QList<File> files;
     QString why;
     QStringList names;
-    if (AtomicFileSetDetail::readJournal(folder, journalFileName(), &files, &why))
+    QByteArray deferred;
+    if (AtomicFileSetDetail::readJournal(folder, journalFileName(), &files, &why) ||
+        (AtomicFileSetDetail::newestHalf(folder, AtomicFileSetDetail::syncedJournalTag(folder), &deferred) &&
+         AtomicFileSetDetail::decodeJournal(deferred, &files, &why)))
         for (const File& file : files) names.append(file.name);
     return names;
 }

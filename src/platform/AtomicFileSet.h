@@ -31,12 +31,16 @@
 // that followed it.
 //
 // A set may also be committed against a stop only (Durability::Deferred): its journal is written,
-// not synced, and put in place, and there it stays; the files are left as the last synced set
-// wrote them. A kill or a crash at any point still leaves the previous set or this one whole (the
-// next recover() writes the journal's files); a power loss may take the folder back to the last
-// synced set, whose files the deferred sets never touch, and never to less than a whole set (a
-// journal the power loss damaged fails its checksum and writes nothing). The next set, deferred
-// or synced, replaces that journal, so it must hold every file of it.
+// not synced, into the folder's deferred journal, and there it stays; the files are left as the
+// last synced set wrote them. That journal is one file, kept open from set to set and written in
+// place, in two halves taken in turn: a set goes over the half of the set before the last, so a
+// kill or a crash at any point still leaves the previous set or this one whole (the next
+// recover() writes the newer whole half's files; a torn half fails its checksum). Each half names
+// the synced journal it follows, and a synced or journaled set clears both halves once its own
+// journal is in place: a half written before the folder's last synced set is never applied. A
+// power loss may take the folder back to the last synced set, whose files the deferred sets never
+// touch, and never to less than a whole set. The next set, deferred or synced, replaces the
+// deferred one, so it must hold every file of it.
 #pragma once
 
 #include <QByteArray>
@@ -92,6 +96,10 @@ public:
     static QString journalSpareFileName() { return QStringLiteral(".SaveSet.spare"); }
     // The journal of the last journaled set, kept until the next synced or journaled set.
     static QString syncedJournalFileName() { return QStringLiteral(".SaveSet.synced"); }
+    // The deferred sets' journal: one file, kept open and written in place in two halves taken in
+    // turn (each with its own checksum and the count of sets written); recover() applies the
+    // whole half with the larger count, never a torn one or one older than the synced journal.
+    static QString deferredJournalFileName() { return QStringLiteral(".SaveSet.deferred"); }
     // The temporary file a file of the set is written to before its rename (which then holds the
     // file's previous bytes, for the next set to write over).
     static QString temporaryFileName(const QString& fileName) { return fileName + QStringLiteral(".new"); }
@@ -135,7 +143,11 @@ public:
     // added to: not yet written; or, past the last file, when all are replaced and the journal is
     // not yet removed; a journaled set: past the last file and one more, when the synced journal
     // it replaces is moved aside and its own not yet in its place). -1, the default: never.
+    // Step 0 of a deferred set written in place: before its half is written.
     static void setStopAtStepForTesting(int step);
+    // Tests: the next deferred sets written in place stop as a kill would once the first `bytes`
+    // bytes of their half are written (then the file is made anew by the next set); -1: never.
+    static void setCutDeferredHalfForTesting(qint64 bytes);
 
 private:
     QString m_folder;

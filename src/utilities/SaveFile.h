@@ -22,6 +22,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <type_traits>
 
 class AtomicFileWriter;
@@ -380,12 +381,15 @@ void SaveFile::outputDictionary(const std::optional<QHash<K, V>>& dictionary, in
     beginWrite(Container::Dictionary, dictionary ? std::optional<qsizetype>(dictionary->size()) : std::nullopt,
                keyCode, valueCode);
     if (!dictionary) return;
-    // In sorted key order, for the same reason as a set's.
-    QList<K> keys = dictionary->keys();
-    std::sort(keys.begin(), keys.end());
-    for (const K& key : keys) {
-        writeElement(key, keyCode == kInt32Key ? kInt32Value : kStringValue);
-        writeElement(dictionary->value(key), valueCode);
+    // In sorted key order, for the same reason as a set's. The entries are taken once, where they
+    // are, and sorted by their keys: no key is looked up again for its value.
+    std::vector<std::pair<const K*, const V*>> entries;
+    entries.reserve(size_t(dictionary->size()));
+    for (auto it = dictionary->cbegin(); it != dictionary->cend(); ++it) entries.emplace_back(&it.key(), &it.value());
+    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return *a.first < *b.first; });
+    for (const auto& [key, value] : entries) {
+        writeElement(*key, keyCode == kInt32Key ? kInt32Value : kStringValue);
+        writeElement(*value, valueCode);
     }
 }
 

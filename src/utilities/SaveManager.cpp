@@ -496,7 +496,7 @@ bool SaveManager::completeInterruptedSave(const QString& folder, QString* error)
         // journal, when readable, has written its files again): the slot loads as they are, and
         // each journal left is kept aside for a person to look at.
         QString aside;
-        for (const QString& journal : {AtomicFileSet::syncedJournalFileName(), AtomicFileSet::journalFileName()}) {
+        for (const QString& journal : {AtomicFileSet::syncedJournalFileName(), AtomicFileSet::deferredJournalFileName(), AtomicFileSet::journalFileName()}) {
             if (!QFileInfo::exists(slot.filePath(journal))) continue;
             for (int n = 1; n <= kMaxSetAsideFiles; ++n) {
                 const QString candidate = slot.filePath(journal + QStringLiteral("-unreadable") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)));

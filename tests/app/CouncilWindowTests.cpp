@@ -934,6 +934,7 @@ struct CouncilPage {
 const CouncilPage kCouncilPages[] = {{"Magic", screen_Magic, nullptr, false, 5},
                                      {"War", screen_War, nullptr, false, 5},
                                      {"Sacrifice", screen_Magic, "Sacrifice", false, 5},
+                                     {"Caravan", screen_Wealth, "Send Caravan", false, 5},
                                      {"Relations", screen_Relations, nullptr, false, 5},
                                      {"SacredTime", screen_SacredTime, nullptr, true, 7},
                                      // Remarks that found no place of their size clear of the

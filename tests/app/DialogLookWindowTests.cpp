@@ -29,9 +29,16 @@
 #include "ui/help/InfoDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
+#include "ui/dialogs/ManagementDialogController.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/PageButton.h"
+#include "ui/shell/GuidanceController.h"
+#include "ui/screens/AdvisorsView.h"
+#include "model/Person.h"
 #include "ui/screens/CardDetails.h"
 #include "ui/screens/PersonList.h"
 #include "ui/screens/VellumController.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/RingSlider.h"
@@ -286,7 +293,24 @@ TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
         ASSERT_EQ(shown.size(), ground.size());
         const double faded = meanDifference(shown, picture), apart = meanDifference(ground, picture);
         EXPECT_LT(faded, apart * 0.2) << "the picture as shown differs from itself by " << faded << ", the parchment by " << apart;
+
+        // Its place keeps the art's shape, no larger than the art is drawn, and on the tablet's
+        // wide panel is a fair share of it, beside the table, not a thumbnail in its corner.
+        const QSizeF art = view->pixmap().deviceIndependentSize();
+        EXPECT_NEAR(double(view->width()) / view->height(), art.width() / art.height(), 0.05);
+        EXPECT_LE(view->width(), art.width());
+        const QRect inPanel(view->mapTo(results->clipper(), QPoint()), view->size());
+        EXPECT_TRUE(results->clipper()->rect().contains(inPanel));
+        const QRect table(results->findChild<QWidget*>(QStringLiteral("results"))->mapTo(results->clipper(), QPoint()),
+                          results->findChild<QWidget*>(QStringLiteral("results"))->size());
+        EXPECT_FALSE(table.intersects(inPanel)) << "beside the table";
+        if (DeviceProfile::current().layout == DeviceLayout::Tablet) {
+            EXPECT_GE(view->width() * 6, results->clipper()->width()) << view->width() << " of the panel's " << results->clipper()->width();
+            EXPECT_GE(view->height() * 5, results->clipper()->height()) << view->height() << " of the panel's " << results->clipper()->height();
+        }
     }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     // The reflections fade into the page: nearer the parchment than the picture is.
     for (const Side side : {Side{"leftResultMirror", -1}, Side{"rightResultMirror", 1}}) {
         SCOPED_TRACE(side.picture);
@@ -453,6 +477,200 @@ TEST_P(DialogLookWindowTest, EverySliderKeepsItsWordsOffItsControls)
     }
 }
 
+// The sacrifice dialog as it opens from the Magic screen, for each god listed there: what the
+// player decides with shows without scrolling, every amount slider and the SACRIFICE button whole
+// on the parchment's view, none under the HUD. (On the phone the sliders stood partly below the
+// view and SACRIFICE wholly below it.)
+TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSight)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    QListView* gods = magic->deityList();
+    const int count = gods->model()->rowCount();
+    ASSERT_GE(count, 2) << "gods to sacrifice to";
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    int looked = 0;
+    for (int row = 0; row < count; ++row) {
+        openScreenByClicks(screen_Magic);
+        ASSERT_FALSE(HasFatalFailure());
+        const QModelIndex index = gods->model()->index(row, 0);
+        gods->scrollTo(index);
+        SettleEventsAndAnimations();
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, gods->viewport(), gods->visualRect(index).center()));
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        SCOPED_TRACE(magic->deityName()->text().toStdString());
+        QAbstractButton* opens = magic->bargainSacrificeButton();
+        if (!opens->isVisible() || !opens->isEnabled()) continue;
+        click(opens);
+        keys.foldCard();
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), int(screen_Sacrifice)) << "SACRIFICE opens its dialog";
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        auto* dialog = qobject_cast<ManagementDialogController*>(vellum->interior());
+        ASSERT_NE(dialog, nullptr);
+        ++looked;
+        // The parchment's view: its interior's area, less what the HUD stands over.
+        QRect view = inRoot(vellum->interiorArea());
+        for (QWidget* strip : shell()->guidance()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (strip->isVisible() && strip->width() > root->width() / 2 && inRoot(strip).top() > view.center().y())
+                view.setBottom(std::min(view.bottom(), inRoot(strip).top() - 1));
+        QList<QWidget*> decides;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+            if (slider->isVisible()) decides << slider;
+        ASSERT_FALSE(decides.isEmpty()) << "the dialog shows its sliders";
+        decides << dialog->actionButton();
+        QStringList outOfSight;
+        for (QWidget* w : std::as_const(decides)) {
+            const QRect at = inRoot(w);
+            if (!view.contains(at))
+                outOfSight << QStringLiteral("%1 at (%2,%3 %4x%5), the view (%6,%7 %8x%9)")
+                                  .arg(w->accessibleName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->accessibleName())
+                                  .arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height())
+                                  .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
+        }
+        EXPECT_EQ(vellum->scrollOffset(), 0) << "the dialog opens scrolled";
+        EXPECT_EQ(outOfSight.join(QLatin1Char('\n')).toStdString(), "") << "out of sight as the dialog opens";
+        if (!outOfSight.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-%1-%2").arg(DeviceProfile::current().name).arg(row));
+        // The words of the choices are as whole as ever.
+        const QStringList cut = CutTexts(window.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), int(screen_Magic)) << "Escape closes the dialog";
+    }
+    EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
+}
+
+// The caravan dialog with the council up (on the phone brought up by the advice button): each
+// seat's remark covers none of the dialog's controls and words, where the parchment opens and
+// where it is scrolled to its foot (on the phone the parchment scrolls above the seats, and the
+// remark stood where SEND CARAVAN comes into sight).
+TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnTheCaravanCoverNoControl)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    GuidanceController* hud = shell()->guidance();
+    AdvisorsView* row = nullptr;
+    if (GameUI::smallLayout()) {
+        click(hud->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        row = dialog->adviceRow();
+    } else {
+        row = hud->advisorsRow();
+    }
+    ASSERT_TRUE(row && row->isVisible());
+    const auto remark = [this]() -> DescriptionBox* {
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == 'A') return box;
+        return nullptr;
+    };
+    // The parchment scrolled to `offset` as the wheel scrolls it.
+    const auto scrollTo = [&](int offset) {
+        vellum->scrollBar()->setValue(offset);
+        SettleEventsAndAnimations();
+    };
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        const Person* member = row->leaderAtPosition(seat);
+        if (!member || !member->isAvailable()) continue;
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        scrollTo(0);
+        if (row->currentPosition() != seat || !remark()) click(row->buttonAtPosition(seat));
+        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remark(); }, 3000)) << "the seat's remark shows";
+        SettleEventsAndAnimations();
+        ++heard;
+        QList<int> offsets{0};
+        if (vellum->scrollRange() > 0) offsets << vellum->scrollRange();
+        for (const int offset : offsets) {
+            scrollTo(offset);
+            DescriptionBox* balloon = remark();
+            ASSERT_NE(balloon, nullptr) << "the remark stays as the parchment scrolls";
+            QStringList faults;
+            for (const QString& fault : UnderCover(window.get(), balloon) + CoveredControls(window.get()))
+                if (!fault.contains(QStringLiteral("Advisor")) && !fault.contains(QStringLiteral("Leader"))) faults << fault;
+            // Where no place of its size in the window is clear of the controls and the words
+            // (and of the HUD's buttons), it covers some all the same.
+            if (!faults.isEmpty()) {
+                const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(window->root(), balloon);
+                QList<QRect> controls = obstacles.controls + obstacles.frames;
+                for (ControlButton* button : hud->findChildren<ControlButton*>())
+                    if (button->isVisible() && !row->isAncestorOf(button)) controls << QRect(button->mapTo(window->root(), QPoint()), button->size());
+                const QRect at(balloon->mapTo(window->root(), QPoint()), balloon->size());
+                if (BalloonPlacement::clearPlacesNearestFirst(at, controls, obstacles.figures + obstacles.words, window->root()->rect().adjusted(2, 2, -2, -2)).isEmpty())
+                    faults.clear();
+            }
+            if (!faults.isEmpty())
+                SaveScreenshot(window.get(), QStringLiteral("window-caravan-remark-%1-seat%2-at%3").arg(DeviceProfile::current().name).arg(seat).arg(offset));
+            EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "scrolled " << offset << " of " << vellum->scrollRange();
+        }
+    }
+    EXPECT_GE(heard, 3) << "the council spoke";
+}
+
+// The emissary dialog's row of the clan list, the leader and the amount sliders (two side by
+// side): the leader stands clear of the list, and each slider's groove has its half of the room
+// from its row's first slider to the page's right end, less its steppers (or the value above the
+// one and the maximum below the other, where wider) and the gap that keeps it from its
+// neighbour. (On the phone the row was more than full: the leader's bead lay over the list, and
+// the grooves, with room kept at each slider's ends, were little longer than their thumbs.)
+TEST_P(DialogLookWindowTest, TheEmissarysRowGivesItsSlidersTheRoomItLeaves)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    const QRect list = inRoot(dialog->findChild<QListView*>());
+    for (QWidget* part : {static_cast<QWidget*>(dialog->leaderButton()), static_cast<QWidget*>(dialog->chooseLeaderButton())}) {
+        ASSERT_TRUE(part && part->isVisible()) << "the leader shows";
+        const QRect leader = inRoot(part);
+        EXPECT_FALSE(list.intersects(leader)) << "the leader's " << part->metaObject()->className() << " (" << leader.x() << "," << leader.y() << " "
+                                              << leader.width() << "x" << leader.height() << ") lies over the clan list (" << list.x() << ","
+                                              << list.y() << " " << list.width() << "x" << list.height() << ")";
+    }
+    QList<RingSlider*> sliders;
+    for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+        if (slider->isVisible()) sliders << slider;
+    ASSERT_EQ(sliders.size(), 5) << "elite, regulars, goods, herds and horses";
+    constexpr int kApart = 8;
+    const int pageRight = inRoot(dialog).right() - dialog->layout()->contentsMargins().right();
+    QStringList short_;
+    for (RingSlider* slider : std::as_const(sliders)) {
+        const QRect at = inRoot(slider);
+        // The row runs from its first slider's left to the right end of the dialog's page.
+        int left = at.left();
+        for (RingSlider* other : std::as_const(sliders))
+            if (inRoot(other).top() == at.top()) left = std::min(left, inRoot(other).left());
+        const int row = pageRight - left;
+        const int ends = std::max(slider->minusButton()->width(), slider->valueLabel()->width())
+                         + std::max(slider->plusButton()->width(), slider->maxLabel()->width());
+        const int share = (row - 2 * kApart) / 2 - ends;
+        const int groove = slider->slider()->width();
+        if (groove < share)
+            short_ << QStringLiteral("%1: a groove of %2 points, where its share of the row (%3 points) leaves %4")
+                          .arg(slider->caption()).arg(groove).arg(row).arg(share);
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-emissary-row-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(short_.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,
 // over a grid of points across the game: the places where they differ.
 QStringList DifferencesFromAFreshRendering(AppWindow& window)
@@ -596,7 +814,7 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
 // The leader sheet, with the tips on, as the caravan dialog's LEADER bead opens it (the ritual's
 // CANDIDATES opens the same sheet, view only): the tip's line to the sheet's skill buttons crosses
 // none of the sheet's words (it ran from the tip over the dimmed dialog down across the sheet's
-// caption), and the tip covers none of them. Squares of the line's width and a point round it,
+// caption) nor, on the tablet, a candidate's card, and the tip covers none of the words. Squares of the line's width and a point round it,
 // every point of its way between the tip and the buttons.
 TEST_P(DialogLookWindowTest, TheLeaderSheetsTipLineCrossesNoWordsOfTheSheet)
 {
@@ -634,6 +852,23 @@ TEST_P(DialogLookWindowTest, TheLeaderSheetsTipLineCrossesNoWordsOfTheSheet)
     const QStringList crossed = WordsUnder(window.get(), line, along);
     SaveScreenshot(window.get(), QStringLiteral("window-leader-sheet-tip-%1").arg(DeviceProfile::current().name));
     EXPECT_EQ(crossed.join(QLatin1Char('\n')).toStdString(), "") << "the line crosses them";
+    // Nor does it cross a candidate's card, face or words, on its way (it ran down across one),
+    // where the sheet leaves it a way round them: on the tablet, past the end of their row. (On
+    // the phone the candidates fill the sheet from side to side above the buttons.)
+    int cards = 0;
+    for (PersonCell* candidate : sheet->findChildren<PersonCell*>()) {
+        if (DeviceProfile::current().layout != DeviceLayout::Tablet) break;
+        if (!candidate->isVisible() || candidate->visibleRegion().isEmpty()) continue;
+        ++cards;
+        const QRect at(candidate->mapTo(line->window(), QPoint()), candidate->size());
+        for (const QRect& square : along)
+            if (square.intersects(at)) {
+                ADD_FAILURE() << "the line crosses the card " << candidate->accessibleName().toStdString() << " at " << square.x() << ","
+                              << square.y();
+                break;
+            }
+    }
+    if (DeviceProfile::current().layout == DeviceLayout::Tablet) EXPECT_GT(cards, 1) << "the sheet shows its candidates";
     EXPECT_EQ(UnderCover(window.get(), tip).join(QLatin1Char('\n')).toStdString(), "") << "the tip covers them";
 }
 

@@ -6,11 +6,13 @@
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 #include "DrawingChecks.h"
+#include "TutorialTestSupport.h"
 #include "WaitUntil.h"
 
 #include "app/MenuArt.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/TutorialView.h"
@@ -19,6 +21,8 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <vector>
 
 namespace {
@@ -122,6 +126,72 @@ TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Play")).isEmpty());
     EXPECT_FALSE(menu->rectForElement(QStringLiteral("Intro")).isEmpty());
     EXPECT_TRUE(menu->rectForElement(QStringLiteral("Info")).isEmpty());
+}
+
+// The About card covers the menu: the menu's tip steps aside while it stands and comes back,
+// still unseen, when it goes (by CLOSE, or by Escape, or by way of the manual); only the tip that
+// pointed at About has done its work.
+TEST_F(MainMenuWindowTest, TheMenusTipStepsAsideForTheAboutCardAndComesBackUnseen)
+{
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    start();
+    MainMenuController* menu = window->mainMenu();
+    Tutorial* tips = Tutorial::sharedTutorial();
+    ASSERT_TRUE(WaitUntil([tips] { return tips->currentID() == QLatin1String("b6"); }, 3000)) << "the tip that points at About";
+    click(menu->introButton());
+    ASSERT_NE(menu->infoCard(), nullptr);
+    EXPECT_FALSE(tips->isShowing());
+    EXPECT_TRUE(TutorialFlag(QStringLiteral("b6"))) << "About was found";
+    click(menu->infoCard()->closeButton());
+    ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000));
+    EXPECT_FALSE(tips->isShowing()) << "the pointer to About does not come back";
+
+    for (int visit = 0; visit < 4 && tips->currentID() != QLatin1String("menu2"); ++visit) {
+        tips->triggerScreen(screen_MainMenu, 0);
+        SettleEventsAndAnimations();
+    }
+    ASSERT_EQ(tips->currentID(), QStringLiteral("menu2"));
+    const QRect stood = tips->currentView()->geometry();
+    const auto leave = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_NE(menu->infoCard(), nullptr);
+        EXPECT_FALSE(tips->isShowing()) << "the tip stands aside for the card";
+        EXPECT_EQ(window->root()->findChildren<TutorialView*>(), QList<TutorialView*>()) << "gone from the window";
+        EXPECT_FALSE(TutorialFlag(QStringLiteral("menu2")));
+    };
+    const auto cameBack = [&](const char* how) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(WaitUntil([tips] { return tips->currentID() == QLatin1String("menu2"); }, 3000)) << "the tip comes back";
+        SettleEventsAndAnimations();
+        TutorialView* card = tips->currentView();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        EXPECT_EQ(card->geometry(), stood);
+        EXPECT_LT(differenceFromWindow(card), kSameLook) << "drawn where it stands";
+        EXPECT_FALSE(TutorialFlag(QStringLiteral("menu2"))) << "not marked seen";
+    };
+
+    click(menu->introButton());
+    leave("About, then CLOSE");
+    click(menu->infoCard()->closeButton());
+    cameBack("About, then CLOSE");
+
+    click(menu->introButton());
+    leave("About, then Escape");
+    key(Qt::Key_Escape);
+    cameBack("About, then Escape");
+
+    click(menu->introButton());
+    leave("About, then its manual");
+    click(menu->infoCard()->manualButton());
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() != nullptr; }, 3000));
+    EXPECT_FALSE(tips->isShowing()) << "not over the manual";
+    key(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() == nullptr; }, 3000));
+    cameBack("About, then its manual");
+    ClearTutorialRecords();
 }
 
 // The menu's tips on the phone and the tablet, in the window at half as large again: each card
@@ -230,6 +300,51 @@ TEST_P(MainMenuTipsTest, TheTipsStandClearOfTheButtonsAndTheFirstPointsAtAboutAl
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MainMenuTipsTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
+// The saved-games chooser opened by a click on PLAY in the window at half as large again, on the
+// phone and the tablet, with more games than its panel shows: its scroll bar stands at the list's
+// side, and at the top, midway and at the end of the list every section header keeps clear of
+// it by at least the bar's width (on the phone the bar was drawn against and over the headers'
+// right ends); the window draws each header where it is.
+class ChooserWindowTest : public ProfileWindowFixture {};
+
+TEST_P(ChooserWindowTest, TheScrollBarStandsBesideTheSectionHeaders)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < 9; ++i) describedSlot(QStringLiteral("Galdric"), QStringLiteral("Clan %1").arg(i + 1), 0, now.addDays(-i));
+    describedSlot(QStringLiteral("GaldricTrainer"), QStringLiteral("Pupils"), 0, now);
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->playButton());
+    ChooseGameController* chooser = window->mainMenu()->chooser();
+    ASSERT_NE(chooser, nullptr) << "PLAY opens the chooser";
+    SettleEventsAndAnimations();
+    QScrollArea* list = chooser->gameList();
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible() && bar->maximum() > 0) << "the list scrolls";
+    const auto inRoot = [this](const QWidget* w) { return QRect(w->mapTo(window->root(), QPoint()), w->size()); };
+    const QRect barAt = inRoot(bar), listAt = inRoot(list);
+    EXPECT_LE(listAt.right() - barAt.right(), 2) << "the bar at the list's side";
+    for (const int value : {0, bar->maximum() / 2, bar->maximum()}) {
+        bar->setValue(value);
+        SettleEventsAndAnimations();
+        int seen = 0;
+        for (QLabel* header : chooser->sectionHeaders()) {
+            if (header->visibleRegion().isEmpty()) continue;
+            ++seen;
+            const QRect at = inRoot(header) & inRoot(list->viewport());
+            EXPECT_GE(barAt.left() - at.right() - 1, ScrollBarStyle::thickness())
+                << header->text().toStdString() << " at " << at.x() << "-" << at.right() << " runs up to or under the bar at " << barAt.x() << "-"
+                << barAt.right() << ", scrolled to " << value;
+            EXPECT_LT(windowlook::differenceFromWindow(*window, header), windowlook::kSameLook) << header->text().toStdString();
+        }
+        if (value == 0) EXPECT_GT(seen, 0) << "a header shows at the list's top";
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-chooser-scrolled-%1").arg(DeviceProfile::current().name));
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ChooserWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 // The hills behind the menu roll without a notch: where two hills met in a sharp valley, the

@@ -9,6 +9,7 @@
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
+#include "TutorialTestSupport.h"
 #include "WindowLook.h"
 #include "WaitUntil.h"
 #include "ScreenPlayer.h"
@@ -18,12 +19,16 @@
 #include "map/WorldMap.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
+#include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "game/Game.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TutorialView.h"
+#include "map/MapHex.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/MapController.h"
 #include "ui/screens/MapMaker.h"
@@ -800,7 +805,8 @@ TEST_P(MapWindowTest, TheNamesKeepClearOfTheBalloonsAsTheMapMovesUnderThem)
     for (const QString& name : before)
         if (!after.contains(name)) lost << name;
     EXPECT_EQ(lost.join(QStringLiteral(", ")).toStdString(), "") << "names went with the advice";
-    EXPECT_LT(map->mapAnnotations()->keepClearAreas().size(), keptClearWith) << "the names still keep clear of the advice gone";
+    // (Where the advice stood off the map, the names kept clear of none of it.)
+    if (keptClearWith > 0) EXPECT_LT(map->mapAnnotations()->keepClearAreas().size(), keptClearWith) << "the names still keep clear of the advice gone";
     // Back up by clicks: each shows the clan's details by its row.
     for (int row = rows - 2; row >= 0; --row) {
         const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
@@ -1181,6 +1187,273 @@ TEST_P(MapWindowTest, TheForayTakesTheKeysAsItComesAndGivesThemBackToExploreAsIt
     ASSERT_TRUE(explore->isVisible()) << "Explore is back";
     EXPECT_EQ(holder(), explore) << "the keys are back on Explore; they are on " << keyplayer::named(holder());
     if (holder() == explore) EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, explore)) << "Explore's ring shows in the window";
+}
+
+// The Map screen opened by clicks for the first time with the tips on: the card it brings stands
+// wholly on the map or wholly off its frame (a card across the frame hides the frame's line and
+// reads as part of neither), and the line it draws to what it speaks of runs neither across the
+// frame's line nor along it.
+TEST_P(MapWindowTest, TheMapsFirstTipCardStandsOnTheMapOrOffItsFrame)
+{
+    // The phone's Map screen brings no card as it opens.
+    if (!GameUI::bigLayout()) return;
+    savedGame(431);
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QString::fromLatin1(kEnableTutorialSetting));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    struct Cleanup {
+        ~Cleanup() { ClearTutorialRecords(); }
+    } cleanup;
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    const auto shownCard = [this]() -> TutorialView* {
+        for (TutorialView* view : window->root()->findChildren<TutorialView*>())
+            if (view->isVisible() && !view->isHiding()) return view;
+        return nullptr;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return shownCard() && shownCard()->hasArrived(); }, 3000)) << "the Map screen brings its card";
+    SettleEventsAndAnimations();
+    TutorialView* tip = shownCard();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-first-card-%1").arg(DeviceProfile::current().name));
+    const QRectF frame = inRoot(map->mapFrame());
+    const QRectF card = inRoot(tip);
+    const auto text = [](const QRectF& r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString(); };
+    EXPECT_TRUE(frame.contains(card) || !frame.intersects(card)) << "the card (" << text(card) << ") stands across the map's frame (" << text(frame) << ")";
+    // The frame's line: a band a few points either side of the frame's edge.
+    if (TutorialCallout* line = tip->currentCallout(); line && line->isVisible()) {
+        const QPointF from = QPointF(line->mapTo(window->root(), QPoint())) + line->origin();
+        const QPointF to = QPointF(line->mapTo(window->root(), QPoint())) + line->tip();
+        const QRectF outer = frame.adjusted(-4, -4, 4, 4), inner = frame.adjusted(4, 4, -4, -4);
+        int onTheLine = 0;
+        const int steps = std::max(1, int(QLineF(from, to).length()));
+        for (int step = 0; step <= steps; ++step) {
+            const QPointF at = from + (to - from) * (double(step) / steps);
+            if (card.contains(at)) continue;
+            if (outer.contains(at) && !inner.contains(at)) ++onTheLine;
+        }
+        EXPECT_EQ(onTheLine, 0) << "the card's line (" << from.x() << "," << from.y() << " to " << to.x() << "," << to.y()
+                                << ") runs over the map's frame (" << text(frame) << ") for " << onTheLine << " points";
+    }
+}
+
+// The Map screen's "Show clans" stands on the map: round its caption's letters the window shows a
+// ground of its own that stands apart from the letters, as round the map's names and its scale,
+// whatever the map shows beneath. Measured on the window's pixels at a scale of 0.75, with the map
+// as it opened and dragged a good way: the pixels two pixels outside the caption's ink (the box
+// rendered alone as the window shows it) differ in lightness from the letters' colour by at least
+// a quarter of the scale, all but a few, and change little as the map moves beneath.
+TEST_P(MapWindowTest, TheShowClansCaptionReadsOnAnyGroundOfTheMap)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    Checkbox* box = shell()->guidance()->showClans();
+    ASSERT_TRUE(box && box->isVisible()) << "Show clans stands over the map";
+    ASSERT_TRUE(inRoot(box).intersects(mapShows(*map))) << "on the map";
+    const double scale = window->view()->scale();
+    ASSERT_NE(scale, 1.0);
+    const auto lightness = [](QRgb c) { return 0.299 * qRed(c) + 0.587 * qGreen(c) + 0.114 * qBlue(c); };
+    const double ink = lightness(box->currentTitleColor().rgb());
+    // The caption's ink, found on the box rendered alone at the window's scale: what is near the
+    // letters' colour in the caption's frame (not on its left, where the box's mark stands).
+    const QSize shownSize = windowlook::shownAt(*window, box).size();
+    QImage own(shownSize, QImage::Format_ARGB32_Premultiplied);
+    own.fill(Qt::transparent);
+    {
+        QPainter painter(&own);
+        painter.scale(scale, scale);
+        box->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    const QRectF caption = box->titleRect();
+    const QRect area = QRectF(caption.topLeft() * scale, caption.size() * scale).toAlignedRect().adjusted(1, -4, 4, 4) & own.rect();
+    const auto inked = [&](int x, int y) {
+        if (!area.contains(x, y)) return false;
+        const QRgb p = own.pixel(x, y);
+        return qAlpha(p) > 24 && lightness(qUnpremultiply(p)) < (ink + 255) / 2;
+    };
+    const auto inkWithin = [&](int x, int y, int d) {
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx)
+                if (inked(x + dx, y + dy)) return true;
+        return false;
+    };
+    QList<QPoint> ring;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (!inkWithin(x, y, 1) && inkWithin(x, y, 2)) ring << QPoint(x, y);
+    ASSERT_GT(ring.size(), 40) << "the caption's letters are drawn";
+
+    const auto ground = [&] { return windowlook::shownAt(*window, box).convertToFormat(QImage::Format_RGB32); };
+    const QImage before = ground();
+    // The window shows the box from a fraction of a pixel on: the rendering laid on the window's
+    // pixels where its ink meets the window's darkest.
+    QPoint shift;
+    double darkest = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            double sum = 0;
+            for (int y = area.top(); y <= area.bottom(); ++y)
+                for (int x = area.left(); x <= area.right(); ++x)
+                    if (inked(x, y) && before.rect().contains(x + dx, y + dy)) sum += 255 - lightness(before.pixel(x + dx, y + dy));
+            if (sum > darkest) darkest = sum, shift = QPoint(dx, dy);
+        }
+    for (QPoint& at : ring) at += shift;
+    ring.removeIf([&before](const QPoint& at) { return !before.rect().contains(at); });
+    SaveScreenshot(window.get(), QStringLiteral("window-map-show-clans-%1").arg(DeviceProfile::current().name));
+    const QPointF offset = map->mapScroller()->contentOffset();
+    const QSizeF shows = mapShows(*map).size();
+    drag(*map, (QPointF(-shows.width(), -shows.height()) * 0.6 * scale).toPoint());
+    ASSERT_NE(map->mapScroller()->contentOffset(), offset) << "the map moved";
+    const QImage after = ground();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-show-clans-dragged-%1").arg(DeviceProfile::current().name));
+    for (const QImage& shown : {before, after}) {
+        qsizetype faint = 0;
+        for (const QPoint& at : ring)
+            if (std::abs(lightness(shown.pixel(at)) - ink) < 64) ++faint;
+        EXPECT_LE(faint * 50, ring.size()) << faint << " of the " << ring.size() << " pixels round the caption's letters are near their colour";
+    }
+    double change = 0;
+    for (const QPoint& at : ring) change += std::abs(lightness(before.pixel(at)) - lightness(after.pixel(at)));
+    change /= double(ring.size());
+    EXPECT_LT(change, 12) << "round the caption's letters the window changes by " << change << " in lightness on average as the map moves beneath";
+}
+
+// The raids' dialogs (a raid, a herd raid, an honour raid), each opened by clicks from the War
+// page in the window at 0.75, their map shown: the sliders' numbers (the warriors chosen and the
+// most that can go) stand clear of the map's frame, their words as drawn as well as their labels,
+// with the clan's own warriors and with four-figure numbers.
+TEST_P(MapWindowTest, TheRaidSlidersNumbersStandClearOfTheMap)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    struct Way {
+        int screen;
+        StandardButton* (WarScreenController::*button)() const;
+    };
+    const Way ways[] = {{screen_Raid, &WarScreenController::raidButton},
+                        {screen_CattleRaid, &WarScreenController::herdRaidButton},
+                        {screen_HonorRaid, &WarScreenController::honorRaidButton}};
+    for (int warriors : {us.warriors(), 4000}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(testing::Message() << ScreenDescription(way.screen).toStdString() << ", " << warriors << " warriors");
+            us.setWarriors(warriors);
+            GameUI::hideAllDescriptions();
+            openScreenByClicks(screen_War);
+            ASSERT_FALSE(HasFatalFailure());
+            auto* war = InstalledScreen<WarScreenController>(shell());
+            ASSERT_NE(war, nullptr);
+            StandardButton* opens = (war->*way.button)();
+            if (!opens || !opens->isVisible() || !opens->isEnabled()) continue;
+            GameUI::hideAllDescriptions();
+            click(opens);
+            ASSERT_TRUE(WaitUntil([&way] { return current() == way.screen; }, 3000));
+            SettleEventsAndAnimations();
+            auto* raid = InstalledScreen<RaidDialogController>(shell());
+            ASSERT_NE(raid, nullptr);
+            MapController* map = shownMap();
+            ASSERT_NE(map, nullptr);
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            const QRectF frame = inRoot(map->mapFrame());
+            QStringList met;
+            for (RingSlider* slider : {raid->eliteSlider(), raid->regularSlider()}) {
+                if (!slider || !slider->isVisible()) continue;
+                for (QLabel* number : {static_cast<QLabel*>(slider->valueLabel()), static_cast<QLabel*>(slider->maxLabel())}) {
+                    if (!number->isVisible() || number->text().isEmpty()) continue;
+                    const QRect words = number->fontMetrics().boundingRect(number->contentsRect(), int(number->alignment()), number->text());
+                    for (const QRectF& drawn : {inRoot(number), QRectF(words).translated(inRoot(number).topLeft())})
+                        if (drawn.intersects(frame))
+                            met << QStringLiteral("%1's \"%2\" (%3,%4 %5x%6)").arg(slider->caption(), number->text()).arg(drawn.x()).arg(drawn.y())
+                                       .arg(drawn.width()).arg(drawn.height());
+                }
+            }
+            SaveScreenshot(window.get(), QStringLiteral("window-raid-numbers-%1-%2-%3").arg(way.screen).arg(warriors).arg(DeviceProfile::current().name));
+            EXPECT_EQ(met.join(QStringLiteral(", ")).toStdString(), "")
+                << "meet the map's frame (" << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height() << ")";
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            QWidget* close = raid->closeButton();
+            if (!close || !close->isVisible()) close = shell()->guidance()->closeButton();
+            ASSERT_TRUE(close && close->isVisible());
+            click(close);
+            ASSERT_TRUE(WaitUntil([] { return current() == screen_War; }, 3000)) << "Close goes back to the War page";
+        }
+    }
+}
+
+// The sample's map on the Map screen, opened by clicks in the window at 0.75, in the game's first
+// season and again with the whole world explored and the clans' names shown, moved over the whole
+// map a part at a time: no two names drawn touch, their words with their halos keep a strip of the
+// map's ground between them, so that each reads as a name of its own, not one laid over or run
+// into the other. The game is one where the chapter sets "The Glass" just below "The Glacier"
+// (the glass is moved at set-up, the glacier with the years).
+TEST_P(MapWindowTest, NoTwoNamesTouchAnywhereOnTheMap)
+{
+    {
+        const quint32 seed = 42;
+        savedGame(seed);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
+        ASSERT_FALSE(HasFatalFailure());
+        openScreenByClicks(screen_Map);
+        ASSERT_FALSE(HasFatalFailure());
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        MapScroller* scroller = map->mapScroller();
+        const MapView* view = map->mapAnnotations();
+        // Each pair of names drawn touching (less than three points of ground between their halos),
+        // the map moved so that each part of it shows in turn.
+        const auto overlaps = [&] {
+            QStringList met;
+            const QSizeF content = scroller->contentSize() * scroller->zoomScale();
+            const QSizeF step = QSizeF(scroller->size()) * 0.8;
+            for (double y = 0; y < content.height(); y += step.height()) {
+                for (double x = 0; x < content.width(); x += step.width()) {
+                    scroller->setContentOffset(QPointF(x, y));
+                    SettleEventsAndAnimations();
+                    const QList<MapView::PlacedLabel> labels = view->drawnLabels();
+                    for (const MapView::PlacedLabel& a : labels)
+                        for (const MapView::PlacedLabel& b : labels) {
+                            if (&a == &b) continue;
+                            if (a.text > b.text) continue;
+                            const QRectF one = MapText::paintedRect(a.text, a.box.center(), a.underline);
+                            const QRectF other = MapText::paintedRect(b.text, b.box.center(), b.underline);
+                            const QString fault = QStringLiteral("\"%1\" (%2,%3 %4x%5) touches \"%6\" (%7,%8 %9x%10)")
+                                                      .arg(a.text).arg(one.x()).arg(one.y()).arg(one.width()).arg(one.height())
+                                                      .arg(b.text).arg(other.x()).arg(other.y()).arg(other.width()).arg(other.height());
+                            if (one.adjusted(-3, -3, 3, 3).intersects(other) && !met.contains(fault)) met << fault;
+                        }
+                }
+            }
+            return met.join(QStringLiteral(", ")).toStdString();
+        };
+        EXPECT_EQ(overlaps(), "") << "in the first season";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-names-%1-%2").arg(seed).arg(DeviceProfile::current().name));
+        for (qint32 row = 0; row < MapHex::rows(); ++row)
+            for (qint32 column = 0; column < MapHex::columns(); ++column) MapHex::exploreRow(row, column, 1);
+        MapMaker::setNeedsRebuild();
+        if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is drawn again";
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(map->mapAnnotations()->showClanNames()) << "the clans' names show";
+        EXPECT_EQ(overlaps(), "") << "with the whole world explored";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-names-explored-%1-%2").arg(seed).arg(DeviceProfile::current().name));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

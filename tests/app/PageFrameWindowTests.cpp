@@ -152,7 +152,7 @@ TEST_P(PageFrameWindowTest, EveryDialogsButtonsStandOnItsScrollBetweenTheRollsOr
     const struct {
         int page;
         const char* button;
-    } rows[] = {{screen_Clan, "Venture"},          {screen_Magic, "Build"},          {screen_Magic, "Ritual"},
+    } rows[] = {{screen_Clan, "Reorganize"},       {screen_Clan, "Venture"},         {screen_Magic, "Build"},          {screen_Magic, "Ritual"},
                 {screen_Magic, "Sacrifice"},       {screen_Relations, "Send Emissary"}, {screen_War, "Raid"},
                 {screen_War, "Herd Raid"},         {screen_War, "Honor Raid"},       {screen_War, "Fortify"},
                 {screen_War, "Recruit or dismiss warriors"}, {screen_Wealth, "Send Caravan"}};

@@ -385,6 +385,71 @@ TEST_F(PhoneLayoutWindowTest, TheMagicScreenShowsItsFilterWholeItsTextsUncutAndI
     SaveScreenshot(window.get(), QStringLiteral("window-phone-magic"));
 }
 
+// The Magic screen's selection on the phone, for each god the player picks in the list, with the
+// council down and up (which lifts the page's foot): its view ends on a whole row, no blessing's
+// box nor any line of a text standing across the view's foot (a blessing showed the top half of
+// its box and title above the page's buttons).
+TEST_F(PhoneLayoutWindowTest, TheMagicSelectionEndsOnAWholeRow)
+{
+    resume(5);
+    openByMenu(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    auto* selection = magic->findChild<QScrollArea*>(QStringLiteral("selection"));
+    ASSERT_NE(selection, nullptr);
+    QListView* list = magic->deityList();
+    GuidanceController* hud = shell()->guidance();
+    // The boxes and the lines of the texts that the view's foot cuts.
+    const auto cutAtTheFoot = [selection] {
+        QStringList cut;
+        QWidget* view = selection->viewport();
+        const int foot = view->height();
+        const auto across = [foot](int top, int bottom) { return top < foot && bottom > foot; };
+        for (QWidget* w : selection->widget()->findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            const int top = w->mapTo(view, QPoint(0, 0)).y();
+            if (auto* label = qobject_cast<QLabel*>(w)) {
+                if (label->text().isEmpty()) continue;
+                const QFontMetrics metrics(label->font());
+                const QRect text = metrics.boundingRect(label->contentsRect(), int(label->alignment()) | Qt::TextWordWrap, label->text());
+                for (int y = text.top(); y + metrics.height() <= text.bottom() + 2; y += metrics.lineSpacing())
+                    if (across(top + y, top + y + metrics.height()))
+                        cut << QStringLiteral("a line of \"%1\" at %2 (the view ends at %3)").arg(label->text()).arg(top + y).arg(foot);
+            } else if (qobject_cast<QAbstractButton*>(w) && across(top, top + w->height())) {
+                cut << QStringLiteral("%1 from %2 to %3 (the view ends at %4)").arg(w->accessibleName()).arg(top).arg(top + w->height()).arg(foot);
+            }
+        }
+        return cut;
+    };
+    int cutOff = 0;
+    for (const bool council : {false, true}) {
+        if (council) {
+            ASSERT_TRUE(hud->adviceButton()->isVisible());
+            click(hud->adviceButton());
+            ASSERT_TRUE(WaitUntil([magic] { return magic->adviceRow() && magic->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+            GameUI::hideAllDescriptions();
+            settle();
+        }
+        ASSERT_GE(list->model()->rowCount(), 2) << "gods to choose";
+        for (int row = 0; row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            list->scrollTo(index);
+            settle();
+            QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, list->viewport(), list->visualRect(index).center()));
+            GameUI::hideAllDescriptions();
+            settle();
+            SCOPED_TRACE(QStringLiteral("%1, the council %2").arg(magic->deityName()->text(), council ? QStringLiteral("up") : QStringLiteral("down")).toStdString());
+            const QStringList cut = cutAtTheFoot();
+            EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+            if (!cut.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-phone-magic-cut-%1-%2").arg(row).arg(council));
+            // Something of the selection lies below the view: it scrolls into sight.
+            if (selection->verticalScrollBar()->maximum() > 0) ++cutOff;
+        }
+    }
+    EXPECT_GT(cutOff, 0) << "no selection ran below its view";
+}
+
 // A scene's more-information panel on the phone stands at the right, where the HUD's More
 // button that closes it stands too: the panel, its treasure list with it, ends above the button.
 TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelEndsAboveTheMoreButton)

@@ -34,6 +34,7 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace {
 
@@ -458,6 +459,121 @@ TEST_P(SeasonWindowTest, SacredTimesAreasShowWholeAboveThePagesButtons)
     const QStringList faults = MisdrawnWidgets(window.get()) + CutTexts(window.get());
     EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
     SaveScreenshot(window.get(), QStringLiteral("window-sacred-areas-%1").arg(DeviceProfile::current().name));
+}
+
+// The tablet's Sacred Time page in the window at a quarter as large again: the forecast stands
+// below the rows of areas, a gap apart, and the page's view scrolls by whole lines. Scrolled
+// midway, by a turn of the wheel, to its end and back to its top, every line the view shows
+// whole is drawn, and a line that its top or foot would cut is not drawn at all: no ink shows in
+// the window beyond the lines that show whole (the forecast read on cut at the view's foot).
+class SacredTimeTabletWindowTest : public AppShellFixture {
+protected:
+    void SetUp() override
+    {
+        AppShellFixture::SetUp();
+        useLayout(DeviceLayout::Tablet);
+    }
+};
+
+TEST_F(SacredTimeTabletWindowTest, TheForecastStandsBelowTheRowsAndTheViewScrollsWholeLines)
+{
+    savedGame(7, true);
+    startOnProfile(DeviceLayout::Tablet, 1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([] { return GameController::sharedController().currentScreen() == int(screen_SacredTime); }, 3000));
+    SettleEventsAndAnimations();
+    auto* page = window->gameScreen()->findChild<SacredTimeScreenController*>();
+    ASSERT_NE(page, nullptr);
+    QScrollArea* view = page->scroller();
+    QScrollBar* bar = view->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page is longer than its view";
+
+    // Below the rows: the forecast's top a good half line under the lowest of the rows' parts.
+    int rowsFoot = 0;
+    for (int area = 1; area <= SacredTimeScreenController::kAreas; ++area) {
+        rowsFoot = std::max(rowsFoot, page->areaLabel(area)->geometry().bottom() + 1);
+        for (int level = 1; level <= SacredTimeScreenController::kLevels; ++level)
+            if (page->checkbox(area, level)->isVisibleTo(page)) rowsFoot = std::max(rowsFoot, page->checkbox(area, level)->geometry().bottom() + 1);
+    }
+    QLabel* forecast = page->forecastText();
+    ASSERT_FALSE(forecast->text().isEmpty());
+    EXPECT_GE(forecast->y() - rowsFoot, QFontMetrics(forecast->font()).lineSpacing() / 2) << "the forecast runs on under the rows";
+
+    const double scale = window->view()->scale();
+    const auto look = [&](const char* where) {
+        SCOPED_TRACE(where);
+        SettleEventsAndAnimations();
+        const int value = bar->value();
+        const int room = view->viewport()->height();
+        // The window's rows of pixels over the view, each with its ink (dark pixels of words and
+        // boxes), in the content's coordinates.
+        const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QWidget* viewport = window->view()->viewport();
+        const QPoint topLeft = viewport->mapTo(window.get(), windowlook::onViewport(*window, view->viewport(), QPoint(2, 0)));
+        const QPoint footRight =
+            viewport->mapTo(window.get(), windowlook::onViewport(*window, view->viewport(), QPoint(view->viewport()->width() - 4, room)));
+        const QList<QPair<int, int>> lines = page->lines();
+        int whole = 0;
+        for (const auto& [top, foot] : lines) whole += top >= value && foot <= value + room ? 1 : 0;
+        EXPECT_GT(whole, 2) << "lines show";
+        QStringList stray;
+        for (int y = topLeft.y(); y < footRight.y(); ++y) {
+            int ink = 0;
+            for (int x = topLeft.x(); x < footRight.x(); ++x) ink += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+            if (ink == 0) continue;
+            const double at = value + (y - topLeft.y() + 0.5) / scale;
+            const bool inWhole = std::any_of(lines.begin(), lines.end(), [&](const QPair<int, int>& line) {
+                return line.first >= value && line.second <= value + room && at >= line.first - 1 && at <= line.second + 1;
+            });
+            if (!inWhole) stray << QString::number(at, 'f', 1);
+        }
+        EXPECT_TRUE(stray.isEmpty()) << "ink of a cut line at " << stray.join(u',').toStdString() << " of the page, its view from " << value
+                                     << " to " << value + room;
+        // Each line that shows whole is drawn: every one above the forecast, and most of the
+        // forecast's (between its paragraphs stand empty lines).
+        int forecastLines = 0, forecastInked = 0;
+        for (const auto& [top, foot] : lines) {
+            if (top < value || foot > value + room) continue;
+            const int y0 = topLeft.y() + int(std::ceil((top - value) * scale)), y1 = topLeft.y() + int((foot - value) * scale);
+            int ink = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = topLeft.x(); x < footRight.x(); ++x) ink += qGray(shown.pixel(x, y)) < 100 ? 1 : 0;
+            if (top >= forecast->y()) {
+                ++forecastLines;
+                forecastInked += ink > 0 ? 1 : 0;
+            } else {
+                EXPECT_GT(ink, 0) << "the line from " << top << " to " << foot << " is not drawn";
+            }
+        }
+        EXPECT_GE(2 * forecastInked, forecastLines) << forecastInked << " of the forecast's " << forecastLines << " lines in sight are drawn";
+    };
+    const auto atALineTop = [&] {
+        if (bar->value() == bar->maximum()) return true;
+        const QList<QPair<int, int>> lines = page->lines();
+        return std::any_of(lines.begin(), lines.end(), [&](const QPair<int, int>& line) { return line.first == bar->value(); });
+    };
+
+    look("at its top");
+    bar->setValue(bar->maximum() / 2);
+    EXPECT_TRUE(atALineTop()) << bar->value();
+    look("midway");
+    SaveScreenshot(window.get(), QStringLiteral("window-sacred-time-midway-tablet"));
+    QWheelEvent wheel(QPointF(10, 10), view->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    const int before = bar->value();
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_GT(bar->value(), before) << "the wheel scrolls the page";
+    EXPECT_TRUE(atALineTop()) << bar->value();
+    look("after a turn of the wheel");
+    bar->setValue(bar->maximum());
+    look("at its end");
+    SaveScreenshot(window.get(), QStringLiteral("window-sacred-time-end-tablet"));
+    const QList<QPair<int, int>> lines = page->lines();
+    EXPECT_LE(lines.last().second, bar->value() + view->viewport()->height()) << "the forecast's last line shows at the end";
+    bar->setValue(0);
+    look("back at its top");
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SeasonWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

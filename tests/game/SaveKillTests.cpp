@@ -19,7 +19,8 @@
 namespace SaveKillTest {
 
 // The system calls a save makes on its files, and those around it.
-const QString kFileCalls = QStringLiteral("openat,write,fdatasync,fsync,close,rename,renameat,renameat2,unlink,unlinkat,mkdir");
+const QString kFileCalls =
+    QStringLiteral("openat,write,pwrite64,pwritev,fdatasync,fsync,close,rename,renameat,renameat2,unlink,unlinkat,mkdir");
 
 // Copies everything in `from` into `to`, emptied first.
 void CopyFolder(const QString& from, const QString& to)
@@ -122,9 +123,11 @@ protected:
         return loaded.out.mid(saved, loaded.out.indexOf(QLatin1Char('\n'), saved) - saved) + QLatin1Char('\n') + loaded.out.mid(draws);
     }
 
-    // Plays `before` turns into the slot, then kills a run that loads it and plays one turn at
-    // each system call of that turn's save in turn. `keeps` says whether that save keeps the year.
-    void killEverySaveCall(int before, bool keeps)
+    // Plays `before` turns into the slot, then kills a run that loads it and plays `turns` turns at
+    // each system call of those turns' saves in turn (the second a turn's journal written in place
+    // over the first's). `keeps` says whether the last save keeps the year. The slot loads as it
+    // was before the run or after one of its turns.
+    void killEverySaveCall(int before, bool keeps, int turns = 1)
     {
         ASSERT_EQ(play({QStringLiteral("--slot"), QStringLiteral("1"), QStringLiteral("--turns"), QString::number(before),
                         QStringLiteral("--seed"), QStringLiteral("3")})
@@ -136,7 +139,14 @@ protected:
         CopyFolder(m_home.path(), pristine.path());
         const QString previous = loadedGame();
         const QByteArray previousStatistics = statistics();
-        const QStringList oneTurn{QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QStringLiteral("1")};
+        const QStringList oneTurn{QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QString::number(turns)};
+        // The games after the run's turns before its last, each with its statistics.
+        QHash<QString, QByteArray> between;
+        for (int turn = 1; turn < turns; ++turn) {
+            CopyFolder(pristine.path(), m_home.path());
+            ASSERT_EQ(play({QStringLiteral("--load"), QStringLiteral("1"), QStringLiteral("--turns"), QString::number(turn)}).exitCode, 0);
+            between.insert(loadedGame(), statistics());
+        }
 
         // The whole run, traced: where its save begins and ends, and the game it leaves.
         CopyFolder(pristine.path(), m_home.path());
@@ -145,8 +155,7 @@ protected:
                                   QStringLiteral("-o"), log, QStringLiteral("-e"), QStringLiteral("trace=") + kFileCalls},
                                  oneTurn);
         ASSERT_EQ(whole.exitCode, 0) << whole.err.toStdString();
-        ASSERT_TRUE(whole.out.contains(keeps ? QStringLiteral("Saves: 1 snapshots, 1 kept") : QStringLiteral("Saves: 1 snapshots, 0 kept")))
-            << whole.out.toStdString();
+        ASSERT_TRUE(whole.out.contains(QStringLiteral("Saves: %1 snapshots, %2 kept").arg(turns).arg(keeps ? 1 : 0))) << whole.out.toStdString();
         const QString next = loadedGame();
         ASSERT_NE(next, previous);
         const QByteArray nextStatistics = statistics();
@@ -171,6 +180,7 @@ protected:
 
         int asBefore = 0;
         int asAfter = 0;
+        int killedWritingInPlace = 0;  // at the write of a turn's journal into the file it keeps open
         QSet<QString> threadsKilled;
         QSet<QString> threadsSaving;
         for (qsizetype i = first; i <= last; ++i) {
@@ -182,6 +192,7 @@ protected:
             const int ordinal = InjectionOrdinal(calls, i);
             if (ordinal == 0) continue;
             threadsKilled.insert(call.thread);
+            killedWritingInPlace += call.name == QLatin1String("pwritev") && call.paths.first().endsWith(QStringLiteral(".SaveSet.deferred"));
             QStringList options{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null")};
             options << QStringLiteral("-P") << call.paths.first();
             options << QStringLiteral("-e") << QStringLiteral("trace=") + kFileCalls << QStringLiteral("-e")
@@ -190,10 +201,10 @@ protected:
             const ProgramRun killed = traced(options, oneTurn);
             EXPECT_EQ(killed.exitCode, -1) << "killed at its call: " << killed.out.toStdString();
             const QString found = loadedGame();
-            EXPECT_TRUE(found == previous || found == next) << found.toStdString();
+            EXPECT_TRUE(found == previous || found == next || between.contains(found)) << found.toStdString();
             asBefore += found == previous;
             asAfter += found == next;
-            EXPECT_EQ(statistics(), found == previous ? previousStatistics : nextStatistics)
+            EXPECT_EQ(statistics(), found == previous ? previousStatistics : found == next ? nextStatistics : between.value(found))
                 << "the statistics are the loaded save's";
             for (const QString& name : QDir(slot()).entryList(QDir::Files | QDir::Hidden)) {
                 EXPECT_FALSE(name.endsWith(QStringLiteral(".new")) || name.startsWith(QStringLiteral(".SaveSet")))
@@ -209,6 +220,7 @@ protected:
         }
         EXPECT_GT(asBefore, 0) << "some kills come before the save is written";
         EXPECT_GT(asAfter, 0) << "some kills come after it";
+        if (turns > 1) EXPECT_GT(killedWritingInPlace, 0) << "a turn's journal is written in place, and killed there";
         EXPECT_EQ(threadsKilled, threadsSaving) << "every thread that writes the save is killed at its calls";
         EXPECT_GE(threadsSaving.size(), 2) << "the writer's thread writes the save";
     }
@@ -222,5 +234,7 @@ protected:
 TEST_F(HeadlessPlayerKilled, AtEverySystemCallOfASnapshotTheSlotLoadsWhole) { killEverySaveCall(3, false); }
 
 TEST_F(HeadlessPlayerKilled, AtEverySystemCallOfASaveThatKeepsTheYearTheSlotLoadsWhole) { killEverySaveCall(11, true); }
+
+TEST_F(HeadlessPlayerKilled, AtEverySystemCallOfTwoTurnsSavesTheSlotLoadsWhole) { killEverySaveCall(3, false, 2); }
 
 }  // namespace SaveKillTest

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -67,11 +68,64 @@ quint32 zlibCrc32(const QByteArray& bytes)
     return sum ^ 0xFFFFFFFFu;
 }
 
+// The deferred sets' journal as it lies in its file: the head's stride, and each half's count, the
+// synced journal it follows, its journal and whether its checksum holds.
+struct DeferredHalf {
+    qint64 at = 0;
+    quint64 count = 0;
+    quint64 follows = 0;
+    QByteArray journal;
+    bool whole = false;
+};
+
+QString DeferredJournalPath(const QString& folder) { return QDir(folder).filePath(AtomicFileSet::deferredJournalFileName()); }
+
+qint64 StrideOf(const QByteArray& file) { return qint64(qFromLittleEndian<quint64>(file.constData() + 8)); }
+
+DeferredHalf HalfOf(const QByteArray& file, int half)
+{
+    DeferredHalf found;
+    found.at = 32 + (half == 0 ? 0 : StrideOf(file));
+    if (file.size() < found.at + 36) return found;
+    const char* head = file.constData() + found.at;
+    found.count = qFromLittleEndian<quint64>(head + 8);
+    found.follows = qFromLittleEndian<quint64>(head + 16);
+    const qint64 length = qint64(qFromLittleEndian<quint64>(head + 24));
+    if (file.size() < found.at + 36 + length) return found;
+    found.journal = file.mid(found.at + 32, length);
+    found.whole = QByteArray(head, 8) == "VhHalf01" &&
+                  zlibCrc32(file.mid(found.at, 32 + length)) == qFromLittleEndian<quint32>(head + 32 + length);
+    return found;
+}
+
+// The journal of the folder's last deferred set: the whole half with the larger count.
+QByteArray DeferredJournal(const QString& folder)
+{
+    const QByteArray file = ReadFileBytes(DeferredJournalPath(folder));
+    const DeferredHalf first = HalfOf(file, 0);
+    const DeferredHalf second = HalfOf(file, 1);
+    if (first.whole && (!second.whole || first.count > second.count)) return first.journal;
+    return second.whole ? second.journal : QByteArray();
+}
+
+// Gives a half of the file a new count and synced journal to follow, its checksum made to hold.
+void RewriteHalf(QByteArray& file, int half, quint64 count, quint64 follows)
+{
+    const DeferredHalf found = HalfOf(file, half);
+    const quint64 countLittle = qToLittleEndian(count);
+    const quint64 followsLittle = qToLittleEndian(follows);
+    file.replace(found.at + 8, 8, reinterpret_cast<const char*>(&countLittle), 8);
+    file.replace(found.at + 16, 8, reinterpret_cast<const char*>(&followsLittle), 8);
+    const quint32 crc = qToLittleEndian(zlibCrc32(file.mid(found.at, 32 + found.journal.size())));
+    file.replace(found.at + 32 + found.journal.size(), 4, reinterpret_cast<const char*>(&crc), 4);
+}
+
 class AtomicFileSetTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
         AtomicFileSet::setStopAtStepForTesting(-1);
+        AtomicFileSet::setCutDeferredHalfForTesting(-1);
         AtomicFileWriter::setFailAfterBytesForTesting(-1);
     }
     QString folder() const { return m_dir.path(); }
@@ -704,13 +758,16 @@ TEST_F(AtomicFileSetTest, ADeferredJournalThatAPowerLossDamagedLeavesTheLastSync
         std::function<QByteArray(const QByteArray&)> damage;  // the journal's bytes after the loss; null: no journal
         AtomicFileSet::Recovery recovery;
     } cases[] = {
+        // A damaged half is as a torn one: no set, and nothing to report.
         {"gone", nullptr, AtomicFileSet::Recovery::Whole},
-        {"empty", [](const QByteArray&) { return QByteArray(); }, AtomicFileSet::Recovery::Unreadable},
-        {"cut short", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, AtomicFileSet::Recovery::Unreadable},
-        {"zeros", [](const QByteArray& bytes) { return QByteArray(bytes.size(), '\0'); }, AtomicFileSet::Recovery::Unreadable},
+        {"empty", [](const QByteArray&) { return QByteArray(); }, AtomicFileSet::Recovery::Whole},
+        {"cut short", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, AtomicFileSet::Recovery::Whole},
+        {"zeros", [](const QByteArray& bytes) { return QByteArray(bytes.size(), '\0'); }, AtomicFileSet::Recovery::Whole},
         {"its end never written",
          [](const QByteArray& bytes) { return bytes.left(bytes.size() - 100) + QByteArray(100, '\0'); },
-         AtomicFileSet::Recovery::Unreadable},
+         AtomicFileSet::Recovery::Whole},
+        {"its head never written", [](const QByteArray& bytes) { return QByteArray(32, '\0') + bytes.mid(32); },
+         AtomicFileSet::Recovery::Whole},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -719,7 +776,7 @@ TEST_F(AtomicFileSetTest, ADeferredJournalThatAPowerLossDamagedLeavesTheLastSync
         AtomicFileSet set(dir.path());
         for (const QString& name : kSetNames) set.add(name, Generation("deferred")[name]);
         ASSERT_TRUE(set.commit(nullptr, AtomicFileSet::Durability::Deferred));
-        const QString journal = QDir(dir.path()).filePath(AtomicFileSet::journalFileName());
+        const QString journal = DeferredJournalPath(dir.path());
         const QByteArray written = ReadFileBytes(journal);
         ASSERT_FALSE(written.isEmpty());
         if (c.damage) WriteFileBytes(journal, c.damage(written));
@@ -728,7 +785,155 @@ TEST_F(AtomicFileSetTest, ADeferredJournalThatAPowerLossDamagedLeavesTheLastSync
         QString error;
         EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), c.recovery) << error.toStdString();
         EXPECT_EQ(Contents(dir.path()), Generation("synced"));
+        EXPECT_FALSE(QFileInfo::exists(journal)) << "the damaged journal goes";
     }
+}
+
+// The deferred sets of a game go into the two halves of one file in turn, written in place. A kill
+// at any byte of a half leaves that half torn and the other whole: the folder recovers as the set
+// before or, the half whole, as the set the kill stopped; the next set then goes on from there.
+TEST_F(AtomicFileSetTest, AKillAtAnyByteOfADeferredSetsHalfRecoversAsTheSetBeforeOrItsOwn)
+{
+    const auto deferred = [](const QString& folder, const QByteArray& tag, QString* error) {
+        AtomicFileSet set(folder);
+        for (const QString& name : kSetNames) set.add(name, Generation(tag)[name]);
+        return set.commit(error, AtomicFileSet::Durability::Deferred);
+    };
+    // The size of a half of the third set, as an uncut one writes it.
+    qint64 halfSize = 0;
+    {
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+        for (const QByteArray tag : {"first", "second", "third"}) ASSERT_TRUE(deferred(dir.path(), tag, &error)) << error.toStdString();
+        const DeferredHalf third = HalfOf(ReadFileBytes(DeferredJournalPath(dir.path())), 0);
+        ASSERT_TRUE(third.whole);
+        ASSERT_EQ(third.count, 3u) << "the third set went over the first's half";
+        halfSize = 32 + third.journal.size() + 4;
+    }
+    // The half's head (32 bytes), its journal's head and bytes, its journal's checksum, its own.
+    for (const qint64 cut : {qint64(0), qint64(1), qint64(8), qint64(31), qint64(32), qint64(40), halfSize / 2, halfSize - 8,
+                             halfSize - 5, halfSize - 4, halfSize - 1, halfSize}) {
+        SCOPED_TRACE(cut);
+        QTemporaryDir dir;
+        QString error;
+        ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+        ASSERT_TRUE(deferred(dir.path(), "first", &error)) << error.toStdString();
+        ASSERT_TRUE(deferred(dir.path(), "second", &error)) << error.toStdString();
+        AtomicFileSet::setCutDeferredHalfForTesting(cut);
+        EXPECT_FALSE(deferred(dir.path(), "third", &error));
+        AtomicFileSet::setCutDeferredHalfForTesting(-1);
+        EXPECT_TRUE(error.contains(QStringLiteral("stopped for a test"))) << error.toStdString();
+        EXPECT_EQ(Contents(dir.path()), Generation("synced")) << "the files wait";
+
+        // Each a copy of the folder as the kill left it: recovered at once, or written on.
+        QTemporaryDir copy;
+        for (const QString& name : FilesIn(dir.path()))
+            ASSERT_TRUE(QFile::copy(QDir(dir.path()).filePath(name), QDir(copy.path()).filePath(name)));
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+        EXPECT_EQ(Contents(dir.path()), Generation(cut == halfSize ? "third" : "second"));
+        QStringList names = kSetNames;
+        names.sort();
+        EXPECT_EQ(FilesIn(dir.path()), names) << "the journals are gone";
+
+        ASSERT_TRUE(deferred(copy.path(), "fourth", &error)) << error.toStdString();
+        EXPECT_EQ(AtomicFileSet::recover(copy.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+        EXPECT_EQ(Contents(copy.path()), Generation("fourth"));
+    }
+
+    // A full disk while a half is written: the set is refused with why, and the one before stays.
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+    ASSERT_TRUE(deferred(dir.path(), "first", &error)) << error.toStdString();
+    ASSERT_TRUE(deferred(dir.path(), "second", &error)) << error.toStdString();
+    AtomicFileWriter::setFailAfterBytesForTesting(halfSize / 2);
+    EXPECT_FALSE(deferred(dir.path(), "third", &error));
+    AtomicFileWriter::setFailAfterBytesForTesting(-1);
+    EXPECT_TRUE(error.contains(AtomicFileSet::deferredJournalFileName()) && error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))))
+        << error.toStdString();
+    EXPECT_EQ(AtomicFileSet::filesOfLastSet(dir.path()), kSetNames);
+    EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    EXPECT_EQ(Contents(dir.path()), Generation("second"));
+}
+
+// What recover() makes of the two halves: the whole one with the larger count, of those that follow
+// the folder's synced journal; a torn half, or one written before the last synced or journaled
+// set (of an older game in the folder, or kept by a power loss that took the set's clearing), is
+// never applied.
+TEST_F(AtomicFileSetTest, TheNewerWholeHalfThatFollowsTheSyncedJournalIsTheOneApplied)
+{
+    const auto deferred = [](const QString& folder, const QByteArray& tag) {
+        AtomicFileSet set(folder);
+        for (const QString& name : kSetNames) set.add(name, Generation(tag)[name]);
+        QString error;
+        EXPECT_TRUE(set.commit(&error, AtomicFileSet::Durability::Deferred)) << error.toStdString();
+    };
+    const auto journaled = [](const QString& folder, const QByteArray& tag) {
+        AtomicFileSet set(folder);
+        for (const QString& name : kSetNames) set.add(name, Generation(tag)[name]);
+        QString error;
+        EXPECT_TRUE(set.commit(&error, AtomicFileSet::Durability::Journaled)) << error.toStdString();
+    };
+    const quint64 someJournal = (quint64(1) << 32) | 0x1234u;
+    const struct {
+        const char* what;
+        std::function<void(QByteArray&)> change;  // the halves file after "first" (half 0) and "second" (half 1)
+        const char* expected;
+    } cases[] = {
+        {"both whole, as written", [](QByteArray&) {}, "second"},
+        {"the newer torn", [](QByteArray& file) { file[HalfOf(file, 1).at + 40] ^= 1; }, "first"},
+        {"the older torn", [](QByteArray& file) { file[HalfOf(file, 0).at + 40] ^= 1; }, "second"},
+        {"the first half's count the larger", [](QByteArray& file) { RewriteHalf(file, 0, 7, HalfOf(file, 0).follows); }, "first"},
+        {"the newer follows another synced journal", [&](QByteArray& file) { RewriteHalf(file, 1, 2, someJournal); }, "first"},
+        {"both follow another synced journal",
+         [&](QByteArray& file) {
+             RewriteHalf(file, 0, 1, someJournal);
+             RewriteHalf(file, 1, 2, someJournal);
+         },
+         "synced"},
+        {"the file's head damaged", [](QByteArray& file) { file[3] ^= 1; }, "synced"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+        deferred(dir.path(), "first");
+        deferred(dir.path(), "second");
+        QByteArray file = ReadFileBytes(DeferredJournalPath(dir.path()));
+        ASSERT_EQ(HalfOf(file, 0).count, 1u);
+        ASSERT_EQ(HalfOf(file, 1).count, 2u);
+        c.change(file);
+        WriteFileBytes(DeferredJournalPath(dir.path()), file);
+        QString error;
+        const QByteArray expected = c.expected;
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error),
+                  expected == "synced" ? AtomicFileSet::Recovery::Whole : AtomicFileSet::Recovery::Completed)
+            << error.toStdString();
+        EXPECT_EQ(Contents(dir.path()), Generation(expected));
+        EXPECT_FALSE(QFileInfo::exists(DeferredJournalPath(dir.path())));
+    }
+
+    // The halves of the turns before a journaled set, found beside it again (as a power loss may
+    // leave them: the set's clearing never reached the disk), and then the next turn's.
+    QTemporaryDir dir;
+    ASSERT_TRUE(Commit(dir.path(), Generation("synced")));
+    deferred(dir.path(), "first");
+    deferred(dir.path(), "second");
+    const QByteArray before = ReadFileBytes(DeferredJournalPath(dir.path()));
+    journaled(dir.path(), "year");
+    EXPECT_TRUE(AtomicFileSet::filesOfLastSet(dir.path()).isEmpty()) << "the journaled set clears the halves";
+    WriteFileBytes(DeferredJournalPath(dir.path()), before);
+    EXPECT_TRUE(AtomicFileSet::filesOfLastSet(dir.path()).isEmpty()) << "halves older than the synced journal are no set";
+    QString error;
+    EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
+    EXPECT_EQ(Contents(dir.path()), Generation("year"));
+
+    journaled(dir.path(), "next year");
+    deferred(dir.path(), "turn");
+    EXPECT_EQ(AtomicFileSet::filesOfLastSet(dir.path()), kSetNames);
+    EXPECT_EQ(AtomicFileSet::recover(dir.path(), AnySetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+    EXPECT_EQ(Contents(dir.path()), Generation("turn"));
 }
 
 // A file's checksum given with its bytes stands for them in the journal's own checksum, as do the
@@ -743,7 +948,9 @@ TEST_F(AtomicFileSetTest, AChecksumGivenWithTheBytesMakesTheSameJournalAndAWrong
         set.add(kSetNames[1], stream);  // the same bytes again, as a kept save beside the snapshot
         set.add(kSetNames[2], Generation("deferred")[kSetNames[2]]);
         EXPECT_TRUE(set.commit(nullptr, AtomicFileSet::Durability::Deferred));
-        return ReadFileBytes(QDir(folder).filePath(AtomicFileSet::journalFileName()));
+        const QByteArray file = ReadFileBytes(DeferredJournalPath(folder));
+        // The half holds the journal as it was written, checksum and all, whole or not.
+        return HalfOf(file, 0).journal;
     };
     QTemporaryDir plain;
     const QByteArray fromTheBytes = journalOf(plain.path(), std::nullopt);
@@ -759,7 +966,8 @@ TEST_F(AtomicFileSetTest, AChecksumGivenWithTheBytesMakesTheSameJournalAndAWrong
     QTemporaryDir wrong;
     ASSERT_TRUE(Commit(wrong.path(), Generation("synced")));
     journalOf(wrong.path(), zlibCrc32(stream) ^ 1u);
-    EXPECT_EQ(AtomicFileSet::recover(wrong.path(), AnySetName, &error), AtomicFileSet::Recovery::Unreadable);
+    EXPECT_FALSE(HalfOf(ReadFileBytes(DeferredJournalPath(wrong.path())), 0).whole) << "its half fails its check";
+    EXPECT_EQ(AtomicFileSet::recover(wrong.path(), AnySetName, &error), AtomicFileSet::Recovery::Whole) << error.toStdString();
     EXPECT_EQ(Contents(wrong.path()), Generation("synced"));
 }
 
@@ -879,9 +1087,9 @@ TEST_F(AtomicFileSetTest, FilesOfAJournaledSetThatAPowerLossTookAreWrittenAgainF
         {"files emptied, the turn's journal whole", [](const QByteArray&) { return QByteArray(); }, nullptr,
          AtomicFileSet::Recovery::Completed, true},
         {"files zeroed, the turn's journal cut short", [](const QByteArray& bytes) { return QByteArray(bytes.size(), '\0'); },
-         [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, AtomicFileSet::Recovery::Unreadable, false},
+         [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }, AtomicFileSet::Recovery::Completed, false},
         {"files cut short, the turn's journal empty", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 3); },
-         [](const QByteArray&) { return QByteArray(); }, AtomicFileSet::Recovery::Unreadable, false},
+         [](const QByteArray&) { return QByteArray(); }, AtomicFileSet::Recovery::Completed, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -893,7 +1101,7 @@ TEST_F(AtomicFileSetTest, FilesOfAJournaledSetThatAPowerLossTookAreWrittenAgainF
             ASSERT_TRUE(QFile::remove(path));  // the kept copy is a second name of the stream: apart now
             WriteFileBytes(path, c.file(bytes));
         }
-        const QString journal = QDir(dir.path()).filePath(AtomicFileSet::journalFileName());
+        const QString journal = DeferredJournalPath(dir.path());
         if (c.journal) WriteFileBytes(journal, c.journal(ReadFileBytes(journal)));
 
         QString error;

@@ -97,7 +97,8 @@ protected:
     }
     // The controls that the balloon covers, as the drawing checks see the window; a list is
     // used on its rows, so a list counts where its rows show (the empty parchment below them
-    // holds nothing to press or read).
+    // holds nothing to press or read; a row below the foot of a parchment that scrolls shows
+    // once the parchment scrolls, and the balloon is placed anew then).
     QStringList coveredControls(const DescriptionBox* balloon) const
     {
         QStringList covered;
@@ -108,7 +109,9 @@ protected:
             if (!layer) continue;
             for (QAbstractItemView* list : layer->findChildren<QAbstractItemView*>()) {
                 if (!list->isVisibleTo(screen.get()) || !list->model()) continue;
-                const QRect viewport(list->viewport()->mapTo(screen.get(), QPoint()), list->viewport()->size());
+                QRect viewport(list->viewport()->mapTo(screen.get(), QPoint()), list->viewport()->size());
+                for (QWidget* p = list->parentWidget(); p && p != screen.get(); p = p->parentWidget())
+                    viewport &= QRect(p->mapTo(screen.get(), QPoint()), p->size());
                 for (int row = 0; row < list->model()->rowCount(); ++row) {
                     const QRect at = list->visualRect(list->model()->index(row, 0)).translated(viewport.topLeft()) & viewport;
                     if (at.intersects(balloon->geometry()))

@@ -247,7 +247,11 @@ TEST_F(ChooseLeaderDialogTest, ShowingCallsTheChoosersCardWhichPointsAtTheFilter
     ASSERT_NE(card, nullptr);
     FinishAnimation(card, QStringLiteral("transform"));
     ASSERT_TRUE(WaitUntil([card] { return card->currentCallout() != nullptr; }));
-    EXPECT_EQ(card->currentCallout()->pointTo(), d->rectForElement(QStringLiteral("SkillFilter")).center());
+    // The strip of skill buttons is a row: the line aims at its middle line, within its ends.
+    const QRectF filter = d->rectForElement(QStringLiteral("SkillFilter"));
+    const QPointF aim = card->currentCallout()->pointTo();
+    EXPECT_EQ(aim.y(), filter.center().y());
+    EXPECT_TRUE(filter.contains(aim)) << aim.x() << "," << aim.y();
     SaveScreenshot(window.get(), QStringLiteral("choose-leader-tip"));
 
     QTest::mouseClick(d->list()->cellAt(0), Qt::LeftButton);

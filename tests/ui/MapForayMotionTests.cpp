@@ -426,7 +426,16 @@ TEST_F(MapForayMotionTest, TheMapsLabelsStandApart)
         MapView* view = map->mapAnnotations();
         ASSERT_TRUE(view->showClanNames());
         const QList<QRectF> clear = view->keepClearAreas();
-        EXPECT_GE(clear.size(), 3) << "the scale's two texts and the box stand over the map, with the HUD's buttons there";
+        // The scale's two texts and the box stand over the map in their panel, which takes the
+        // clicks between them: the names keep clear of all of it, and of the HUD's buttons there.
+        const QWidget* info = screen->guidance()->mapInfo();
+        ASSERT_TRUE(info && info->isVisible());
+        const MapScroller* scroller = map->mapScroller();
+        const QPointF panelAt = (QPointF(view->mapFrom(view->window(), info->mapTo(view->window(), QPoint()))) + scroller->contentOffset()) / scroller->zoomScale();
+        const QRectF panel(panelAt, QSizeF(info->size()) / scroller->zoomScale());
+        EXPECT_TRUE(std::any_of(clear.cbegin(), clear.cend(), [&panel](const QRectF& r) { return r.contains(panel.adjusted(0.5, 0.5, -0.5, -0.5)); }))
+            << "the scale and the box with their panel stand over the map";
+        EXPECT_GE(clear.size(), 2) << "the HUD's buttons stand over the map with the scale's panel";
         const QList<MapView::PlacedLabel> labels = view->labelLayout(clear);
         QStringList texts;
         for (const MapView::PlacedLabel& label : labels) texts.append(label.text);

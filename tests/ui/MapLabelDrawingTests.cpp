@@ -139,7 +139,7 @@ protected:
 
 TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNow)
 {
-    MapScreenController* map = openMap(405);
+    MapScreenController* map = openMap(407);
     ASSERT_NE(map, nullptr);
     MapView* view = map->mapAnnotations();
     view->setShowClanNames(true);

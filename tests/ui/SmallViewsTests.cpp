@@ -1,5 +1,6 @@
 // The small views: "None" in an empty list, stack gaps, clicks through transparent containers,
-// the indented text field, the backdrop, the sheen and the menu under a dialog.
+// the repaints beneath them, the indented text field, the backdrop, the sheen and the menu under
+// a dialog.
 #include "UiHarness.h"
 
 #include "ui/toolkit/GameUI.h"
@@ -8,6 +9,7 @@
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +18,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -149,6 +152,58 @@ TEST_F(SmallViewsTest, ClicksPassThroughTransparentViewsToWhatLiesBeneath)
     EXPECT_EQ(window.childAt(QPoint(20, 20)), own);
     own->hide();
     EXPECT_EQ(window.childAt(QPoint(20, 20)), beneath);
+}
+
+// What the window paints again beneath a transparent view as its children come, go and move:
+// where the child was and where it is now (nothing of it is left behind), and nothing else.
+TEST_F(SmallViewsTest, AChildOfATransparentViewRepaintsOnlyWhereItWasAndIs)
+{
+    struct PaintedRegion : QObject {
+        QRegion painted;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    };
+    QWidget window;
+    window.resize(400, 300);
+    // Beneath the view, as a screen lies beneath the HUD: painted with what is behind it.
+    auto* beneath = new QWidget(&window);
+    beneath->setGeometry(window.rect());
+    auto* overlay = new HitTransparentView(&window);
+    overlay->setGeometry(window.rect());
+    auto* own = new QPushButton(QStringLiteral("Own"), overlay);
+    own->setGeometry(300, 200, 80, 40);
+    auto* other = new QPushButton(QStringLiteral("Other"), overlay);
+    other->setGeometry(10, 10, 80, 40);
+    // The keys moving from a hidden button to the other would repaint that one too.
+    for (QPushButton* button : {own, other}) button->setFocusPolicy(Qt::NoFocus);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    PaintedRegion recorder;
+    beneath->installEventFilter(&recorder);
+
+    struct Case {
+        const char* step;
+        std::function<void()> take;
+        QRegion changed;  // where the button was and where it is
+    };
+    const Case cases[] = {
+        {"moved", [own] { own->move(200, 120); }, QRegion(300, 200, 80, 40) + QRegion(200, 120, 80, 40)},
+        {"hidden", [own] { own->hide(); }, QRegion(200, 120, 80, 40)},
+        {"shown", [own] { own->show(); }, QRegion(200, 120, 80, 40)},
+        {"resized", [own] { own->resize(120, 40); }, QRegion(200, 120, 120, 40)},
+    };
+    for (const Case& c : cases) {
+        SettleEventsAndAnimations();
+        recorder.painted = QRegion();
+        c.take();
+        SettleEventsAndAnimations();
+        EXPECT_EQ(recorder.painted & c.changed, c.changed) << c.step << ": all of the button's places are painted again";
+        EXPECT_TRUE((recorder.painted - c.changed).isEmpty())
+            << c.step << ": nothing else is painted again, here " << QDebug::toString(recorder.painted - c.changed).toStdString();
+    }
 }
 
 TEST_F(SmallViewsTest, TheIndentedFieldAndThePaintedViews)

@@ -217,6 +217,64 @@ TEST_F(TutorialEngineTest, SuppressionRetiresOnlyCardsStillInTheDeck)
     EXPECT_EQ(CVCloud::sharedCloudManager().dictionaryRepresentation(), before);
 }
 
+// A card set aside leaves the screen unseen and comes back where it stood; a card shown
+// meanwhile takes its turn, and a suppression retires it for good.
+TEST_F(TutorialEngineTest, ACardSetAsideComesBackUnseenUnlessAnotherShowsOrItIsSuppressed)
+{
+    auto t = fixture();
+    // A card placed opposite the caller's text, which stood on the left.
+    ASSERT_TRUE(t->showNote(QStringLiteral("Raid"), 1));
+    ASSERT_EQ(t->currentID(), QStringLiteral("raidFirst"));
+    QPointer<TutorialView> first = t->currentView();
+    const TutorialAnchor across = first->xConstraint();
+    ASSERT_EQ(across.kind, TutorialAnchor::Trailing) << "on the right, across from the text";
+    t->setAside();
+    EXPECT_FALSE(t->isShowing());
+    EXPECT_TRUE(first && first->isHiding());
+    EXPECT_FALSE(TutorialFlag(QStringLiteral("raidFirst"))) << "set aside is not seen";
+    EXPECT_TRUE(t->cardIsAvailable(QStringLiteral("raidFirst")));
+    EXPECT_TRUE(fixture()->cardIsAvailable(QStringLiteral("raidFirst"))) << "a new engine deals it again";
+    ASSERT_TRUE(t->bringBack());
+    EXPECT_EQ(t->currentID(), QStringLiteral("raidFirst"));
+    ASSERT_NE(t->currentView(), nullptr);
+    EXPECT_NE(t->currentView(), first.data()) << "a new view for the new showing";
+    EXPECT_EQ(t->currentView()->xConstraint(), across) << "opposite the same text as before";
+    EXPECT_FALSE(t->cardIsAvailable(QStringLiteral("raidFirst"))) << "on screen, out of the deck";
+    EXPECT_FALSE(t->bringBack()) << "once";
+    t->hide();
+    EXPECT_TRUE(TutorialFlag(QStringLiteral("raidFirst"))) << "hidden is seen";
+
+    // Another card shows meanwhile: the one set aside stays unseen in the deck, for its trigger.
+    ASSERT_TRUE(t->triggerScreen(screen_Magic, 0));
+    t->setAside();
+    ASSERT_TRUE(t->triggerScreen(screen_Clan, 1));
+    EXPECT_FALSE(t->bringBack());
+    EXPECT_EQ(t->currentID(), QStringLiteral("clanFirst"));
+    t->hide();
+    EXPECT_FALSE(t->bringBack()) << "the later card took its turn";
+    EXPECT_TRUE(t->cardIsAvailable(QStringLiteral("magicNow")));
+    EXPECT_FALSE(TutorialFlag(QStringLiteral("magicNow")));
+
+    // Suppressed while aside (the card that pointed at what covers the screen): retired and seen.
+    ASSERT_TRUE(t->triggerScreen(screen_MainMenu, 0));
+    ASSERT_EQ(t->currentID(), QStringLiteral("b6"));
+    t->setAside();
+    t->suppressCardWithID(QStringLiteral("b6"));
+    EXPECT_TRUE(TutorialFlag(QStringLiteral("b6")));
+    EXPECT_FALSE(t->bringBack());
+    EXPECT_FALSE(t->isShowing());
+    t->setAside();
+    EXPECT_FALSE(t->bringBack()) << "nothing on screen, nothing set aside";
+
+    // The trainer keeps its cards in the deck: set aside, the card is not dealt twice.
+    auto trainer = fixture(true);
+    ASSERT_TRUE(trainer->triggerScreen(screen_Clan, 0));
+    const size_t deck = trainer->cards().size();
+    trainer->setAside();
+    EXPECT_EQ(trainer->cards().size(), deck);
+    EXPECT_TRUE(trainer->bringBack());
+}
+
 TEST_F(TutorialEngineTest, AShowingCardMakesWayAndTheNextComesAfterOneStandardDuration)
 {
     auto t = fixture();

@@ -254,6 +254,36 @@ TEST_F(TutorialViewTest, PointersReachElementsNearEveryEdge)
     SaveScreenshot(screen.get(), QStringLiteral("tutorial-pointers"));
 }
 
+// Where a pointer aims: a button's centre, from wherever the card stands; along a row of buttons
+// (a filter strip), the point of its middle line nearest the card, half the row's height inside
+// its ends, and the line enters the row through the side it comes from.
+TEST(TutorialCalloutAim, AButtonAtItsCentreARowAtItsPointNearestTheCard)
+{
+    const QRectF button(100, 100, 160, 40), row(100, 400, 600, 36);
+    struct Case {
+        const char* from;
+        QPointF origin;
+        QRectF element;
+        QPointF aim;
+    } cases[] = {
+        {"above the button's left end", {110, 20}, button, button.center()},
+        {"beside the button", {500, 120}, button, button.center()},
+        {"above the row's middle", {300, 100}, row, {300, 418}},
+        {"above the row, past its right end", {900, 100}, row, {682, 418}},
+        {"beside the row, left of it", {20, 410}, row, {118, 418}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        const QPointF aim = TutorialCallout::aimAt(c.origin, c.element);
+        EXPECT_EQ(aim, c.aim) << "aims at " << aim.x() << "," << aim.y();
+        const QPointF entry = TutorialCallout::entryInto(c.origin, c.element);
+        EXPECT_TRUE(c.element.adjusted(-0.5, -0.5, 0.5, 0.5).contains(entry)) << entry.x() << "," << entry.y();
+        // On the way to the aim, at the element's edge.
+        const QLineF way(c.origin, c.aim);
+        EXPECT_NEAR(QLineF(c.origin, entry).length() + QLineF(entry, c.aim).length(), way.length(), 0.01);
+    }
+}
+
 TEST_F(TutorialViewTest, PagesTurnWithTheArrowsAndThePointerWaitsForItsPage)
 {
     tutorial = std::make_unique<FixtureTutorial>();

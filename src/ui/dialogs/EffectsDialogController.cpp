@@ -40,7 +40,8 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
 
     auto* top = new QHBoxLayout();
     m_rune = new ImageView(QImage(), this);
-    m_rune->setFixedSize(big ? 36 : 26, big ? 36 : 26);
+    // On the phone no taller than the caption's line, which the row keeps for the choices below.
+    m_rune->setFixedSize(big ? 36 : 20, big ? 36 : 20);
     top->addWidget(m_rune, 0, Qt::AlignVCenter);
     m_caption = new StandardLabel(this);
     // In the title face, as the build and ritual dialogs beside it are titled.
@@ -87,12 +88,14 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
     m_extraInfo = new StandardLabel(this);
     m_extraInfo->setWordWrap(true);
     m_extraInfo->setTextColor(ManagementController::inkColor());
+    m_extraInfo->hide();
     page->addWidget(m_extraInfo);
     m_extraControls = new QVBoxLayout();
     page->addLayout(m_extraControls);
     page->addStretch(1);
 
     auto* bottom = new QHBoxLayout();
+    m_buttons = bottom;
     bottom->addStretch(1);
     m_secondaryButton = new StandardButton(this);
     m_secondaryButton->hide();
@@ -110,7 +113,19 @@ void EffectsDialogController::setupUI()
     ManagementDialogController::setupUI();
     for (int row = 0; row < kEffectRows; ++row) updateRadioButton(row);
     m_secondaryButton->hide();
-    m_extraInfo->setText(QString());
+    setExtraInfo(QString());
+}
+
+void EffectsDialogController::setExtraInfo(const QString& text)
+{
+    m_extraInfo->setText(text);
+    m_extraInfo->setVisible(!text.isEmpty());
+}
+
+void EffectsDialogController::placeActionAtTheEndOf(QBoxLayout* row)
+{
+    m_buttons->removeWidget(actionButton());
+    row->addWidget(actionButton(), 0, Qt::AlignVCenter);
 }
 
 void EffectsDialogController::radioButtonTapped(int row)
@@ -143,7 +158,7 @@ QString EffectsDialogController::healthText(int sick, int wounded)
 void EffectsDialogController::updateHealth()
 {
     const PlayerClan* us = PlayerClan::playerClan();
-    if (us) m_extraInfo->setText(healthText(us->sick(), us->wounded()));
+    if (us) setExtraInfo(healthText(us->sick(), us->wounded()));
 }
 
 void EffectsDialogController::showEmptyState(bool empty) { m_emptyState->setVisible(empty); }

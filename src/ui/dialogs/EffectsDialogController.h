@@ -12,6 +12,8 @@
 #include <QVariantMap>
 
 class ImageView;
+class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 class RadioButton;
 class StandardLabel;
@@ -39,6 +41,8 @@ public:
     QVariantMap selectedEffect() const;
     // The extra line: how many people are sick and wounded.
     void updateHealth();
+    // The line under the rows shows `text`; with none it takes no room.
+    void setExtraInfo(const QString& text);
     // Shows that no effect can be chosen (or hides that notice).
     void showEmptyState(bool empty);
     bool showingEmptyState() const;
@@ -57,6 +61,9 @@ public:
 protected:
     // Where a subclass puts its own controls, between the rows and the action button.
     QVBoxLayout* extraControls() const { return m_extraControls; }
+    // Stands the action button at the end of `row` (a row of the subclass's own controls) rather
+    // than on a row of its own below them: where the dialog is low (the phone).
+    void placeActionAtTheEndOf(QBoxLayout* row);
 
 private:
     QList<QVariantMap> m_effects;
@@ -69,4 +76,5 @@ private:
     StandardLabel* m_emptyState = nullptr;
     StandardButton* m_secondaryButton = nullptr;
     QVBoxLayout* m_extraControls = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
 };

@@ -52,7 +52,9 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     setScreenIndex(screen_Emissary);
     const bool big = GameUI::bigLayout();
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(big ? 24 : 12, big ? 16 : 6, big ? 24 : 12, big ? 36 : 18);
+    // On the phone the row of the list, the leader and the sliders has no room to spare: the page
+    // keeps little at its sides (the parchment keeps its own room inside its rolls).
+    page->setContentsMargins(big ? 24 : 4, big ? 16 : 6, big ? 24 : 4, big ? 36 : 18);
     page->setSpacing(big ? 8 : 4);
 
     auto* top = new QHBoxLayout();
@@ -104,10 +106,13 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         choices->addWidget(m_clanList);
         choices->addStretch(1);
         choices->addLayout(leaderColumn);
-        middle->addWidget(mapInPlaceOf(choices), 1);
+        // The list and the leader as wide as they need: the sliders beside them take the rest.
+        middle->addWidget(mapInPlaceOf(choices), 0);
     }
     auto* sliders = new QGridLayout();
-    sliders->setHorizontalSpacing(big ? 10 : 4);
+    // The sliders keep no room at their ends: the grid's spacing alone keeps two side by side
+    // apart, and their grooves have the rest of the row.
+    sliders->setHorizontalSpacing(big ? 10 : 8);
     sliders->setVerticalSpacing(big ? 6 : 2);
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
@@ -119,6 +124,7 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider, m_goodsSlider, m_herdsSlider, m_horsesSlider}) {
         // On the phone as narrow as its parts allow, its title whole: two to a row beside the
         // list and the leader leave no room for the groove a slider keeps elsewhere.
+        slider->setEndRoom(0);
         if (!big) {
             slider->setLeastGrooveThumbs(2);
             slider->setMinimumWidth(std::max(110, slider->minimumSizeHint().width()));
@@ -130,7 +136,7 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     if (mapToggle()) sliders->addWidget(mapToggle(), place / perRow, place % perRow, Qt::AlignCenter);
     controls->addLayout(sliders);
     controls->addStretch(1);
-    middle->addLayout(controls);
+    middle->addLayout(controls, big ? 0 : 1);
     page->addLayout(middle, 1);
 
     actionButton()->setTitle(QStringLiteral("Send Emissary"), 0);

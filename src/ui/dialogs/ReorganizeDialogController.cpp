@@ -12,6 +12,7 @@
 #include "script/Chapter.h"
 #include "script/OSLValue.h"
 #include "ui/shell/GameController.h"
+#include "ui/screens/VellumController.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ControlButton.h"
@@ -27,6 +28,7 @@
 #include "utilities/VarnholSound.h"
 
 #include <QHBoxLayout>
+#include <algorithm>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -72,11 +74,18 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     const bool big = GameUI::bigLayout();
     leaderControls()->hide();
 
+    // The parchment keeps no room at its sides for this dialog: the card strip runs out to its
+    // rolls. The rows of words and buttons above and below it stand on the written sheet between
+    // the rolls.
+    const int strip = big ? 24 : 12;
+    const int sheet = std::max(strip, VellumController::rollRoom());
     auto* page = new QVBoxLayout(this);
-    page->setContentsMargins(big ? 24 : 12, big ? 16 : 6, big ? 24 : 12, big ? 30 : 10);
+    page->setContentsMargins(strip, big ? 16 : 6, strip, big ? 30 : 10);
     page->setSpacing(big ? 8 : 3);
+    const QMargins onSheet(sheet - strip, 0, sheet - strip, 0);
 
     auto* top = new QHBoxLayout();
+    top->setContentsMargins(onSheet);
     m_caption = new QLabel(this);
     m_caption->setTextFormat(Qt::PlainText);
     m_caption->setWordWrap(true);
@@ -93,6 +102,7 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     // The seven seats, the chief's first, with the families line beside or below them.
     m_seatSize = big ? QSize(58, 76) : QSize(34, 44);
     auto* seats = new QHBoxLayout();
+    seats->setContentsMargins(onSheet);
     seats->setSpacing(big ? 8 : 4);
     for (int position = 1; position <= kMaxRing; ++position) {
         auto* seat = new ControlButton(this);
@@ -112,6 +122,7 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     if (big) {
         seats->addStretch(1);
         page->addLayout(seats);
+        m_ringInfo->setContentsMargins(onSheet);
         page->addWidget(m_ringInfo);
     } else {
         seats->addSpacing(8);
@@ -124,6 +135,7 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     page->addWidget(m_list, 1);
 
     auto* bottom = new QHBoxLayout();
+    bottom->setContentsMargins(onSheet);
     m_filter = new ListFilter(this);
     m_filter->setFixedHeight(big ? 36 : 28);
     bottom->addWidget(m_filter, 1);

@@ -40,6 +40,9 @@ SacrificeDialogController::SacrificeDialogController(QWidget* parent)
     }
     sliders->addStretch(1);
     extraControls()->addLayout(sliders);
+    // The phone's parchment is low: SACRIFICE stands beside the sliders, which it has room for,
+    // so that the choices, the amounts and the action show together as the dialog opens.
+    if (!GameUI::bigLayout()) placeActionAtTheEndOf(sliders);
     actionButton()->setTitle(QStringLiteral("Sacrifice"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Sacrifice"));
     connect(actionButton(), &QAbstractButton::clicked, this, &SacrificeDialogController::performSacrifice);

@@ -109,7 +109,7 @@ void SpiritDialogController::setupUI()
 
     if (m_spirit == QLatin1String(kHealingSpirit)) updateHealth();
     if (us) {
-        if (const QString barred = barredBecause(*us, m_spirit); !barred.isEmpty()) extraInfo()->setText(barred);
+        if (const QString barred = barredBecause(*us, m_spirit); !barred.isEmpty()) setExtraInfo(barred);
     }
     validateBargain();
 }

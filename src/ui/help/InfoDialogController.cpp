@@ -58,7 +58,11 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     m_closeButton = button(QStringLiteral("Close"));
     m_manualButton = button(QStringLiteral("Manual"));
     m_tutorialButton = button(QStringLiteral("Tutorial"));
-    connect(m_closeButton, &QAbstractButton::clicked, this, [this] { dismiss({}); });
+    connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
+        dismiss([] {
+            if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
+        });
+    });
     connect(m_manualButton, &QAbstractButton::clicked, this, &InfoDialogController::showManual);
     connect(m_tutorialButton, &QAbstractButton::clicked, this, &InfoDialogController::startTutorial);
 
@@ -110,11 +114,12 @@ void InfoDialogController::viewDidAppear()
     });
     UIViewCorvel::showFromRightWithDuration(m_manualButton, d, 2 * d);
     UIViewCorvel::showFromRightWithDuration(m_tutorialButton, d, 2.5 * d);
-    // The card that points the player at this info card has done its work; and a tip of the menu
-    // beneath, which speaks of the menu's buttons, would stand over the card's words and buttons.
+    // A tip of the menu beneath, which speaks of the menu's buttons, would stand over the card's
+    // words and buttons: it steps aside, unseen, and comes back when the card goes. The one that
+    // points the player at this card has done its work.
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) {
+        tutorial->setAside();
         tutorial->suppressCardWithID(QString::fromLatin1(kInfoCardTipID));
-        if (tutorial->isShowing()) tutorial->hide();
     }
 }
 

@@ -165,7 +165,11 @@ void BattleResultsController::continueFromClose()
     if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->endRaid();
 }
 
-int BattleResultsController::reservedBottom() const { return GameUI::bigLayout() ? 140 : 112; }
+// On the big layouts the panel is wider and taller than the news's, for the pictures to show at a
+// fair size beside a table that keeps its columns.
+int BattleResultsController::reservedBottom() const { return GameUI::bigLayout() ? 200 : 112; }
+
+double BattleResultsController::widthOnBigLayout() const { return 800.0; }
 
 void BattleResultsController::layoutContents(const QRect& area)
 {
@@ -179,17 +183,24 @@ void BattleResultsController::layoutContents(const QRect& area)
             wordWidth = std::max(wordWidth, caption->fontMetrics().horizontalAdvance(word) + 6);
     const int tableNeeds = nameWidth + 4 * wordWidth;
     const bool pictures = m_leftResult->isVisible() || m_rightResult->isVisible();
-    // The outcome pictures in their own shape (11 by 7), narrow enough to leave the table's
-    // columns room for their titles and names; each stands on the middle line, its reflection
-    // below it.
-    const int pictureWidth = pictures ? std::min({110, area.width() / 8, std::max(40, (area.width() - tableNeeds) / 2 - 8)}) : 0;
-    const int pictureHeight = std::min(area.height() / 2, pictureWidth * 7 / 11);
+    // The outcome pictures in their own shape (11 by 7), each standing on the middle line with
+    // its reflection below it: as tall as half the band lets them, no larger than the art is
+    // drawn, and narrow enough to leave the table's columns room for their titles and names.
+    constexpr int gap = 12;
+    int pictureWidth = 0;
+    if (pictures) {
+        int artWidth = 0;
+        for (const QLabel* view : {m_leftResult, m_rightResult}) artWidth = std::max(artWidth, int(view->pixmap().deviceIndependentSize().width()));
+        pictureWidth = std::min({artWidth, area.height() / 2 * 11 / 7, std::max(40, (area.width() - tableNeeds) / 2 - gap)});
+    }
+    const int pictureHeight = pictureWidth * 7 / 11;
     const int middle = area.top() + area.height() / 2;
     m_leftResult->setGeometry(area.left(), middle - pictureHeight, pictureWidth, pictureHeight);
     m_leftResultMirror->setGeometry(area.left(), middle, pictureWidth, pictureHeight);
-    m_rightResult->setGeometry(area.right() - pictureWidth, middle - pictureHeight, pictureWidth, pictureHeight);
-    m_rightResultMirror->setGeometry(area.right() - pictureWidth, middle, pictureWidth, pictureHeight);
-    const QRect table = area.adjusted(pictureWidth + (pictures ? 8 : 0), 0, -(pictureWidth + (pictures ? 8 : 0)), 0);
+    m_rightResult->setGeometry(area.right() + 1 - pictureWidth, middle - pictureHeight, pictureWidth, pictureHeight);
+    m_rightResultMirror->setGeometry(area.right() + 1 - pictureWidth, middle, pictureWidth, pictureHeight);
+    const int beside = pictures ? pictureWidth + gap : 0;
+    const QRect table = area.adjusted(beside, 0, -beside, 0);
     m_table->setGeometry(table);
     const int heading = std::max(std::max(96, table.width() / 4), std::min(nameWidth, table.width() - 4 * wordWidth));
     const int cell = (table.width() - heading) / 4;

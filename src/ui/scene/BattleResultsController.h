@@ -47,6 +47,7 @@ public:
 protected:
     void continueFromClose() override;
     int reservedBottom() const override;
+    double widthOnBigLayout() const override;
     void layoutContents(const QRect& area) override;
 
 private:

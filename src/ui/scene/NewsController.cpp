@@ -220,7 +220,7 @@ double NewsController::minimumWidthWhenFurled() const { return GameUI::bigLayout
 double NewsController::unfurledWidth() const
 {
     const double available = width() > 0 ? width() : GameUI::screenWidth();
-    return GameUI::bigLayout() ? std::min(560.0, available - 80) : available - 24;
+    return GameUI::bigLayout() ? std::min(widthOnBigLayout(), available - 80) : available - 24;
 }
 
 void NewsController::setClipperWidth(double w)

@@ -57,7 +57,8 @@ public:
     // Escape closes the panel while it has its close button; answers whether it did.
     bool accessibilityPerformEscape();
     double minimumWidthWhenFurled() const;
-    // The panel's width when unfurled.
+    // The panel's width when unfurled: on the big layouts, widthOnBigLayout() where the screen
+    // has room for it; on the phone, the screen's width less a margin.
     double unfurledWidth() const;
     bool isClosing() const { return m_closing; }
 
@@ -72,6 +73,8 @@ protected:
     // The room a subclass keeps at the bottom of the panel for its own views, and their layout
     // in that area of the panel.
     virtual int reservedBottom() const { return 0; }
+    // The unfurled panel's width on the big layouts: narrow, for a few lines of news.
+    virtual double widthOnBigLayout() const { return 560.0; }
     virtual void layoutContents(const QRect& area) { Q_UNUSED(area); }
     // The panel's vellum (the subclass adds its views to it).
     QWidget* panel() const { return m_clipper; }

@@ -22,6 +22,7 @@
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/WholeRows.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/RuntimeHelpers.h"
@@ -36,6 +37,7 @@
 #include <QScrollArea>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace magicscreen {
 
@@ -75,6 +77,44 @@ QString localizedFormat(const QString& key, const QString& argument)
 {
     return key.isEmpty() ? QString() : stringWithFormat(LocalizedGameText(key), {argument});
 }
+
+// The phone's view of the selection: it ends on a whole row at its foot (a blessing's box, a
+// line of a text), the room below left empty, so that no row shows cut where the view ends above
+// the page's buttons, lower still with the council up; what lies further down comes up as it
+// scrolls.
+class WholeRowsView : public QScrollArea {
+public:
+    explicit WholeRowsView(QWidget* parent) : QScrollArea(parent)
+    {
+        viewport()->installEventFilter(this);
+    }
+
+    // The content, whose rows, as its layout moves them, the view ends on.
+    void setContent(QWidget* content)
+    {
+        setWidget(content);
+        content->installEventFilter(this);
+    }
+
+    // Ends the view on the lowest foot of a row above which no row is cut.
+    void endOnAWholeRow()
+    {
+        QWidget* content = widget();
+        if (!content || !content->layout()) return;
+        content->layout()->activate();
+        const int room = viewport()->height() + viewportMargins().bottom();
+        const int end = WholeRows::wholeEnd(WholeRows::rowsOf(content), room);
+        const int below = end == 0 ? 0 : room - end;
+        if (viewportMargins().bottom() != below) setViewportMargins(0, 0, 0, below);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((watched == viewport() || watched == widget()) && event->type() == QEvent::Resize) endOnAWholeRow();
+        return QScrollArea::eventFilter(watched, event);
+    }
+};
 
 }  // namespace magicscreen
 
@@ -125,7 +165,8 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     QWidget* detailsHost = nullptr;
     if (!big) {
         // The keys go to the controls inside, which the area scrolls into sight.
-        detailsScroller = makeTransparentScroller(this, QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"));
+        m_wholeRows = new magicscreen::WholeRowsView(this);
+        detailsScroller = makeTransparent(m_wholeRows, QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget"));
         detailsScroller->setObjectName(QStringLiteral("selection"));
         // Its bar stands whether or not there is anything to scroll, so that the texts keep one
         // width and a card placed beside them stays clear of their lines.
@@ -185,7 +226,7 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
         for (PageButton* button : {m_buildButton, m_ritualButton, m_bargainSacrificeButton}) details->addWidget(button, 0, Qt::AlignRight);
     }
     if (detailsScroller) {
-        detailsScroller->setWidget(detailsHost);
+        m_wholeRows->setContent(detailsHost);
         page->addWidget(detailsScroller, 1);
     } else {
         page->addLayout(details, 1);
@@ -478,6 +519,7 @@ void MagicScreenController::updateForSelectedRow()
         }
         m_effectDescriptions[0]->setVisible(filter == SacredTime);
     }
+    if (m_wholeRows) m_wholeRows->endOnAWholeRow();
 }
 
 void MagicScreenController::updateCheckbox(Checkbox* box, StandardLabel* description, int index)

@@ -19,6 +19,9 @@ class ListFilter;
 class PageButton;
 class QListView;
 class StandardLabel;
+namespace magicscreen {
+class WholeRowsView;
+}
 
 class MagicScreenController : public ManagementController {
     Q_OBJECT
@@ -95,6 +98,8 @@ private:
     StandardLabel* m_emptyState = nullptr;
     std::array<Checkbox*, kBlessingBoxes> m_effects{};
     std::array<StandardLabel*, kBlessingBoxes> m_effectDescriptions{};
+    // The phone's view of the selection, which ends on a whole row; null on the big layouts.
+    magicscreen::WholeRowsView* m_wholeRows = nullptr;
     PageButton* m_buildButton = nullptr;
     PageButton* m_ritualButton = nullptr;
     PageButton* m_bargainSacrificeButton = nullptr;

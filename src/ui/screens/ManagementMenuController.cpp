@@ -152,6 +152,8 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_showClans = new Checkbox(m_mapInfo);
         m_showClans->setAccessibleName(QStringLiteral("Show clans"));
         m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
+        // It stands on the map: its caption reads on any ground as the scale beside it does.
+        m_showClans->setTitleHalo(MapScaleLabel::haloFor(m_showClans->currentTitleColor()));
         m_mapInfo->hide();
     }
     updateTurn();

@@ -19,6 +19,7 @@
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
 #include <QAbstractButton>
@@ -177,6 +178,8 @@ QWidget* MapController::buildMap(QWidget* parent, bool withToggle)
 {
     auto* frame = new mapcontroller::MapFrame(parent);
     m_mapFrame = frame;
+    // A tip card over the map stands on it or off it, never across its frame.
+    frame->setProperty(kCardsStandOnOrOffProperty, true);
     auto* layout = new QVBoxLayout(frame);
     layout->setContentsMargins(4, 4, 4, 4);
     m_mapScroller = new MapScroller(frame);

@@ -6,24 +6,19 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPainterPath>
-#include <QPainterPathStroker>
-
-namespace {
-// The halo's width round the letters, in points: two either side of their outline.
-constexpr double kScaleHaloWidth = 4;
-}  // namespace
 
 MapScaleLabel::MapScaleLabel(QWidget* parent) : QLabel(parent) { setTextFormat(Qt::PlainText); }
 
-QColor MapScaleLabel::haloColor() const
+QColor MapScaleLabel::haloFor(const QColor& letters)
 {
-    // Opaque, unlike the names' halo: the scale stands still while the map moves beneath it, and
-    // nothing of the map should show through round its letters.
-    QColor halo = MapText::haloFor(palette().color(QPalette::WindowText), GameUI::mapBackgroundColor());
+    // Opaque, unlike the names' halo: the words stand still while the map moves beneath them, and
+    // nothing of the map should show through round their letters.
+    QColor halo = MapText::haloFor(letters, GameUI::mapBackgroundColor());
     halo.setAlpha(255);
     return halo;
 }
+
+QColor MapScaleLabel::haloColor() const { return haloFor(palette().color(QPalette::WindowText)); }
 
 void MapScaleLabel::paintEvent(QPaintEvent*)
 {
@@ -41,13 +36,5 @@ void MapScaleLabel::paintEvent(QPaintEvent*)
     double top = area.top();
     if (align & Qt::AlignBottom) top = area.bottom() - metrics.height();
     else if (!(align & Qt::AlignTop)) top = area.center().y() - metrics.height() / 2;
-    QPainterPath letters;
-    letters.addText(QPointF(x, top + metrics.ascent()), font(), text());
-    QPainterPathStroker stroker;
-    stroker.setWidth(kScaleHaloWidth);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    stroker.setCapStyle(Qt::RoundCap);
-    const QColor halo = haloColor();
-    if (halo.isValid()) p.fillPath(stroker.createStroke(letters).united(letters), halo);
-    p.fillPath(letters, palette().color(QPalette::WindowText));
+    m_words.draw(p, text(), font(), kHaloWidth, QPointF(x, top + metrics.ascent()), palette().color(QPalette::WindowText), haloColor());
 }

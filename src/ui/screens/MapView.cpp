@@ -31,6 +31,7 @@
 #include <QPaintEvent>
 #include <QPainterPathStroker>
 #include <QLabel>
+#include <QMarginsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -505,25 +506,35 @@ void MapView::drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor&
 
 namespace mapview {
 
-// The room kept between two labels' boxes, and between a label and the edge it must stay inside:
-// the halos and a hair between them.
+// The room kept between a label's box and what else it keeps clear of (a symbol, a control over
+// the map, the edge it must stay inside): its halo and a hair.
 constexpr double kLabelGap = 3;
+// The map's ground kept between two labels as drawn (their letters with their halos, which may
+// reach past their boxes: a "g" or a "y" below the line, an underline), so that two names side
+// by side or one above the other read as two, not as one name run together or one laid over the
+// other.
+constexpr double kLabelsApart = 4;
 
-// Where labels may go: inside `bounds` (anywhere when null), clear of what is taken.
+// Where labels may go: inside `bounds` (anywhere when null), clear of what is taken and apart from
+// the labels placed.
 struct LabelRoom {
     QRectF bounds;
     QList<QRectF> taken;
+    QList<QRectF> labels;
 
-    bool free(const QRectF& box) const
+    // Whether a label of `box` is free there, drawn `reach` beyond its box.
+    bool free(const QRectF& box, const QMarginsF& reach = {}) const
     {
         if (!bounds.isNull() && !bounds.contains(box)) return false;
         const QRectF room = box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
-        return std::none_of(taken.cbegin(), taken.cend(), [&room](const QRectF& other) { return room.intersects(other); });
+        const QRectF apart = (box + reach).adjusted(-kLabelsApart, -kLabelsApart, kLabelsApart, kLabelsApart);
+        return std::none_of(taken.cbegin(), taken.cend(), [&room](const QRectF& other) { return room.intersects(other); }) &&
+               std::none_of(labels.cbegin(), labels.cend(), [&apart](const QRectF& other) { return apart.intersects(other); });
     }
 
     // The free place nearest `home`, taken: half a line up or down at a time, then half a label
-    // aside, nearest first; none within two lines of it.
-    std::optional<QRectF> take(const QRectF& home)
+    // aside, nearest first; none within two lines of it. It is drawn `reach` beyond its box.
+    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {})
     {
         const double stepY = (home.height() + 2 * kLabelGap) / 2;
         const double stepX = (home.width() + 2 * kLabelGap) / 2;
@@ -532,13 +543,24 @@ struct LabelRoom {
                                          {-1, -2}, {2, 0}, {-2, 0},  {0, 4}, {0, -4}};
         for (const QPointF& step : kSteps) {
             const QRectF box = home.translated(step.x() * stepX, step.y() * stepY);
-            if (!free(box)) continue;
-            taken.append(box);
+            if (!free(box, reach)) continue;
+            labels.append(box + reach);
             return box;
         }
         return std::nullopt;
     }
 };
+
+// How far a label of `text` as drawn (its letters, underline and halo) reaches beyond its box on
+// each side (none where it stays inside).
+QMarginsF drawnReach(const QString& text, bool underline)
+{
+    if (text.isEmpty()) return {};
+    const QRectF box = shapedLabel(text, false).box;
+    const QRectF painted = MapText::paintedRect(text, QPointF(), underline);
+    return QMarginsF(std::max(0.0, box.left() - painted.left()), std::max(0.0, box.top() - painted.top()),
+                     std::max(0.0, painted.right() - box.right()), std::max(0.0, painted.bottom() - box.bottom()));
+}
 
 // `box` moved the least that brings it inside `bounds`; none when it is larger.
 std::optional<QRectF> movedInside(QRectF box, const QRectF& bounds)
@@ -570,7 +592,7 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
     if (!content.isEmpty()) room.bounds = QRectF(QPointF(0, 0), content).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
     const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline) {
         if (text.isEmpty()) return;
-        if (const std::optional<QRectF> box = room.take(labelRect(text, at)))
+        if (const std::optional<QRectF> box = room.take(labelRect(text, at), mapview::drawnReach(text, underline)))
             placed.append({text, *box, color, ground.isValid() ? MapText::haloFor(color, ground) : QColor(), underline, at});
     };
     if (m_showClanNames) {
@@ -611,8 +633,9 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
     // after, around them.
     QList<const PlacedLabel*> atEdge;
     for (const PlacedLabel& label : layout) {
-        if (room.free(label.box)) {
-            room.taken.append(label.box);
+        const QMarginsF reach = mapview::drawnReach(label.text, label.underline);
+        if (room.free(label.box, reach)) {
+            room.labels.append(label.box + reach);
             within.append(label);
         } else if (room.bounds.contains(label.at)) {
             atEdge.append(&label);
@@ -621,7 +644,7 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
     for (const PlacedLabel* label : atEdge) {
         const std::optional<QRectF> inside = mapview::movedInside(labelRect(label->text, label->at), room.bounds);
         if (!inside) continue;
-        if (const std::optional<QRectF> box = room.take(*inside)) {
+        if (const std::optional<QRectF> box = room.take(*inside, mapview::drawnReach(label->text, label->underline))) {
             PlacedLabel moved = *label;
             moved.box = *box;
             within.append(moved);
@@ -688,17 +711,10 @@ QList<QRectF> MapView::keepClearAreas() const
     const GameScreenController* shell = GameScreenController::sharedScreenController();
     const GuidanceController* hud = shell ? shell->guidance() : nullptr;
     if (hud && hud->window() == window()) {
-        // The scale's texts (as wide as their words) and the show-clans box.
+        // The scale and the show-clans box, with the panel that holds them: the panel takes the
+        // clicks between them, and a name there could not be clicked on the map.
         const QWidget* info = hud->mapInfo();
-        if (info && info->isVisible()) {
-            for (const QWidget* control : info->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-                if (!control->isVisible()) continue;
-                QSize size = control->size();
-                if (const auto* text = qobject_cast<const QLabel*>(control))
-                    size.setWidth(std::min(size.width(), int(std::ceil(text->fontMetrics().horizontalAdvance(text->text()))) + 6));
-                keepClearOf(QRect(control->mapTo(window(), QPoint(0, 0)), size));
-            }
-        }
+        if (info && info->isVisible()) keepClearOf(QRect(info->mapTo(window(), QPoint(0, 0)), info->size()));
         // The HUD's buttons that stand over the map (help, explore, the phone's menu).
         for (const QAbstractButton* button : hud->findChildren<QAbstractButton*>()) {
             if (!button->isVisible() || (info && info->isAncestorOf(button))) continue;
@@ -1081,11 +1097,9 @@ bool MapView::stepKeyed(int arrowKey)
         m_keyed = best;
     }
     // The ringed destination comes into sight.
-    const Element& keyed = elements.at(m_keyed);
-    const double zoom = m_scroller->zoomScale();
     const double room = FocusRing::kWidth + 2;
-    const QRectF zoomed(keyed.center * zoom - QPointF(keyed.size.width(), keyed.size.height()) * zoom / 2, keyed.size * zoom);
-    m_scroller->scrollRectToVisible(zoomed.adjusted(-room, -room, room, room));
+    const QRectF inContent = elementRect(elements.at(m_keyed)).translated(m_scroller->contentOffset());
+    m_scroller->scrollRectToVisible(inContent.adjusted(-room, -room, room, room));
     update();
     return true;
 }

@@ -109,6 +109,8 @@ constexpr int kColumnGap = 4;
 PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, bool forReorganize)
     : QWidget(parent ? parent->content() : nullptr), m_parent(parent)
 {
+    // A card of the list: a tip's line runs round it.
+    setProperty("card", true);
     m_face = new ImageView(QImage(), this);
     m_face->setGeometry(personlist::kFaceFrame);
     m_face->setAttribute(Qt::WA_TransparentForMouseEvents);

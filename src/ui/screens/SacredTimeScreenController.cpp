@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
@@ -79,10 +80,10 @@ void SacredTimeScreenController::buildControls()
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(8, 0, 8, 0);
     column->setSpacing(big ? 8 : 4);
-    auto* heading = makeInkLabel(content, Qt::AlignHCenter);
-    heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.6 : 1.3)));
-    heading->setText(QStringLiteral("Sacred Time"));
-    column->addWidget(heading);
+    m_heading = makeInkLabel(content, Qt::AlignHCenter);
+    m_heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.6 : 1.3)));
+    m_heading->setText(QStringLiteral("Sacred Time"));
+    column->addWidget(m_heading);
     m_year = makeInkLabel(content, Qt::AlignHCenter);
     column->addWidget(m_year);
 
@@ -118,6 +119,8 @@ void SacredTimeScreenController::buildControls()
     grid->setColumnStretch(9, 1);
     column->addLayout(grid);
 
+    // The forecast stands below the rows, a line's gap apart from them.
+    if (big) column->addSpacing(StandardLabel::standardFontSize());
     m_forecastText = makeInkLabel(content, Qt::AlignLeft | Qt::AlignTop);
     m_forecastText->setWordWrap(true);
     column->addWidget(m_forecastText);
@@ -135,7 +138,14 @@ void SacredTimeScreenController::buildControls()
     // scrolling itself would hold them where no ring shows.
     m_scroller->setFocusPolicy(Qt::NoFocus);
     page->addWidget(m_scroller, 1);
-    if (!big) m_scroller->viewport()->installEventFilter(this);
+    m_scroller->viewport()->installEventFilter(this);
+    content->installEventFilter(this);
+    if (big) {
+        QScrollBar* bar = m_scroller->verticalScrollBar();
+        bar->setSingleStep(QFontMetrics(m_forecastText->font()).lineSpacing());
+        connect(bar, &QScrollBar::valueChanged, this, &SacredTimeScreenController::scrolledTo);
+        connect(bar, &QScrollBar::rangeChanged, this, [this] { showWholeLines(); });
+    }
 
     auto* buttons = new QHBoxLayout();
     m_sagaButton = new PageButton(QStringLiteral("Saga"), this);
@@ -196,11 +206,103 @@ void SacredTimeScreenController::fillFromGame()
     m_forecastText->setText(us->forecast());
     m_forecastText->setAccessibleName(us->forecast());
     endViewOnAWholeLine();
+    if (m_scroller->widget()) m_scroller->widget()->layout()->activate();
+    showWholeLines();
+}
+
+QList<QPair<int, int>> SacredTimeScreenController::lines() const
+{
+    QList<QPair<int, int>> spans;
+    const auto span = [](const QWidget* w) { return QPair<int, int>(w->y(), w->y() + w->height()); };
+    for (const QWidget* line : {static_cast<const QWidget*>(m_heading), static_cast<const QWidget*>(m_year),
+                                static_cast<const QWidget*>(m_reserve)})
+        spans << span(line);
+    // A row of areas: the names and the boxes on both sides.
+    for (int row = 0; row < 5; ++row) {
+        QPair<int, int> whole = span(m_areaLabels[row]);
+        for (const int area : {row + 1, row + 6}) {
+            const QPair<int, int> name = span(m_areaLabels[area - 1]);
+            whole = {std::min(whole.first, name.first), std::max(whole.second, name.second)};
+            for (int level = 1; level <= kLevels; ++level) {
+                const Checkbox* box = checkbox(area, level);
+                if (box->isHidden()) continue;
+                whole = {std::min(whole.first, box->y()), std::max(whole.second, box->y() + box->height())};
+            }
+        }
+        spans << whole;
+    }
+    // The forecast's lines, as its label lays them out: the height of one line, and the step
+    // from a line to the next, taken from the label's own measure of one line and of eleven.
+    const QString forecast = m_forecastText->text();
+    if (!forecast.isEmpty()) {
+        StandardLabel probe;
+        probe.setFont(m_forecastText->font());
+        probe.setWordWrap(true);
+        probe.setAlignment(m_forecastText->alignment());
+        probe.setText(QStringLiteral("X"));
+        const int one = probe.heightForWidth(1000);
+        probe.setText(QStringList(11, QStringLiteral("X")).join(QLatin1Char('\n')));
+        const double step = std::max(1.0, (probe.heightForWidth(1000) - one) / 10.0);
+        const int height = m_forecastText->heightForWidth(std::max(1, m_forecastText->width()));
+        const int count = 1 + std::max(0, int(std::lround((height - one) / step)));
+        for (int k = 0; k < count; ++k) {
+            const int top = m_forecastText->y() + int(std::lround(k * step));
+            spans << QPair<int, int>(top, top + one);
+        }
+    }
+    return spans;
+}
+
+void SacredTimeScreenController::scrolledTo(int value)
+{
+    QScrollBar* bar = m_scroller->verticalScrollBar();
+    const bool down = value >= m_lastValue;
+    m_lastValue = value;
+    if (value > bar->minimum() && value < bar->maximum()) {
+        // To the next line's top the way it goes (the end, past the last).
+        int rest = down ? bar->maximum() : bar->minimum();
+        for (const auto& [top, foot] : lines()) {
+            if (down && top >= value) rest = std::min(rest, top);
+            if (!down && top <= value) rest = std::max(rest, top);
+        }
+        if (rest != value) {
+            bar->setValue(rest);
+            return;
+        }
+    }
+    showWholeLines();
+}
+
+void SacredTimeScreenController::showWholeLines()
+{
+    QWidget* content = m_scroller->widget();
+    if (!GameUI::bigLayout() || !content) return;
+    const int top = m_scroller->verticalScrollBar()->value();
+    const int foot = top + m_scroller->viewport()->height();
+    int from = top, to = foot;
+    for (const auto& [lineTop, lineFoot] : lines()) {
+        if (lineTop < top && lineFoot > top) from = std::max(from, lineFoot);
+        if (lineTop < foot && lineFoot > foot) to = std::min(to, lineTop);
+    }
+    const QRegion shown(0, from, content->width(), std::max(0, to - from));
+    if (from == top && to == foot) content->clearMask();
+    else if (content->mask() != shown) content->setMask(shown);
 }
 
 bool SacredTimeScreenController::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Resize) endViewOnAWholeLine();
+    if (m_scroller && watched == m_scroller->viewport() && event->type() == QEvent::Resize) {
+        endViewOnAWholeLine();
+        showWholeLines();
+    }
+    if (m_scroller && watched == m_scroller->widget() && event->type() == QEvent::Resize) {
+        // The view's content is as tall as its layout's hint, which takes the forecast at a width
+        // of its own: the forecast keeps the height its lines need at the width it has, so that
+        // its last lines are not cut off below the content's foot.
+        const int needed = m_forecastText->text().isEmpty() ? 0 : m_forecastText->heightForWidth(m_forecastText->width());
+        if (needed != m_forecastText->minimumHeight()) m_forecastText->setMinimumHeight(needed);
+        showWholeLines();
+    }
     return ManagementController::eventFilter(watched, event);
 }
 

@@ -59,6 +59,10 @@ public:
     // An area's name beside its checkboxes (1 to 10).
     QLabel* areaLabel(int area) const { return m_areaLabels[area - 1]; }
 
+    // The page's lines, each its top and foot in the scrolled content: the title, the year, the
+    // reserve, each row of areas and each line of the forecast, from the top down.
+    QList<QPair<int, int>> lines() const;
+
     // The areas' names, as their checkboxes are read ("Fields", … "War").
     static QString areaName(int area);
 
@@ -72,11 +76,17 @@ private:
     // the last line that shows whole (a row, the forecast), the room below it left empty: no line
     // shows cut above the page's buttons, and what lies further down comes up as it scrolls.
     void endViewOnAWholeLine();
+    // On the big layouts the view scrolls by whole lines: it comes to rest with a line's top at
+    // its top (or at its end), and a line its top or foot cuts is not drawn (the content is
+    // masked to the lines that show whole), what lies beyond comes as it scrolls.
+    void scrolledTo(int value);
+    void showWholeLines();
     // The year's values: the magic to allot, each area's levels, the year's name and forecast.
     void fillFromGame();
 
     int m_originalMagic = 0;
     std::array<std::array<Checkbox*, kLevels>, kAreas> m_checkboxes{};
+    QLabel* m_heading = nullptr;
     QLabel* m_year = nullptr;
     QLabel* m_forecastText = nullptr;
     QuantityLabel* m_reserve = nullptr;
@@ -84,4 +94,5 @@ private:
     StandardButton* m_sagaButton = nullptr;
     QScrollArea* m_scroller = nullptr;
     std::array<QLabel*, kAreas> m_areaLabels{};
+    int m_lastValue = 0;
 };

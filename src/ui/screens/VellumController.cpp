@@ -7,10 +7,13 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/shell/ScreenTable.h"
+#include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/WholeRows.h"
 #include "utilities/VarnholSound.h"
 
 #include <QAbstractButton>
@@ -36,9 +39,12 @@ public:
     explicit Sheet(QWidget* parent) : QWidget(parent) {}
     // The width of the rim's line.
     static constexpr double kRimWidth = 3;
+    // How far the rim's line stands in from the sheet's edge, and the widest a roll is.
+    static constexpr double kRimInset = 2;
+    static constexpr double kWidestRoll = 18;
     // The rim's line within the sheet, and the width of a roll down its sides.
-    static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(2, 2, -2, -2); }
-    static double rollWidth(const QRectF& rim) { return std::min(18.0, rim.width() / 4); }
+    static QRectF rim(const QRect& sheet) { return QRectF(sheet).adjusted(kRimInset, kRimInset, -kRimInset, -kRimInset); }
+    static double rollWidth(const QRectF& rim) { return std::min(kWidestRoll, rim.width() / 4); }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -73,6 +79,11 @@ protected:
 QMarginsF VellumController::standardInsets() { return QMarginsF(30, 18, 30, 18); }
 
 double VellumController::rolledWidth() { return GameUI::bigLayout() ? 108 : 72; }
+
+int VellumController::rollRoom()
+{
+    return int(std::ceil(vellum::Sheet::kRimInset + vellum::Sheet::kWidestRoll + FocusRing::kWidth + 2));
+}
 
 VellumController::VellumController(const QString& layoutName, QWidget* parent)
     : BaseController(layoutName.isEmpty() ? QStringLiteral("Vellum") : layoutName, parent),
@@ -274,8 +285,8 @@ void VellumController::layoutSheet()
     // Laid out first with its own insets; the HUD's buttons on the parchment then take a place
     // clear of the interior, or the interior keeps clear of them.
     placeSheet({});
-    const QMarginsF clearance = placeHudButtons();
-    if (!clearance.isNull()) placeSheet(clearance);
+    m_hudClearance = placeHudButtons();
+    if (!m_hudClearance.isNull()) placeSheet(m_hudClearance);
     if (GameScreenController* shell = GameScreenController::sharedScreenController();
         shell && shell->guidance() && shell->guidance()->baseController() == this)
         shell->guidance()->placeCornerButtons();
@@ -321,10 +332,20 @@ void VellumController::placeSheet(const QMarginsF& clearance)
     // What the parchment cannot show of it, it scrolls.
     int tall = own.height();
     if (m_interior && m_interior->layout()) tall = std::max(tall, m_interior->layout()->totalMinimumSize().height());
+    if (m_interior) {
+        m_interior->resize(own.width(), tall);
+        // Shortened above the small layout's council, it ends on a whole row as the interior
+        // stands unscrolled: no line nor control shows cut above the seats.
+        if (shown < own.height() && smallCouncilRow()) {
+            if (m_interior->layout()) m_interior->layout()->activate();
+            if (const int end = WholeRows::wholeEnd(WholeRows::rowsOf(m_interior), shown); end > 0) shown = end;
+        }
+    }
+    const bool shownAnew = m_interiorArea->height() != shown;
     m_interiorArea->setGeometry(QRect(own.topLeft(), QSize(own.width(), shown)));
     m_scrollRange = tall - shown;
     m_scroll = std::clamp(m_scroll, 0, m_scrollRange);
-    if (m_interior) m_interior->setGeometry(0, -m_scroll, own.width(), tall);
+    if (m_interior) m_interior->move(0, -m_scroll);
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setRange(0, m_scrollRange);
     m_scrollBar->setPageStep(std::max(1, shown));
@@ -337,6 +358,7 @@ void VellumController::placeSheet(const QMarginsF& clearance)
         QWidget* focused = QApplication::focusWidget();
         if (focused && m_interior->isAncestorOf(focused)) keepInView(focused);
     }
+    if (shownAnew) placeCouncilRemark();
 }
 
 QWidget* VellumController::smallCouncilRow() const
@@ -356,6 +378,17 @@ void VellumController::scrollTo(int offset)
     if (m_interior) m_interior->move(0, -m_scroll);
     const QSignalBlocker quiet(m_scrollBar);
     m_scrollBar->setValue(m_scroll);
+    placeCouncilRemark();
+}
+
+void VellumController::placeCouncilRemark() const
+{
+    // The remark of the council up over the parchment's foot was placed clear of what showed of
+    // the interior: what the scroll brings up beneath it (the action at the foot), or the view
+    // shows anew, it now keeps clear of too.
+    if (auto* row = qobject_cast<AdvisorsView*>(smallCouncilRow()); row && row->advisorHelper())
+        if (DescriptionBox* remark = row->advisorHelper()->adviceBox(); remark && remark->isVisible())
+            if (GameScreenController* shell = GameScreenController::sharedScreenController()) shell->placeAdvice(remark);
 }
 
 void VellumController::keepInView(QWidget* widget)
@@ -372,6 +405,14 @@ void VellumController::setClipperWidth(double width)
 {
     m_clipperWidth = width;
     layoutSheet();
+}
+
+// The HUD's buttons' places and the room the interior leaves them are those of the open
+// parchment, whatever its width: while it rolls, the sheet only narrows or widens round them.
+void VellumController::rollTo(double width)
+{
+    m_clipperWidth = width;
+    placeSheet(m_hudClearance);
 }
 
 QTransform VellumController::offscreenBelow() const
@@ -401,7 +442,7 @@ double VellumController::transitionIn(bool comingIn, bool, std::function<void()>
             if (self) UIViewCorvel::setTransform(self, QTransform::fromTranslate(0, below.dy() * (1 - t)));
         });
         UIViewCorvel::animate(m_sheet, QStringLiteral("clipperWidth"), 1.5 * d, d, [self, open, rolled](double t) {
-            if (self) self->setClipperWidth(rolled + (open - rolled) * t);
+            if (self) self->rollTo(rolled + (open - rolled) * t);
         }, [self, completion = std::move(completion)](bool) {
             if (self) self->setClipperWidth(-1);
             if (completion) completion();
@@ -419,7 +460,7 @@ double VellumController::transitionIn(bool comingIn, bool, std::function<void()>
     });
     const double from = m_clipperWidth < 0 ? openWidth() : m_clipperWidth;
     UIViewCorvel::animate(m_sheet, QStringLiteral("clipperWidth"), 1.25 * d, 0, [self, from](double t) {
-        if (self) self->setClipperWidth(from + (108 - from) * t);
+        if (self) self->rollTo(from + (108 - from) * t);
     }, [completion = std::move(completion)](bool) {
         if (completion) completion();
     });

@@ -21,6 +21,10 @@ public:
     static QMarginsF standardInsets();
     // The rolled-up parchment's width: 108 points, 72 on the small layout.
     static double rolledWidth();
+    // The room a control of an interior without side insets keeps from the parchment's sides
+    // (points): past the rim and the roll down that side, with room for its focus ring, it stands
+    // on the written sheet.
+    static int rollRoom();
 
     explicit VellumController(const QString& layoutName = QString(), QWidget* parent = nullptr);
     // A kept interior (Sacred Time, a kept dialog) does not go with the parchment: it is handed
@@ -108,9 +112,16 @@ private:
     // The small layout's council row while the interior has it up, else null.
     QWidget* smallCouncilRow() const;
     void scrollTo(int offset);
+    // Places the remark of the small layout's council (up over the parchment's foot) anew, clear
+    // of what the interior shows now.
+    void placeCouncilRemark() const;
     // Scrolls the interior so that `widget` inside it shows whole (its top first).
     void keepInView(QWidget* widget);
+    // Sets the parchment's width and lays it out anew, the HUD's buttons with it.
     void setClipperWidth(double width);
+    // A step of the roll: the sheet at `width` round the interior and the HUD's buttons as the
+    // last layout placed them.
+    void rollTo(double width);
 
     QWidget* m_sheet;
     QWidget* m_interiorArea;
@@ -122,6 +133,8 @@ private:
     QScrollBar* m_scrollBar;
     // The HUD buttons' homes and the places chosen for them on the parchment.
     QList<std::pair<QRect, QRect>> m_hudPlaces;
+    // The room the interior leaves those buttons where no place on the sheet is clear of it.
+    QMarginsF m_hudClearance;
     // The interior's height before a HUD button's clearance shortens what shows of it.
     int m_ownHeight = 0;
     int m_scroll = 0;

@@ -100,7 +100,13 @@ std::function<void()>& mainMenuHandler()
 // The game's background: the chapter's landscape under a dusk sky, dimmed.
 class Background : public QLabel {
 public:
-    explicit Background(QWidget* parent) : QLabel(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+    explicit Background(QWidget* parent) : QLabel(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        // It paints every point of itself with an opaque sky: the window's own background is not
+        // filled beneath it first at each repaint.
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override

@@ -297,6 +297,8 @@ void GuidanceController::buildViews()
     m_showClans = new Checkbox(m_mapInfo);
     m_showClans->setAccessibleName(QStringLiteral("Show clans"));
     m_showClans->setTitle(QStringLiteral("Show clans"), ControlButton::Normal);
+    // It stands on the map: its caption reads on any ground as the scale beside it does.
+    m_showClans->setTitleHalo(MapScaleLabel::haloFor(m_showClans->currentTitleColor()));
     m_advisors = AdvisorsView::advisorsWithDelegate([this](qint64 seat) { switchAdvisor(seat); }, this);
 
     // Everything outside the start set is hidden until a set brings it in.
@@ -825,9 +827,10 @@ void GuidanceController::adaptToElements(int n, int p, bool animated)
         if (!(o & element) && (n & element)) elementIn(element, o, n, c, leftDelay, rightDelay, fadeDelay, p);
     }
     m_elements = n;
-    placeCornerButtons();
-    // The season's words take the room the season buttons leave them.
+    // The season's words take the room the season buttons leave them; laying the views out
+    // places the corner buttons too.
     if ((o ^ n) & element_SeasonButtons) layoutViews();
+    else placeCornerButtons();
     if (GameUI::bigLayout()) m_adviceButton->move(int(bigAdviceButtonX()), m_adviceButton->y());
     // Scenes and management screens give the row different places on the big layout.
     if ((o ^ n) & element_AdviceLayout) placeAdvisors();

@@ -403,6 +403,10 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
                 found.borders << QRect(drawn.left(), drawn.top(), drawn.width(), 1) << QRect(drawn.left(), drawn.bottom(), drawn.width(), 1)
                               << QRect(drawn.left(), drawn.top(), 1, drawn.height()) << QRect(drawn.right(), drawn.top(), 1, drawn.height());
         }
+        if (w->property("card").toBool()) {
+            const QRect shown = shownRect(w, root);
+            if (!shown.isEmpty() && inPlay(w, root, shown)) found.cards.append(shown);
+        }
         const bool control = isControl(w);
         if (!control && !isFigure(w)) continue;
         if (insideControl(w, root)) continue;

@@ -33,6 +33,9 @@ struct Obstacles {
     // The bands a longer pointer keeps out of unless it ends in one (PointerGuard: the strip
     // above each of the council's seats).
     QList<QRect> guarded;
+    // The cards a page deals (the leader sheet's candidates, property "card"): a picture and
+    // words together, which a tip's line runs round rather than across.
+    QList<QRect> cards;
 };
 
 // The visible controls, figures and drawn words under `root` that the player sees at their

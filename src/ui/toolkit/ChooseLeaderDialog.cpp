@@ -256,5 +256,9 @@ void ChooseLeaderDialog::animateIn(bool in, std::function<void()> completion)
 QRectF ChooseLeaderDialog::rectForElement(const QString& name) const
 {
     if (name != QLatin1String("SkillFilter")) return QRectF();
-    return QRectF(m_filter->mapTo(m_filter->window(), QPoint(0, 0)), QSizeF(m_filter->size()));
+    // The buttons as they stand in the strip, not the room the strip leaves round them.
+    const QWidget* buttons = m_filter->segments();
+    const QRect shown = QRect(buttons->mapTo(m_filter, QPoint(0, 0)), buttons->size()) & m_filter->rect();
+    if (shown.isEmpty()) return QRectF(m_filter->mapTo(m_filter->window(), QPoint(0, 0)), QSizeF(m_filter->size()));
+    return QRectF(m_filter->mapTo(m_filter->window(), shown.topLeft()), QSizeF(shown.size()));
 }

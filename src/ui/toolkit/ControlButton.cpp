@@ -321,13 +321,24 @@ void ControlButton::paintEvent(QPaintEvent*)
                                      shown);
             }
         };
-        // The shadow a point down and right of the words, under them.
-        if (m_titleShadowColor.isValid()) {
-            painter.setPen(m_titleShadowColor);
-            drawTitle(QPointF(1, 1));
+        if (m_titleHalo.isValid() && !m_titleWraps) {
+            // One line, placed in the title's frame as the plain title is: its halo under it.
+            const QFontMetricsF metrics(m_titleFont);
+            const double width = metrics.horizontalAdvance(shown);
+            double x = titleFrame.left();
+            if (m_titleAlignment & Qt::AlignRight) x = titleFrame.right() - width;
+            else if (m_titleAlignment & Qt::AlignHCenter) x = titleFrame.center().x() - width / 2;
+            const double baseline = titleFrame.center().y() - metrics.height() / 2 + metrics.ascent();
+            m_haloedTitle.draw(painter, shown, m_titleFont, kTitleHaloWidth, QPointF(x, baseline), currentTitleColor(), m_titleHalo);
+        } else {
+            // The shadow a point down and right of the words, under them.
+            if (m_titleShadowColor.isValid()) {
+                painter.setPen(m_titleShadowColor);
+                drawTitle(QPointF(1, 1));
+            }
+            painter.setPen(currentTitleColor());
+            drawTitle(QPointF(0, 0));
         }
-        painter.setPen(currentTitleColor());
-        drawTitle(QPointF(0, 0));
     }
     if (FocusRing::shows(this)) FocusRing::paint(painter, QRectF(rect()));
 }

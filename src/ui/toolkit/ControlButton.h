@@ -5,6 +5,8 @@
 // bead buttons and leader portraits derive from it.
 #pragma once
 
+#include "ui/toolkit/HaloedWords.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QHash>
@@ -56,6 +58,16 @@ public:
         update();
     }
     QColor titleShadowColor() const { return m_titleShadowColor; }
+    // A halo round the title's letters (none when invalid), for a button that stands on a
+    // picture (the map): a one-line title is drawn as HaloedWords, the halo `kTitleHaloWidth`
+    // points across, in place of the shadow.
+    static constexpr double kTitleHaloWidth = 7;
+    void setTitleHalo(const QColor& halo)
+    {
+        m_titleHalo = halo;
+        update();
+    }
+    QColor titleHalo() const { return m_titleHalo; }
 
     void setContentEdgeInsets(const QMarginsF& insets);
     void setImageEdgeInsets(const QMarginsF& insets);
@@ -126,6 +138,8 @@ private:
     QFont m_titleFont;
     double m_titleAlpha = 1.0;
     QColor m_titleShadowColor;
+    QColor m_titleHalo;
+    HaloedWords m_haloedTitle;
     Qt::Alignment m_titleAlignment = Qt::AlignLeft;
     QMarginsF m_contentInsets;
     QMarginsF m_imageInsets;

@@ -106,7 +106,11 @@ LenientScroller::LenientScroller(QWidget* parent) : QScrollArea(parent) { new Dr
 
 QScrollArea* makeTransparentScroller(QWidget* parent, const QString& clearParts)
 {
-    auto* area = new QScrollArea(parent);
+    return makeTransparent(new QScrollArea(parent), clearParts);
+}
+
+QScrollArea* makeTransparent(QScrollArea* area, const QString& clearParts)
+{
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -170,7 +174,7 @@ HitTransparency::HitTransparency(QWidget* view) : QObject(view), m_view(view)
     updateMask();
 }
 
-void HitTransparency::updateMask(bool childShowing)
+void HitTransparency::updateMask()
 {
     QRegion region;
     for (QObject* child : m_view->children()) {
@@ -179,14 +183,23 @@ void HitTransparency::updateMask(bool childShowing)
     }
     // An empty mask would mean no mask at all: a region beside the view lets every click through.
     const QRegion mask = region.isEmpty() ? QRegion(-2, -2, 1, 1) : region;
-    // The mask takes a showing child in before the child paints its own place, which repaints
-    // all that shows there: the view's own repaint of what its mask takes in would paint the
-    // same again (the whole screen, for a backdrop over it), and would paint it though the child
-    // shows nothing yet.
-    const bool quiet = childShowing && m_view->updatesEnabled();
-    if (quiet) m_view->setAttribute(Qt::WA_UpdatesDisabled, true);
+    // The mask only follows the children, and each child repaints the window where it comes,
+    // goes or moves (all that shows there, beneath it too): the repaints a new mask asks for on
+    // its own would paint the same again, and more. The view would repaint what the mask takes
+    // in (the whole screen, for a backdrop over it, though the child shows nothing yet), and its
+    // parent everything the mask leaves out (all of the screen but the HUD's buttons, at each
+    // move of one of them).
+    const auto quiet = [](QWidget* widget) {
+        const bool quieted = widget && widget->updatesEnabled();
+        if (quieted) widget->setAttribute(Qt::WA_UpdatesDisabled, true);
+        return quieted;
+    };
+    QWidget* parent = m_view->isWindow() ? nullptr : m_view->parentWidget();
+    const bool viewQuiet = quiet(m_view);
+    const bool parentQuiet = quiet(parent);
     m_view->setMask(mask);
-    if (quiet) m_view->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (parentQuiet) parent->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (viewQuiet) m_view->setAttribute(Qt::WA_UpdatesDisabled, false);
 }
 
 bool HitTransparency::eventFilter(QObject* watched, QEvent* event)
@@ -207,7 +220,7 @@ bool HitTransparency::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Resize:
     case QEvent::Show:
     case QEvent::Hide:
-        if (watched != m_view) updateMask(event->type() == QEvent::Show);
+        if (watched != m_view) updateMask();
         break;
     default: break;
     }

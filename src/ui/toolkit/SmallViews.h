@@ -61,6 +61,8 @@ public:
 // selectors of the parts whose ground it clears (the area itself, its viewport, the content
 // widget), which differ with what the caller puts inside.
 QScrollArea* makeTransparentScroller(QWidget* parent, const QString& clearParts);
+// The same made of a scroll area of the caller's own kind; answers it.
+QScrollArea* makeTransparent(QScrollArea* area, const QString& clearParts);
 
 class LenientTable : public QListView {
     Q_OBJECT
@@ -123,8 +125,7 @@ class HitTransparency : public QObject {
     Q_OBJECT
 public:
     explicit HitTransparency(QWidget* view);
-    // `childShowing`: a child is about to show, and paints its own place as it does.
-    void updateMask(bool childShowing = false);
+    void updateMask();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

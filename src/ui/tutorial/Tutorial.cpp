@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kTutorialKey = QStringLiteral("Tutorial");
@@ -362,6 +363,9 @@ void Tutorial::showCard(TutorialCard* card, int side)
     TutorialView* view = viewForCard(shown);
     m_currentView = view;
     m_currentID = shown->id();
+    m_currentCard = shown;
+    m_currentSide = side;
+    m_setAsideID.clear();
     view->showOppositeFrom(side, delay);
     if (!m_trainer) take(card);
     if (!shown->suppress().isEmpty()) suppressCardWithID(shown->suppress());
@@ -371,6 +375,7 @@ TutorialView* Tutorial::viewForCard(std::shared_ptr<TutorialCard> card) const { 
 
 void Tutorial::hide()
 {
+    m_currentCard.reset();
     if (!m_currentID.isEmpty()) {
         cloud().setBoolForTutorialKey(true, m_chapterKey, m_currentID);
         m_currentID.clear();
@@ -379,6 +384,35 @@ void Tutorial::hide()
         m_currentView->hide();
         m_currentView = nullptr;
     }
+}
+
+void Tutorial::setAside()
+{
+    if (!isShowing()) return;
+    std::shared_ptr<TutorialCard> card = std::exchange(m_currentCard, nullptr);
+    if (card && card->id() == m_currentID && !cardIsAvailable(m_currentID)) {
+        // Back at the head of the deck: it was the first to answer when it showed.
+        m_cards.insert(m_cards.begin(), card);
+    }
+    m_setAsideID = card ? m_currentID : QString();
+    m_setAsideSide = m_currentSide;
+    m_currentID.clear();
+    if (m_currentView) {
+        m_currentView->hide();
+        m_currentView = nullptr;
+    }
+}
+
+bool Tutorial::bringBack()
+{
+    const QString id = std::exchange(m_setAsideID, QString());
+    if (id.isEmpty() || isShowing()) return false;
+    for (const auto& card : m_cards) {
+        if (card->id() != id) continue;
+        showCard(card.get(), m_setAsideSide);
+        return isShowing();
+    }
+    return false;
 }
 
 bool Tutorial::isShowing() const { return !m_currentView.isNull(); }

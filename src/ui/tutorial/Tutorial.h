@@ -87,6 +87,15 @@ public:
     bool cardIsAvailable(const QString& cardID) const;
     // Takes the card off the screen and marks it seen.
     void hide();
+    // Takes the card off the screen for a while, unseen: it goes back into the deck, and
+    // bringBack() shows it again where it stood. Something that covers the screen for a time
+    // (a card over the menu) uses it, so the player still gets the tip.
+    void setAside();
+    // Shows the card set aside last again, when no other card has shown since, none is on
+    // screen and the card is still in the deck (not retired or suppressed meanwhile).
+    bool bringBack();
+    // The card waiting to come back ("" when none).
+    const QString& setAsideID() const { return m_setAsideID; }
     bool isShowing() const;
 
     bool enabled() const { return m_enabled; }
@@ -151,6 +160,11 @@ private:
     std::vector<std::shared_ptr<TutorialCard>> m_cards;
     QString m_currentID;
     QPointer<TutorialView> m_currentView;
+    std::shared_ptr<TutorialCard> m_currentCard;
+    int m_currentSide = 0;
+    // The card set aside and the card it replaced on screen (kept to show it again).
+    QString m_setAsideID;
+    int m_setAsideSide = 0;
     QString m_lastNote;
     int m_lastPosition = 0;
     std::vector<std::unique_ptr<TrainerTopic>> m_topics;

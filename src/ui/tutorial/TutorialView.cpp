@@ -29,6 +29,7 @@
 #include <QPainterPath>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <optional>
 #include <utility>
 #include <algorithm>
 
@@ -71,6 +72,57 @@ QList<QRect> keptClearIn(QWidget* host, const QWidget* card)
         kept.append(QRect(w->mapTo(host, QPoint()), w->size()));
     }
     return kept;
+}
+
+// The framed areas under `host` a card stands wholly on or off (kCardsStandOnOrOffProperty), in
+// `host`'s coordinates.
+QList<QRect> framedAreasIn(QWidget* host, const QWidget* card)
+{
+    QList<QRect> framed;
+    for (QWidget* w : host->findChildren<QWidget*>()) {
+        if (w == card || !w->isVisible() || !w->property(kCardsStandOnOrOffProperty).toBool()) continue;
+        framed.append(QRect(w->mapTo(host, QPoint()), w->size()));
+    }
+    return framed;
+}
+
+// A frame's line lies along its edge: a card on the area stands this far inside the edge, one off
+// it this far outside.
+constexpr int kInsideFrame = 8;
+constexpr int kOutsideFrame = 3;
+
+// Whether a card at `at` stands across one of the framed areas: neither wholly inside its line nor
+// wholly outside it.
+bool acrossAFrame(const QRect& at, const QList<QRect>& framed)
+{
+    return std::any_of(framed.begin(), framed.end(), [&at](const QRect& area) {
+        const QRect inside = area.adjusted(kInsideFrame, kInsideFrame, -kInsideFrame, -kInsideFrame);
+        const QRect outside = area.adjusted(-kOutsideFrame, -kOutsideFrame, kOutsideFrame, kOutsideFrame);
+        return at.intersects(outside) && !inside.contains(at);
+    });
+}
+
+// The bands along the framed areas' lines, which a card's line does not run over.
+QList<QRect> frameLinesOf(const QList<QRect>& framed)
+{
+    QList<QRect> lines;
+    for (const QRect& area : framed) {
+        const QRect outer = area.adjusted(-kOutsideFrame, -kOutsideFrame, kOutsideFrame, kOutsideFrame);
+        const int band = kOutsideFrame + kInsideFrame;
+        lines << QRect(outer.left(), outer.top(), outer.width(), band) << QRect(outer.left(), outer.bottom() - band + 1, outer.width(), band)
+              << QRect(outer.left(), outer.top(), band, outer.height()) << QRect(outer.right() - band + 1, outer.top(), band, outer.height());
+    }
+    return lines;
+}
+
+// `box` moved the least that brings it inside `bounds` (its top left corner when it is larger).
+QRect movedInto(QRect box, const QRect& bounds)
+{
+    if (box.right() > bounds.right()) box.moveRight(bounds.right());
+    if (box.bottom() > bounds.bottom()) box.moveBottom(bounds.bottom());
+    if (box.left() < bounds.left()) box.moveLeft(bounds.left());
+    if (box.top() < bounds.top()) box.moveTop(bounds.top());
+    return box;
 }
 
 ControlButton* makeArrow(const QString& title, const QString& accessible, Qt::Alignment alignment, QWidget* parent)
@@ -123,17 +175,27 @@ void TutorialCallout::setElement(const QRectF& element)
     update();
 }
 
+QPointF TutorialCallout::pointTo() const { return m_element.isEmpty() ? m_pointTo : aimAt(m_origin, m_element); }
+
 QPointF TutorialCallout::tip() const
 {
     if (m_element.isEmpty()) return m_pointTo;
     return entryInto(m_origin, m_element);
 }
 
+QPointF TutorialCallout::aimAt(const QPointF& origin, const QRectF& element)
+{
+    const QPointF centre = element.center();
+    if (element.width() < 6 * element.height()) return centre;
+    const double inset = element.height() / 2;
+    return QPointF(std::clamp(origin.x(), element.left() + inset, element.right() - inset), centre.y());
+}
+
 QPointF TutorialCallout::entryInto(const QPointF& origin, const QRectF& element)
 {
-    // The way from the origin to the centre, cut where it enters the element: the latest of the
-    // moments it crosses inwards over an edge the origin lies beyond.
-    const QPointF d = element.center() - origin;
+    // The way from the origin to the point aimed at, cut where it enters the element: the latest
+    // of the moments it crosses inwards over an edge the origin lies beyond.
+    const QPointF d = aimAt(origin, element) - origin;
     double enter = 0;
     const auto inwards = [&](double from, double delta, double edge, bool beyondIsLess) {
         const bool outside = beyondIsLess ? from < edge : from > edge;
@@ -387,45 +449,101 @@ QRect TutorialView::placedGeometry(bool* clear) const
     if (!clearOf(best, figuresApart, wordsApart))
         best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figures, bounds, BalloonPlacement::Cover::ControlsFirstWholeFigures,
                                               obstacles.words);
-    // The line the card draws to the element it speaks of runs over none of the words or the
-    // controls it passes (the leader sheet's caption between the card and the skill buttons):
-    // where it would, the card stands at the nearest clear place from which the line runs clear.
-    const QRectF element = m_card->callout().isEmpty() ? QRectF() : rectForElementIn(host, m_card->callout());
-    if (!element.isEmpty() && lineCrossesWords(best, element, obstacles, figures)) {
-        QSet<std::pair<int, int>> tried;
-        constexpr int kCell = 16;
-        for (const QRect& place : BalloonPlacement::clearPlacesNearestFirst(placed, obstacles.controls, figuresApart + wordsApart, bounds)) {
-            // Places a few points apart draw nearly the same line: one of each small cell is tried.
-            const std::pair<int, int> cell{place.center().x() / kCell, place.center().y() / kCell};
-            if (tried.contains(cell)) continue;
-            tried.insert(cell);
-            if (!lineCrossesWords(place, element, obstacles, figures)) {
-                best = place;
-                break;
+    // A card across a framed area's line (the map's) reads as part of neither and hides the line:
+    // it stands wholly on the area, inside its line, or wholly off it, at the nearest such place,
+    // a clear one first.
+    const QList<QRect> framed = framedAreasIn(host, this);
+    if (acrossAFrame(best, framed)) {
+        QList<QRect> regions;
+        for (const QRect& area : framed) {
+            if (!best.intersects(area.adjusted(-kOutsideFrame, -kOutsideFrame, kOutsideFrame, kOutsideFrame))) continue;
+            const QRect outer = area.adjusted(-kOutsideFrame, -kOutsideFrame, kOutsideFrame, kOutsideFrame);
+            regions << (area.adjusted(kInsideFrame, kInsideFrame, -kInsideFrame, -kInsideFrame) & bounds)
+                    << (QRect(QPoint(bounds.left(), bounds.top()), QPoint(outer.left() - 1, bounds.bottom())) & bounds)
+                    << (QRect(QPoint(outer.right() + 1, bounds.top()), bounds.bottomRight()) & bounds)
+                    << (QRect(QPoint(bounds.left(), bounds.top()), QPoint(bounds.right(), outer.top() - 1)) & bounds)
+                    << (QRect(QPoint(bounds.left(), outer.bottom() + 1), bounds.bottomRight()) & bounds);
+        }
+        std::optional<QRect> chosen;
+        bool chosenClear = false;
+        double chosenDistance = 0;
+        for (const QRect& region : regions) {
+            if (region.width() < size.width() || region.height() < size.height()) continue;
+            const QRect start = movedInto(best, region);
+            QRect at = BalloonPlacement::placeClearOf(start, obstacles.controls, figuresApart, region,
+                                                      BalloonPlacement::Cover::ControlsFirstWholeFigures, wordsApart);
+            if (!clearOf(at, figuresApart, wordsApart))
+                at = BalloonPlacement::placeClearOf(start, obstacles.controls, figures, region, BalloonPlacement::Cover::ControlsFirstWholeFigures,
+                                                    obstacles.words);
+            if (acrossAFrame(at, framed)) continue;
+            const bool atClear = clearOf(at, figures, obstacles.words);
+            const double distance = QLineF(QRectF(at).center(), QRectF(best).center()).length();
+            if (!chosen || (atClear && !chosenClear) || (atClear == chosenClear && distance < chosenDistance)) {
+                chosen = at;
+                chosenClear = atClear;
+                chosenDistance = distance;
             }
         }
+        if (chosen) best = *chosen;
+    }
+    const QList<QRect> frameLines = frameLinesOf(framed);
+    // The line the card draws to the element it speaks of runs over none of the words, the
+    // controls or the dealt cards it passes (the leader sheet's caption and candidates between
+    // the card and the skill buttons): where it would, the card stands at the nearest clear place
+    // from which the line runs clear; failing that, from which it crosses no words or controls.
+    const QRectF element = m_card->callout().isEmpty() ? QRectF() : rectForElementIn(host, m_card->callout());
+    if (!element.isEmpty() && lineCrossesWords(best, element, obstacles, figures, true, frameLines)) {
+        const QList<QRect> places = BalloonPlacement::clearPlacesNearestFirst(placed, obstacles.controls, figuresApart + wordsApart, bounds);
+        std::optional<QRect> found;
+        for (const bool cards : {true, false}) {
+            if (!cards && !lineCrossesWords(best, element, obstacles, figures, false, frameLines)) break;
+            QSet<std::pair<int, int>> tried;
+            constexpr int kCell = 16;
+            for (const QRect& place : places) {
+                // Places a few points apart draw nearly the same line: one of each small cell is tried.
+                const std::pair<int, int> cell{place.center().x() / kCell, place.center().y() / kCell};
+                if (tried.contains(cell)) continue;
+                tried.insert(cell);
+                if (!acrossAFrame(place, framed) && !lineCrossesWords(place, element, obstacles, figures, cards, frameLines)) {
+                    found = place;
+                    break;
+                }
+            }
+            if (found) break;
+        }
+        if (found) best = *found;
     }
     if (clear) *clear = clearOf(best, figures, obstacles.words);
     return best;
 }
 
 bool TutorialView::lineCrossesWords(const QRect& card, const QRectF& element, const BalloonPlacement::Obstacles& obstacles,
-                                    const QList<QRect>& figures)
+                                    const QList<QRect>& figures, bool cards, const QList<QRect>& frameLines)
 {
     // From the card's middle to where the line enters the element, as TutorialCallout draws it.
     const QPointF from = QRectF(card).center();
     const QPointF to = TutorialCallout::entryInto(from, element);
     const QRectF around = element.adjusted(-2, -2, 2, 2);
-    const auto meetsAny = [&around](const QRectF& square, const QList<QRect>& rects) {
-        return std::any_of(rects.begin(), rects.end(), [&](const QRect& r) { return !around.intersects(r) && square.intersects(r); });
-    };
+    // A square of the line's width and a point round it, every two points of its way: what it
+    // may meet is gathered once, from what lies within the way's bounds (the element's own
+    // surroundings left out), not sought among all the screen's words at every step.
+    constexpr double kHalf = 1.5;
+    const QRectF way = QRectF(from, to).normalized().adjusted(-kHalf, -kHalf, kHalf, kHalf);
+    QList<QRectF> near;
+    const QList<QRect> none;
+    // A framed area's line counts as well: the way runs neither across nor along it, unless the
+    // element itself lies on it.
+    for (const QList<QRect>* rects : {&obstacles.words, &figures, &obstacles.controls, cards ? &obstacles.cards : &none, &frameLines})
+        for (const QRect& r : *rects)
+            if (!around.intersects(r) && way.intersects(r)) near.append(QRectF(r));
+    if (near.isEmpty()) return false;
     const double length = QLineF(from, to).length();
     const int steps = std::max(1, int(std::ceil(length / 2)));
     for (int step = 0; step <= steps; ++step) {
         const QPointF at = from + (to - from) * (double(step) / steps);
         if (card.contains(at.toPoint()) || around.contains(at)) continue;
-        const QRectF square(at.x() - 1.5, at.y() - 1.5, 3, 3);
-        if (meetsAny(square, obstacles.words) || meetsAny(square, figures) || meetsAny(square, obstacles.controls)) return true;
+        const QRectF square(at.x() - kHalf, at.y() - kHalf, 2 * kHalf, 2 * kHalf);
+        if (std::any_of(near.begin(), near.end(), [&square](const QRectF& r) { return square.intersects(r); })) return true;
     }
     return false;
 }

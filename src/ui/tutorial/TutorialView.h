@@ -32,11 +32,16 @@ struct Obstacles;
 // counters and the season's name, a news panel): an open card stands clear of it as of the
 // screen's controls, where there is room.
 inline constexpr char kCardsKeepClearProperty[] = "cardsKeepClear";
+// A widget carrying this property (true) is a framed area the player reads as one (a map in its
+// frame): a card stands wholly on it, inside its frame's line, or wholly off it, and the line a
+// card draws runs neither across nor along that frame's line where a clear place allows it.
+inline constexpr char kCardsStandOnOrOffProperty[] = "cardsStandOnOrOff";
 
 // The pointer from a card to the element it explains: transparent, untouchable, filling its
 // parent. A 2-point line in dark grey at a quarter alpha with a 1-point red line over it, from
-// the card's centre towards the element's centre, ending where it meets the element's edge:
-// it reaches the element without running across its title or its face.
+// the card's centre towards the element's centre (for a row of buttons, the point of its middle
+// line nearest the card), ending where it meets the element's edge: it reaches the element
+// without running across its title or its face.
 class TutorialCallout : public QWidget {
     Q_OBJECT
 public:
@@ -44,17 +49,22 @@ public:
     QPointF origin() const { return m_origin; }
     // Redraws the line.
     void setOrigin(const QPointF& origin);
-    // The point the line aims at: the element's centre.
-    QPointF pointTo() const { return m_pointTo; }
+    // The point the line aims at: aimAt() of the element, or the point set without one.
+    QPointF pointTo() const;
     // Aims at a point with no element around it: the line ends there.
     void setPointTo(const QPointF& pointTo);
-    // Aims at the element's centre; the line ends at the element's edge.
+    // Aims at the element; the line ends at the element's edge.
     void setElement(const QRectF& element);
     QRectF element() const { return m_element; }
     // Where the drawn line ends: where the way from the origin to the point first meets the
     // element (the origin itself when it lies inside it), or the point without an element.
     QPointF tip() const;
-    // Where the way from `origin` to the middle of `element` enters it (`origin` when inside it).
+    // The point of `element` a line from `origin` aims at: its centre; for a row (six times as
+    // wide as it is tall, a strip of filter buttons) the point of its middle line nearest the
+    // origin, half its height inside its ends, so that a line from beside or above the row's
+    // end need not run across the width of the screen above it.
+    static QPointF aimAt(const QPointF& origin, const QRectF& element);
+    // Where the way from `origin` to aimAt() enters `element` (`origin` when inside it).
     static QPointF entryInto(const QPointF& origin, const QRectF& element);
 
 protected:
@@ -181,10 +191,12 @@ private:
     // The frame the placement gives, and whether it covers none of the controls and none of
     // what cards keep in sight.
     QRect placedGeometry(bool* clear) const;
-    // Whether the line from a card at `card` to `element` runs over any of the words, figures or
-    // controls beyond the two (each in the card's parent's coordinates).
+    // Whether the line from a card at `card` to `element` runs over any of the words, figures,
+    // controls (or, with `cards`, the dealt cards) beyond the two, or across or along one of
+    // `frameLines` (the bands of the framed areas' lines) that the element does not meet, each in
+    // the card's parent's coordinates.
     static bool lineCrossesWords(const QRect& card, const QRectF& element, const BalloonPlacement::Obstacles& obstacles,
-                                 const QList<QRect>& figures);
+                                 const QList<QRect>& figures, bool cards, const QList<QRect>& frameLines = {});
     // Lays the view out where its placement says, animated over "tutorialDuration" when asked.
     void relayout(bool animated);
     // Balloons that come on the screen after the card, or move there: once one is placed, the
