@@ -12,6 +12,7 @@
 #include "script/Chapter.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/tutorial/TutorialView.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
@@ -318,6 +319,13 @@ void MainMenuController::showManual()
     connect(m_manual, &ManualDialogController::closeRequested, this, &MainMenuController::closeManual);
     m_manual->show();
     m_manual->raise();
+    // The menu's open tip card stands anew over the manual: where it would lie over the manual's
+    // words or its Close, it folds to its " ? " until the manual goes.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial())
+        if (TutorialView* card = tutorial->currentView()) {
+            card->raise();
+            card->standClear();
+        }
     MetricsVh::logEvent(QStringLiteral("ShowManual"), {{QStringLiteral("screen"), QStringLiteral("Info")}});
 }
 
@@ -331,6 +339,9 @@ void MainMenuController::closeManual()
     // The menu's tip that the About card set aside, when the manual came from that card.
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
     m_playButton->setFocus(Qt::TabFocusReason);
+    // The menu's card, folded for the manual, opens again where the menu leaves it room.
+    if (Tutorial* tutorial = Tutorial::sharedTutorial())
+        if (TutorialView* card = tutorial->currentView()) card->standClear();
 }
 
 void MainMenuController::showInfo()

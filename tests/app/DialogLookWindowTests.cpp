@@ -5,8 +5,8 @@
 // and is no stop of the keys; the settings panel's version line stands apart from its notice; a
 // battle's outcome pictures show at full strength. What stands over a dialog leaves its words and
 // controls to the player: the tip's line to the leader sheet's skill buttons crosses none of the
-// sheet's words, no tip stays over the About card, the balloon that tells of a raid's chosen target
-// covers no control, and the caravan's clan list keeps its scroll bar off the choices beside it.
+// sheet's words, no tip stays over the About card, the balloon that tells of a clan chosen in a
+// dialog's list covers no control and stands on the page, and the caravan's clan list keeps its scroll bar off the choices beside it.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
@@ -44,6 +44,7 @@
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialView.h"
@@ -904,44 +905,87 @@ TEST_P(DialogLookWindowTest, NoTipStaysOverTheAboutCard)
     EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
 }
 
-// The raid dialog with a target chosen in its list: the balloon that tells of the clan covers
-// none of the dialog's controls (it stood over RAID, and over the ends of the rows beside the
-// chosen one) and none of its words; its pointer touches the chosen row alone.
-TEST_P(DialogLookWindowTest, TheRaidTargetsBalloonCoversNoControl)
+// A dialog with a clan chosen in its list (the raid's targets, the emissary's clans): the balloon
+// that tells of the clan covers none of the dialog's controls (it stood over RAID, and over the
+// ends of the rows beside the chosen one) and none of its words; its pointer touches the chosen
+// row alone; and it stands wholly on the page, inside the rim the dialog draws round it (it stood
+// across the raid's right roll under CLOSE on the tablet, and hung over the emissary's foot and
+// the HUD on the phone).
+// (The phone's emissary page, its clans, leader and sliders filling it, has no place clear of its
+// words and controls for the balloon: there it hangs below the page over the strip's bare
+// leather, covering nothing.)
+struct ClanRowBalloon {
+    int screen;
+    const char* button;
+    int dialog;
+    QListView* (*list)(ManagementController*);
+    bool pageFullOnThePhone;
+};
+
+const ClanRowBalloon kClanRowBalloons[] = {
+    {screen_War, "Raid", screen_Raid, [](ManagementController* d) { return static_cast<RaidDialogController*>(d)->raidableClans(); }, false},
+    {screen_Relations, "Send Emissary", screen_Emissary,
+     [](ManagementController* d) { return static_cast<EmissaryDialogController*>(d)->clanList(); }, true},
+};
+
+TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
 {
     resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
-    auto* dialog = openDialogByClicks<RaidDialogController>(screen_War, "Raid", screen_Raid);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(dialog, nullptr);
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
-    QListView* targets = dialog->raidableClans();
-    ASSERT_GE(targets->model()->rowCount(), 2) << "clans to raid";
-    int looked = 0;
-    for (int row = 0; row < targets->model()->rowCount(); ++row) {
-        const QModelIndex index = targets->model()->index(row, 0);
-        targets->scrollTo(index);
-        SettleEventsAndAnimations();
-        const QRect at = targets->visualRect(index);
-        if (!targets->viewport()->rect().contains(at.center())) continue;
-        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, targets->viewport(), at.center()));
-        SettleEventsAndAnimations();
-        DescriptionBox* balloon = dialog->explanation();
-        if (!balloon || !balloon->isVisible()) continue;
-        ++looked;
-        // Its pointer touches the row it tells of, and that row alone.
-        const QRect list(targets->mapTo(window->root(), QPoint()), targets->size());
-        const QString itsRow = QStringLiteral("row %1 of QListView at (%2,%3 %4x%5)").arg(row).arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height());
-        QStringList under;
-        for (const QString& fault : UnderCover(window.get(), balloon))
-            if (!fault.contains(itsRow)) under << fault;
-        if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-raid-target-balloon-%1-%2").arg(DeviceProfile::current().name).arg(row));
-        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "row " << row << ": the balloon covers them";
+    for (const ClanRowBalloon& kind : kClanRowBalloons) {
+        SCOPED_TRACE(kind.button);
+        auto* dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
         GameUI::hideAllDescriptions();
         SettleEventsAndAnimations();
+        QListView* clans = kind.list(dialog);
+        ASSERT_GE(clans->model()->rowCount(), 2) << "clans in the list";
+        // The page the dialog stands on, drawn by the dialog or by the parchment frame holding it.
+        QRectF page;
+        for (QWidget* holder = dialog; holder && holder != window->root() && page.isEmpty(); holder = holder->parentWidget())
+            if (const auto* drawn = dynamic_cast<const DrawnBorder*>(holder))
+                page = QRectF(drawn->drawnBorderRect()).translated(holder->mapTo(window->root(), QPoint()));
+        ASSERT_FALSE(page.isEmpty()) << "the dialog stands on a drawn page";
+        int looked = 0;
+        for (int row = 0; row < clans->model()->rowCount(); ++row) {
+            const QModelIndex index = clans->model()->index(row, 0);
+            clans->scrollTo(index);
+            SettleEventsAndAnimations();
+            const QRect at = clans->visualRect(index);
+            if (!clans->viewport()->rect().contains(at.center())) continue;
+            QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, clans->viewport(), at.center()));
+            SettleEventsAndAnimations();
+            DescriptionBox* balloon = dialog->explanation();
+            if (!balloon || !balloon->isVisible()) continue;
+            ++looked;
+            const QString shot = QStringLiteral("window-clan-row-balloon-%1-%2-%3").arg(kind.dialog).arg(DeviceProfile::current().name).arg(row);
+            // Its pointer touches the row it tells of, and that row alone.
+            const QRect list(clans->mapTo(window->root(), QPoint()), clans->size());
+            const QString itsRow = QStringLiteral("row %1 of QListView at (%2,%3 %4x%5)").arg(row).arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height());
+            QStringList under;
+            for (const QString& fault : UnderCover(window.get(), balloon))
+                if (!fault.contains(itsRow)) under << fault;
+            if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
+            EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "row " << row << ": the balloon covers them";
+            if (kind.pageFullOnThePhone && GameUI::smallLayout()) {
+                GameUI::hideAllDescriptions();
+                SettleEventsAndAnimations();
+                continue;
+            }
+            const QRectF outline = balloon->makePath().boundingRect().translated(QPointF(balloon->mapTo(window->root(), QPoint())));
+            if (!page.contains(outline)) SaveScreenshot(window.get(), shot + QStringLiteral("-off-page"));
+            EXPECT_TRUE(page.contains(outline)) << "row " << row << ": the balloon (" << outline.x() << "," << outline.y() << " "
+                                                << outline.width() << "x" << outline.height() << ") lies off the page (" << page.x() << ","
+                                                << page.y() << " " << page.width() << "x" << page.height() << ")";
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+        }
+        EXPECT_GE(looked, 2) << "clans whose balloon showed";
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
     }
-    EXPECT_GE(looked, 2) << "targets whose balloon showed";
 }
 
 // The caravan dialog: a scroll bar that shows (the clan list's, the choices') stands over none

@@ -174,6 +174,14 @@ TEST_P(HelpWindowTest, TheClansHelpShowsItsTextsWholeWithTheCalloutsClearOfThem)
         EXPECT_FALSE(group->geometry().intersects(panel)) << group->objectName().toStdString() << " lies over the help's texts";
         EXPECT_TRUE(help->rect().contains(group->geometry())) << group->objectName().toStdString() << " runs off the help";
     }
+    // The two callouts stand well apart: a few points between them, they read as one text (the
+    // tablet's season callout stood flush under the council's).
+    const QRect leftGroup = help->leftCalloutGroup()->geometry(), rightGroup = help->rightCalloutGroup()->geometry();
+    if (help->leftCalloutGroup()->isVisible() && help->rightCalloutGroup()->isVisible()) {
+        const int across = std::max(rightGroup.left() - leftGroup.right(), leftGroup.left() - rightGroup.right());
+        const int down = std::max(rightGroup.top() - leftGroup.bottom(), leftGroup.top() - rightGroup.bottom());
+        EXPECT_GE(std::max(across, down), 12) << "the callouts stand " << std::max(across, down) << " points apart";
+    }
     const QStringList cut = CutTexts(window.get());
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     // The keys as they were: Tab to Manual and Close, Escape closes.

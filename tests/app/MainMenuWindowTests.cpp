@@ -208,6 +208,7 @@ protected:
 
     // Where a widget lies in the game's root view.
     QRectF inRoot(const QWidget* widget) const { return QRectF(widget->mapTo(window->root(), QPoint()), widget->size()); }
+    void click(const QWidget* widget) { windowlook::click(*window, widget); }
 
     QList<StandardButton*> buttons() const
     {
@@ -297,6 +298,49 @@ TEST_P(MainMenuTipsTest, TheTipsStandClearOfTheButtonsAndTheFirstPointsAtAboutAl
     ASSERT_NE(later, nullptr);
     ASSERT_TRUE(window->root()->isAncestorOf(later)) << (later->parentWidget() ? later->parentWidget()->metaObject()->className() : "no parent");
     EXPECT_EQ(buttonsUnder(later), QStringList());
+}
+
+// The manual opened from the menu while the menu's first tip is up: the card stands anew over the
+// manual, lying over none of its words and not on its Close (it stayed where the menu had put it,
+// over the manual's text, and touched Close), or folds to its " ? "; once the manual goes, a card
+// folded for it opens again.
+TEST_P(MainMenuTipsTest, TheMenusTipMakesWayForTheManual)
+{
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    launch(false, {QStringLiteral("varnhol"), QStringLiteral("--layout"), DeviceProfile::profile(GetParam()).name});
+    window->resize(window->root()->size() * 3 / 2);
+    SettleEventsAndAnimations();
+    MainMenuController* menu = window->mainMenu();
+    Tutorial* tips = Tutorial::sharedTutorial();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tips->currentView() && tips->currentView()->hasArrived(); }, 3000)) << "the first tip comes";
+    SettleEventsAndAnimations();
+    TutorialView* card = tips->currentView();
+    ASSERT_FALSE(card->isSmall()) << "the first tip comes open";
+    click(menu->manualButton());
+    SettleEventsAndAnimations();
+    ManualDialogController* manual = menu->manual();
+    ASSERT_NE(manual, nullptr);
+    ASSERT_EQ(tips->currentView(), card);
+    // The manual's text and its contents are views full of words, and Close its control: the open
+    // card lies over none of them; the " ? ", where the manual leaves it no place off them, stands
+    // in the gap between them (its middle on none), off Close.
+    QStringList under = UnderCover(window.get(), card, 3);
+    const QRectF at = inRoot(card).adjusted(-3, -3, 3, 3);
+    for (QWidget* part : {static_cast<QWidget*>(manual->webView()), static_cast<QWidget*>(manual->tocView())})
+        if (part->isVisible() && (card->isSmall() ? inRoot(part).contains(at.center()) : at.intersects(inRoot(part))))
+            under << QString::fromLatin1(part->metaObject()->className());
+    if (at.intersects(inRoot(manual->closeButton()))) under << QStringLiteral("Close");
+    if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-menu-tip-over-manual-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (card->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
+    const bool folded = card->isSmall();
+    click(manual->closeButton());
+    SettleEventsAndAnimations();
+    ASSERT_EQ(menu->manual(), nullptr) << "Close closes the manual";
+    if (folded) {
+        EXPECT_FALSE(card->isSmall()) << "the card folded for the manual stays folded once it has gone";
+    }
+    EXPECT_EQ(buttonsUnder(card), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, MainMenuTipsTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -19,12 +19,14 @@
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/scene/IntroController.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/RingSlider.h"
 
 #include <QApplication>
@@ -226,6 +228,63 @@ TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTh
         if (auto* overlay = qobject_cast<ResultsOverlay*>(shell()->modalView())) click(overlay->closeButton());
     }
     EXPECT_NE(Game::sharedGame().seasonName(), season);
+}
+
+// The season's balloon, as the player brings it on the War page (by the season button on the
+// tablet, by the season's name on the phone's strip): it stands wholly on the page or wholly
+// beside it, never across the rim the page draws round itself (the tablet's stood across the
+// page's left rim), and on the tablet, where the page leaves it room, over no word of the page.
+TEST_P(SeasonWindowTest, TheSeasonsBalloonCoversNoWordAndCrossesNoRim)
+{
+    startProgram(5);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    click(row->button);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "RESUME opens the game";
+    settle();
+    GameUI::hideAllDescriptions();
+    settle();
+    GuidanceController* hud = shell()->guidance();
+    const auto expectStandsWell = [this](const char* where) {
+        SCOPED_TRACE(where);
+        DescriptionBox* balloon = seasonBalloon();
+        ASSERT_NE(balloon, nullptr) << "the season's balloon shows";
+        const QString shot = QStringLiteral("window-season-balloon-%1-%2").arg(QString::fromLatin1(where), DeviceProfile::current().name);
+        const QList<QRect> area = PlacedCovers::areaOf(balloon);
+        ASSERT_FALSE(area.isEmpty());
+        // (The phone's War page, its lists filling it, has no place clear for the balloon: there
+        // it covers the least.)
+        if (!GameUI::smallLayout()) {
+            const QStringList words = WordsUnder(window.get(), balloon, {area.first()});
+            if (!words.isEmpty()) SaveScreenshot(window.get(), shot);
+            EXPECT_EQ(words.join(QLatin1Char('\n')).toStdString(), "") << "the balloon covers them";
+        }
+        const auto* page = qobject_cast<ManagementController*>(shell()->installedScreen());
+        ASSERT_NE(page, nullptr);
+        const QRectF rim = QRectF(page->drawnBorderRect()).translated(inRoot(page).topLeft());
+        const QRectF outline = balloon->makePath().boundingRect().translated(inRoot(balloon).topLeft());
+        const bool across = outline.intersects(rim) && !rim.contains(outline);
+        if (across) SaveScreenshot(window.get(), shot + QStringLiteral("-rim"));
+        EXPECT_FALSE(across) << "the balloon (" << outline.x() << "," << outline.y() << " " << outline.width() << "x" << outline.height()
+                             << ") lies across the page's rim (" << rim.x() << "," << rim.y() << " " << rim.width() << "x" << rim.height() << ")";
+    };
+    if (GameUI::smallLayout()) {
+        openScreenByClicks(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        settle();
+        click(hud->seasonLabel());
+        expectStandsWell("strip");
+    } else {
+        openScreenByClicks(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        settle();
+        click(hud->advanceSeasonButton());
+        ASSERT_TRUE(WaitUntil([this] { return seasonBalloon() != nullptr; }, 3000)) << "the balloon comes by the confirmation";
+        settle();
+        expectStandsWell("advance");
+    }
 }
 
 TEST_P(SeasonWindowTest, TheSeasonEndsByKeysAlone)

@@ -207,6 +207,69 @@ TEST_P(TipCardWindowTest, ACardStandsBesideTheTabletsSidePanel)
     EXPECT_GT(cards, 0) << "a page brought its tip card";
 }
 
+// A page's own card, as the page brings it and as it stands with the council up (on the phone
+// the advice button brings the council up over the page; on the tablet it is up all along): open,
+// it lies over no word and no control of the page, keeping a few points from the words, and stands
+// wholly on the page or wholly beside it, never across the rim the page draws round itself (nor
+// onto the HUD's strip beneath it); where no place is, it folds to its " ? ", which covers nothing.
+// (The phone's Clan card hid the mood's line; its Magic card stood across the page's right rim
+// and the HUD's top; the tablet's Clan cards stood a hair from the words beside them.)
+TEST_P(TipCardWindowTest, APagesCardLiesOverNoWordAndAcrossNoRimOrFolds)
+{
+    savedGame(5);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kFewPoints = 5;
+    int cards = 0;
+    for (int screen : {int(screen_Clan), int(screen_Magic), int(screen_Relations)}) {
+        SCOPED_TRACE(ScreenDescription(screen).toStdString());
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        openScreenByClicks(screen);
+        ASSERT_FALSE(HasFatalFailure());
+        if (!WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) continue;
+        SettleEventsAndAnimations();
+        ++cards;
+        auto* page = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(page, nullptr);
+        const auto expectStandsWell = [&](const char* when) {
+            SCOPED_TRACE(when);
+            TutorialView* tip = card();
+            ASSERT_NE(tip, nullptr);
+            const QString name = QStringLiteral("%1-%2-%3").arg(screen).arg(QString::fromLatin1(when), DeviceProfile::current().name);
+            if (tip->isSmall()) {
+                EXPECT_TRUE(tip->foldedForRoom()) << "the card folded itself for want of room";
+                expectCoversNothing(tip, QStringLiteral("window-tip-folded-%1").arg(name));
+                return;
+            }
+            expectCoversNothing(tip, QStringLiteral("window-tip-open-covers-%1").arg(name), kFewPoints);
+            const QRectF rim = QRectF(page->drawnBorderRect()).translated(inRoot(page).topLeft());
+            const QRectF at = inRoot(tip);
+            if (at.intersects(rim) && !rim.contains(at)) SaveScreenshot(window.get(), QStringLiteral("window-tip-across-rim-%1").arg(name));
+            EXPECT_TRUE(!at.intersects(rim) || rim.contains(at))
+                << "the open card (" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << ") lies across the page's rim ("
+                << rim.x() << "," << rim.y() << " " << rim.width() << "x" << rim.height() << ")";
+        };
+        expectStandsWell("as the page brings it");
+        if (GameUI::smallLayout()) {
+            bringTheCouncilUp(page);
+            ASSERT_FALSE(HasFatalFailure());
+            SettleEventsAndAnimations();
+            expectStandsWell("with the council up");
+            click(shell()->guidance()->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the hide button takes the council down";
+            SettleEventsAndAnimations();
+        }
+        Tutorial::sharedTutorial()->hide();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+    }
+    EXPECT_GT(cards, 0) << "a page brought its tip card";
+}
+
 // The Magic page with each of the clan's gods chosen, its card open as the screen brings it and
 // each seat of the council heard: no remark lies over the page's words (the blessings' names and
 // what they do) nor its controls. Where the open card has taken the one place clear of them, the
@@ -588,11 +651,11 @@ TEST_P(TipCardWindowTest, ADraggedCardFollowsTheMouse)
 }
 
 // On the phone, where the advice button brings the council up with its chief speaking and the
-// hide button takes it down: a screen's own card, open as the screen brings it and folded to its
-// " ? " for the council (its row, or its advice), opens again once the council and its advice
-// have gone, where it stood before they came (on the Clan page by the mood's line, which it
-// covered whole as it came) and holding the keys as it held them: the player folded nothing. (On
-// the tablet the council stays up.)
+// hide button takes it down: a card open on a page (the screen's own, or a note's) and folded to
+// its " ? " for the council (its row, or its advice), opens again once the council and its advice
+// have gone, where it stood before they came, and holding the keys as it held them: the player
+// folded nothing. (On the tablet the council stays up.) A screen's own card that finds no clear
+// place as it comes is folded already (the Clan page's, the Magic page's).
 class TipCardCouncilGoesTest : public TipCardWindowTest {};
 
 TEST_P(TipCardCouncilGoesTest, ACardFoldedForTheCouncilOpensAgainWhereItStoodOnceTheCouncilHasGone)
@@ -603,21 +666,37 @@ TEST_P(TipCardCouncilGoesTest, ACardFoldedForTheCouncilOpensAgainWhereItStoodOnc
     resumeSavedGame();
     ASSERT_FALSE(HasFatalFailure());
     int foldings = 0;
-    // The screens whose own card the sample's tips hold.
-    for (int screen : {int(screen_Magic), int(screen_Clan)}) {
-        SCOPED_TRACE(ScreenDescription(screen).toStdString());
-        ClearTutorialRecords();
-        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
-        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    // The screens whose own card the sample's tips hold, and notes the sample's tips hold shown on
+    // them.
+    struct Case {
+        int screen;
+        const char* note;
+    };
+    for (const Case& shown : {Case{screen_Magic, nullptr}, Case{screen_Clan, nullptr}, Case{screen_Magic, "TradeTreasure"},
+                              Case{screen_Clan, "TradeTreasure"}, Case{screen_Wealth, "ExploreNear"}}) {
+        const int screen = shown.screen;
+        SCOPED_TRACE(testing::Message() << ScreenDescription(screen).toStdString() << ", note " << (shown.note ? shown.note : "none"));
+        const auto tipsOn = [] {
+            ClearTutorialRecords();
+            UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+            Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        };
+        if (!shown.note) tipsOn();
         openScreenByClicks(screen);
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the screen's card comes";
+        if (shown.note) {
+            SettleEventsAndAnimations();
+            tipsOn();
+            ASSERT_TRUE(Tutorial::sharedTutorial()->showNote(QString::fromLatin1(shown.note), 0));
+        }
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the card comes";
         SettleEventsAndAnimations();
         auto* page = InstalledScreen<ManagementController>(shell());
         ASSERT_NE(page, nullptr);
         TutorialView* tip = card();
         ASSERT_NE(tip, nullptr);
-        const QString name = QStringLiteral("%1-%2").arg(screen).arg(DeviceProfile::current().name);
+        const QString name =
+            QStringLiteral("%1-%2-%3").arg(screen).arg(QString::fromLatin1(shown.note ? shown.note : "own"), DeviceProfile::current().name);
         const QRect stood = tip->geometry();
         const bool wasOpen = !tip->isSmall();
         const bool heldTheKeys = focused() == tip || tip->isAncestorOf(focused());

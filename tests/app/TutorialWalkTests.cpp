@@ -76,6 +76,11 @@ protected:
         ASSERT_NE(tutorial, nullptr);
         TutorialView* card = tutorial->currentView();
         ASSERT_TRUE(tutorial->isShowing() && card) << "the card of the note " << note.toStdString() << " does not show";
+        // Arrived, it stands where it covers no word or control of the page, or, where no place
+        // does (the phone's Clan and Magic pages), it has folded to its " ? " by itself and given
+        // the keys back.
+        ASSERT_TRUE(WaitUntil([card] { return card->hasArrived(); }, 3000)) << note.toStdString() << " arrives";
+        settle();
         EXPECT_EQ(card->card()->name(), note);
         EXPECT_TRUE(card->isVisible()) << note.toStdString();
         EXPECT_FALSE(card->isHiding()) << note.toStdString();
@@ -94,6 +99,11 @@ protected:
         const QStringList faults = DrawingFaults(window.get());
         for (const QString& fault : faults)
             EXPECT_FALSE(fault.contains(QStringLiteral("tutorialView"))) << fault.toStdString();
+        if (card->isSmall()) {
+            EXPECT_TRUE(card->foldedForRoom()) << note.toStdString() << " folded, and not for want of room";
+            EXPECT_NE(focused(), card) << "the folded " << note.toStdString() << " keeps the keys";
+            return;
+        }
         if (byKeys()) {
             EXPECT_EQ(focused(), card) << "the card takes the keys";
             key(Qt::Key_Return);

@@ -169,6 +169,12 @@ public:
             if (!card) return;
             ++cards;
             if (cardCheck) cardCheck(card);
+            // Arriving while it was checked, it found no place clear of the page's words and
+            // folded to its " ? " by itself, giving the keys back.
+            if (card->isSmall() && card->foldedForRoom()) {
+                ASSERT_NE(keyplayer::holder(), card) << "the card folded for want of room keeps the keys";
+                continue;
+            }
             ASSERT_EQ(keyplayer::holder(), card) << "the tip card " << card->card()->name().toStdString() << " does not hold the keys; "
                                                  << keyplayer::named(keyplayer::holder()) << " does (" << keyplayer::where() << ")";
             EXPECT_TRUE(keyplayer::showsRing(card)) << "the tip card shows no ring";

@@ -511,6 +511,8 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheCountersTheScreenKeepsInSight
     useLayout(DeviceLayout::Tablet);
     openScreen();
     const QRect free = placeOnTheBareScreen(cardTable(0x42));
+    // The room a card keeps from words where a place allows it.
+    constexpr int kFewPoints = 8;
 
     for (const bool marked : {true, false}) {
         SCOPED_TRACE(marked ? "counters" : "a plain text");
@@ -528,16 +530,18 @@ TEST_F(TutorialViewTest, AnOpenCardStandsClearOfTheCountersTheScreenKeepsInSight
         EXPECT_TRUE(screen->rect().contains(r));
         if (marked) {
             EXPECT_FALSE(r.intersects(counters->geometry())) << "the card stands over the counters";
-            EXPECT_LE(r.bottom(), counters->y() - 1);
-            EXPECT_GE(r.bottom(), counters->y() - 8) << "the nearest place: just above the counters";
+            // A few points apart from them (closer, the card reads as part of them), at the
+            // nearest place that keeps them: within a step of the search (four points).
+            EXPECT_LE(r.bottom(), counters->y() - 1 - kFewPoints) << "the card stands flush on the counters";
+            EXPECT_GE(r.bottom(), counters->y() - 1 - kFewPoints - 4) << "the nearest place: just above the counters";
         } else {
             const int flags = int(figures->alignment()) | (figures->wordWrap() ? Qt::TextWordWrap : 0);
             const QRect words = QFontMetrics(figures->font())
                                     .boundingRect(figures->contentsRect(), flags, figures->text())
                                     .translated(figures->mapTo(screen.get(), QPoint(0, 0)));
             EXPECT_FALSE(r.intersects(words)) << "the card stands over the text's words";
-            EXPECT_LE(r.bottom(), words.top() - 1);
-            EXPECT_GE(r.bottom(), words.top() - 8) << "the nearest place: just above the words";
+            EXPECT_LE(r.bottom(), words.top() - 1 - kFewPoints) << "the card stands flush on the words";
+            EXPECT_GE(r.bottom(), words.top() - 1 - kFewPoints - 4) << "the nearest place: just above the words";
         }
         view->hide();
         FinishAnimation(view, QStringLiteral("tutorialFade"));

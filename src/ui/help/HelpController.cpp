@@ -484,9 +484,13 @@ void HelpController::resizeEvent(QResizeEvent*)
     QList<QRect> taken{m_panel->geometry()};
     if (m_hasScreenShot) taken.append(m_smallScreen->geometry());
     const QRect left = m_leftCallout || !m_leftGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(leftWanted, bounds, taken) : leftWanted;
+    // The other callout keeps more than a word's room from it: two callouts a few points apart
+    // read as one text.
+    constexpr int kBetweenCallouts = 12;
+    const QList<QRect> takenForRight = taken + QList<QRect>{left.adjusted(-kBetweenCallouts, -kBetweenCallouts, kBetweenCallouts, kBetweenCallouts)};
     taken.append(left);
     const QRect right =
-        m_rightCallout || !m_rightGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(rightWanted, bounds, taken) : rightWanted;
+        m_rightCallout || !m_rightGroup->findChildren<QLabel*>().isEmpty() ? clearPlaceFor(rightWanted, bounds, takenForRight) : rightWanted;
     m_leftGroup->setGeometry(left);
     m_rightGroup->setGeometry(right);
     taken.append(right);

@@ -9,6 +9,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 
 #include <QDesktopServices>
@@ -204,6 +205,9 @@ ManualBrowser* ManualDialogController::createWebViewIn(QWidget* holder)
 {
     holder->setAttribute(Qt::WA_TranslucentBackground);
     auto* view = new ManualBrowser(m_folder, holder);
+    // Its words are read all the while: a tip card keeps off them where there is room, else
+    // folds to its " ? ".
+    view->setProperty(kCardsKeepClearProperty, true);
     auto* fill = new QVBoxLayout(holder);
     // The contents' leaf keeps its text off its border.
     const int inset = holder == m_tocHolder ? 8 : 0;

@@ -1174,6 +1174,11 @@ void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) 
     // Time, its parchment filled with the boxes and their names): words under the balloon are
     // lost to the player, while an outline across the rim only mars it. (Its own pointer may
     // cross the rim at the page's foot, down to the council's row below it.)
+    BalloonPlacement::placeClear(balloon, keepClear, pageRim());
+}
+
+QList<QRect> GameScreenController::pageRim() const
+{
     QList<QRect> rim;
     if (const auto* drawn = dynamic_cast<const DrawnBorder*>(m_screen.data()); drawn && m_screen->isVisible()) {
         const QRect page = drawn->drawnBorderRect().toAlignedRect().translated(m_screen->mapTo(this, QPoint()));
@@ -1181,7 +1186,7 @@ void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) 
             rim << QRect(page.left(), page.top(), 1, page.height()) << QRect(page.right(), page.top(), 1, page.height())
                 << QRect(page.left(), page.top(), page.width(), 1);
     }
-    BalloonPlacement::placeClear(balloon, keepClear, rim);
+    return rim;
 }
 
 QWidget* GameScreenController::addTutorialView(QWidget* card) const
@@ -1211,6 +1216,19 @@ DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget*
     balloon->show();
     if (m_tutorialView && m_tutorialView->parentWidget() == this) balloon->stackUnder(m_tutorialView);
     else balloon->raise();
+    // An open tip card makes way for it, as for the council's advice: the balloon stands by what
+    // it speaks of as it would without the card, and the card, seeing a balloon come over it,
+    // moves clear. Where the card has no clear place to go, the balloon keeps clear of it instead.
+    auto* card = qobject_cast<TutorialView*>(m_tutorialView.data());
+    if (!(card && card->parentWidget() == this && card->isVisible() && !card->isSmall() && card->canStandClear())) card = nullptr;
+    // Passed through while the balloon finds its place, as what is on its way out is.
+    if (card) card->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    // Where it would cover the season's confirmation, a counter, the page's buttons or words (the
+    // phone's menu, its concern bars), it moves to the nearest place clear of them; it stands
+    // wholly on the page or wholly beside it, off the rim the page draws round itself; its pointer
+    // crosses the rim to the button beside the page it speaks of.
+    BalloonPlacement::placeClear(balloon, {}, pageRim(), BalloonPlacement::KeepOff::OutlineOnly);
+    if (card) card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     return balloon;
 }
 

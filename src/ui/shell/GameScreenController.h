@@ -130,8 +130,12 @@ public:
     void giveKeysToScreen() const override;
     bool isCouncilUp() const override;
     QRect tipCardArea(const QWidget* parent) const override;
-    // The season's balloon pointing at `point` of `view`.
+    // The season's balloon pointing at `point` of `view`, placed clear of the screen's controls
+    // and words and of the page's rim.
     DescriptionBox* showSeasonInfoFrom(QPointF point, QWidget* view, qint64 side);
+    // The rim the installed screen draws round its page (its sides and top, lines a point wide),
+    // in this view's coordinates; none for a screen that draws none.
+    QList<QRect> pageRim() const;
     QRectF rectForElement(const QString& name) const override;
     bool tallBottomLayout() const;
 

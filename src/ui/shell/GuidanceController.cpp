@@ -1098,20 +1098,9 @@ void GuidanceController::showSeasonBalloon(QWidget* from, QPointF point, qint64 
 {
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (!shell || QAccessible::isActive()) return;
+    // Placed clear of the page's words and controls, and of an open tip card where the card has
+    // no clear place to go.
     m_explanation = shell->showSeasonInfoFrom(point, from, side);
-    if (!m_explanation || !m_explanation->parentWidget()) return;
-    // An open tip card makes way for it, as for the council's advice: the balloon stands by its
-    // button as it would without the card, and the card, seeing a balloon come over it, moves
-    // clear. Where the card has no clear place to go, the balloon keeps clear of it instead.
-    TutorialView* card = nullptr;
-    for (TutorialView* open : m_explanation->parentWidget()->findChildren<TutorialView*>(Qt::FindDirectChildrenOnly))
-        if (open->isVisible() && !open->isSmall() && open->canStandClear()) card = open;
-    // Passed through while the balloon finds its place, as what is on its way out is.
-    if (card) card->setAttribute(Qt::WA_TransparentForMouseEvents, true);
-    // Where it would cover the season's confirmation, a counter or the page's buttons, it moves
-    // to the nearest place clear of them.
-    BalloonPlacement::placeClear(m_explanation);
-    if (card) card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
 }
 
 void GuidanceController::tappedSeason()

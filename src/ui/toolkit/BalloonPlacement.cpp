@@ -556,7 +556,7 @@ struct Placed {
 
 // placeClear's search, kept clear of the parent's controls and figures, of `keepClear` and of
 // `keepOff`, which weigh as controls here.
-Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& keepClear, const QList<QRect>& keepOff)
+Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& keepClear, const QList<QRect>& keepOff, KeepOff keepOffBy)
 {
     QWidget* root = balloon->parentWidget();
     obstacles.controls += keepClear;
@@ -588,7 +588,7 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     const QList<QRect> words = pointed ? obstacles.figures + obstacles.words + balloonplacement::titlesIn(root, balloon) : QList<QRect>();
     QList<QRect> leather;
     if (pointed)
-        for (const QRect& control : obstacles.controls + keepOff)
+        for (const QRect& control : obstacles.controls + (keepOffBy == KeepOff::OutlineAndPointer ? keepOff : QList<QRect>()))
             if (!control.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) leather.append(control);
     // Nor does it run close over the council's other seats on its way to the one it ends on.
     const QList<QRect> guarded = pointed ? guardedBandsAway(obstacles.guarded, *pointed) : QList<QRect>();
@@ -723,7 +723,7 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
 
 }  // namespace
 
-bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRect>& keepOff)
+bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRect>& keepOff, KeepOff keepOffBy)
 {
     QWidget* root = balloon ? balloon->parentWidget() : nullptr;
     if (!root) return false;
@@ -739,11 +739,11 @@ bool placeClear(QWidget* balloon, const QList<QRect>& keepClear, const QList<QRe
     // player, while an outline across a page's rim only mars it. So where it covers something
     // there, it is placed again across the lines, and stands there if that covers less.
     const auto placeWeighingTheLines = [&](const Obstacles& around) {
-        Placed offTheLines = placeAvoiding(balloon, around, keepClear, keepOff);
+        Placed offTheLines = placeAvoiding(balloon, around, keepClear, keepOff, keepOffBy);
         if (!asCome || offTheLines.covers == 0) return offTheLines;
         const DescriptionBox::Standing standing = box->standing();
         box->standAs(*asCome);
-        const Placed across = placeAvoiding(balloon, around, keepClear, {});
+        const Placed across = placeAvoiding(balloon, around, keepClear, {}, keepOffBy);
         if (across.covers < offTheLines.covers) return across;
         box->standAs(standing);
         return offTheLines;

@@ -90,6 +90,10 @@ bool pointerReadsClearly(QPointF foot, QPointF tip, const QList<QRect>& borders,
 // draws round itself) weighs less than any control or text: the balloon and its pointer cross
 // them only where every place off them covers something. Placed, it counts as a cover
 // (PlacedCovers): the map's names keep clear of it. True when it moved.
-bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {}, const QList<QRect>& keepOff = {});
+// `keepOffBy` tells whether the pointer reaching back keeps off the lines too, or crosses them
+// freely (the season's balloon on the page, pointing across its rim at the button beside it).
+enum class KeepOff { OutlineAndPointer, OutlineOnly };
+bool placeClear(QWidget* balloon, const QList<QRect>& keepClear = {}, const QList<QRect>& keepOff = {},
+                KeepOff keepOffBy = KeepOff::OutlineAndPointer);
 
 }  // namespace BalloonPlacement

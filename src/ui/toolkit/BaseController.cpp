@@ -8,6 +8,7 @@
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
@@ -197,7 +198,19 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
     // Beside the row it may lie over the screen's controls (a dialog's action button below the
     // list, the list's own rows) or its words: it moves clear of them and reaches back to the
     // row. Placed, it counts as a cover: a map beside the list keeps its names clear of it.
-    BalloonPlacement::placeClear(box);
+    // It stands wholly on the page the screen draws, off its rim and its rolls (and so off the
+    // HUD's strip beneath the page), unless every place there covers what the player reads.
+    // (A dialog's page is drawn by the parchment frame that holds it.)
+    QList<QRect> rim;
+    for (QWidget* holder = this; root && holder && holder != root && isVisible() && root->isAncestorOf(this); holder = holder->parentWidget()) {
+        const auto* drawn = dynamic_cast<const DrawnBorder*>(holder);
+        const QRect page = drawn ? drawn->drawnBorderRect().toAlignedRect().translated(holder->mapTo(root, QPoint())) : QRect();
+        if (page.isEmpty()) continue;
+        rim << QRect(page.left(), page.top(), 1, page.height()) << QRect(page.right(), page.top(), 1, page.height())
+            << QRect(page.left(), page.top(), page.width(), 1) << QRect(page.left(), page.bottom(), page.width(), 1);
+        break;
+    }
+    BalloonPlacement::placeClear(box, {}, rim);
     m_explanation = box;
 }
 

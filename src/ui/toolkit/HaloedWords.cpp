@@ -18,7 +18,9 @@ void HaloedWords::shape(const QString& text, const QFont& font, double haloWidth
     stroker.setWidth(haloWidth);
     stroker.setJoinStyle(Qt::RoundJoin);
     stroker.setCapStyle(Qt::RoundCap);
-    m_halo = haloWidth > 0 ? stroker.createStroke(m_letters).united(m_letters) : QPainterPath();
+    // The outline's stroke alone: the letters, filled over it, cover what lies inside them (a union
+    // with the letters would cost more than all the rest of the shaping).
+    m_halo = haloWidth > 0 ? stroker.createStroke(m_letters) : QPainterPath();
 }
 
 void HaloedWords::draw(QPainter& p, const QString& text, const QFont& font, double haloWidth, const QPointF& baselineStart,

@@ -1,7 +1,7 @@
 // One line of words with a halo round its letters, drawn as the words that stand on the map draw
 // them (its scale, the Show clans caption): the letters' outline, and round it a halo `width`
-// points across (the outline stroked with round joins and caps, united with the letters), filled
-// in the halo's colour under the letters' fill. Shaping the letters and stroking the halo is the
+// points across (the outline stroked with round joins and caps), filled in the halo's colour
+// under the letters' fill. Shaping the letters and stroking the halo is the
 // costly part: both are made once and kept until the words, the font or the halo's width change;
 // the place they are drawn at and the colours change nothing.
 #pragma once

@@ -39,8 +39,9 @@ const QString kTutorialFade = QStringLiteral("tutorialFade");
 const QString kCollapsed = QStringLiteral(" ? ");
 // On the small layout a card centred across the screen sits this much lower.
 constexpr double kSmallLayoutDrop = 48;
-// The room a card leaves between its frame and the words beside it.
-constexpr int kApartFromWords = 3;
+// The room a card leaves between its frame and the words beside it, where a clear place allows
+// it: closer, the card reads as part of the text.
+constexpr int kApartFromWords = 8;
 
 double themeConstant(const char* key) { return GameUI::constant(QString::fromLatin1(key)); }
 
@@ -442,11 +443,18 @@ QRect TutorialView::placedGeometry(bool* clear) const
         for (QRect& r : rects) r.adjust(-kApartFromWords, -kApartFromWords, kApartFromWords, kApartFromWords);
         return rects;
     };
+    // Nor does it lie across a rim a page draws round itself or the frame of a map: it stands
+    // wholly on the page or wholly beside it (a card across the page's edge hides where the page
+    // ends, and on the phone runs onto the HUD's strip).
+    const QList<QRect> rims = obstacles.borders + obstacles.frames;
     const QList<QRect> figuresApart = apart(figures);
     const QList<QRect> wordsApart = apart(obstacles.words);
-    QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figuresApart, bounds,
+    QRect best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figuresApart + rims, bounds,
                                                 BalloonPlacement::Cover::ControlsFirstWholeFigures, wordsApart);
-    if (!clearOf(best, figuresApart, wordsApart))
+    if (!clearOf(best, figuresApart + rims, wordsApart))
+        best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figures + rims, bounds, BalloonPlacement::Cover::ControlsFirstWholeFigures,
+                                              obstacles.words);
+    if (!clearOf(best, figures + rims, obstacles.words))
         best = BalloonPlacement::placeClearOf(placed, obstacles.controls, figures, bounds, BalloonPlacement::Cover::ControlsFirstWholeFigures,
                                               obstacles.words);
     // A card across a framed area's line (the map's) reads as part of neither and hides the line:
@@ -493,7 +501,7 @@ QRect TutorialView::placedGeometry(bool* clear) const
     // from which the line runs clear; failing that, from which it crosses no words or controls.
     const QRectF element = m_card->callout().isEmpty() ? QRectF() : rectForElementIn(host, m_card->callout());
     if (!element.isEmpty() && lineCrossesWords(best, element, obstacles, figures, true, frameLines)) {
-        const QList<QRect> places = BalloonPlacement::clearPlacesNearestFirst(placed, obstacles.controls, figuresApart + wordsApart, bounds);
+        const QList<QRect> places = BalloonPlacement::clearPlacesNearestFirst(placed, obstacles.controls, figuresApart + wordsApart + rims, bounds);
         std::optional<QRect> found;
         for (const bool cards : {true, false}) {
             if (!cards && !lineCrossesWords(best, element, obstacles, figures, false, frameLines)) break;
@@ -513,7 +521,7 @@ QRect TutorialView::placedGeometry(bool* clear) const
         }
         if (found) best = *found;
     }
-    if (clear) *clear = clearOf(best, figures, obstacles.words);
+    if (clear) *clear = clearOf(best, figures + rims, obstacles.words);
     return best;
 }
 
@@ -683,11 +691,10 @@ void TutorialView::showOppositeFrom(int side, double delay)
     UIViewCorvel::showFrom(this, start, GameUI::standardDuration(), delay, m_damping, 0, [self] {
         if (!self) return;
         // The screen beneath has laid out what it shows by now (a screen coming in lays out its
-        // page after the card is asked for): the card stands clear of it. With the council's row
-        // up it stands as it would had the row come up after it: clear of the seats and of the
-        // page's words and controls, or folded where no place is clear.
-        if (ScreenHost::current().isCouncilUp()) self->standClear();
-        else self->relayout(true);
+        // page after the card is asked for): the card stands clear of it, of the page's words and
+        // controls and of the council's seats where the row is up (as it would had the row come
+        // up after it), or folds to its " ? " where no place is clear.
+        self->standClear();
         self->m_arrived = true;
         self->showCallout();
         const Tutorial* tutorial = Tutorial::sharedTutorial();

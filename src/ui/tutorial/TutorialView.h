@@ -125,10 +125,10 @@ public:
     // brought (and of a news panel, where there is room), and an open card takes the keys back
     // from its default action, which has them again once the card is folded.
     void reclaimFocus();
-    // Something came up under the card or went (the phone's council row): the card stands again
-    // where it leaves the screen's controls in play and its words in sight, at once, so that a
-    // balloon placed next finds it where it stays; where no place does, it folds to its " ? "
-    // (which stands clear of them too) until the room is back. As the council goes, a card that
+    // The card has sprung in, or something came up under it or went (the phone's council row): it
+    // stands where it leaves the screen's controls in play, its words in sight and the page's rim
+    // uncrossed, at once, so that a balloon placed next finds it where it stays; where no place
+    // does, it folds to its " ? " (which stands clear of them too) until the room is back. As the council goes, a card that
     // stood open when it came opens again where it stood.
     void standClear();
     // The council's advice came up where the open card leaves it no place clear of the page's
