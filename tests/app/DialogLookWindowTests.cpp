@@ -743,7 +743,9 @@ TEST_P(DialogLookWindowTest, ADialogIsRenderedIntoAPictureOnlyAsItRisesIntoSight
     // Half risen: rendered once as it comes into sight, and the parchment's upper part shows
     // half its way up, where the dimmed screen showed before.
     QWidget* sheet = vellum->sheet();
-    const QPointF upper = QPointF(sheet->mapTo(window->root(), sheet->rect().center() - QPoint(0, sheet->height() / 4))) + QPointF(0, below / 2);
+    // A point of bare parchment in its upper part, above the dialog's words and controls and
+    // right of its title.
+    const QPointF upper = QPointF(sheet->mapTo(window->root(), sheet->rect().center() - QPoint(0, sheet->height() * 3 / 8))) + QPointF(0, below / 2);
     const auto shownAt = [&](const QPointF& p) {
         const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
         return shown.pixelColor(window->view()->viewport()->mapTo(window.get(), window->view()->mapFromScene(p)));

@@ -317,7 +317,8 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         const char* button;
         int dialog;
         // The control (by its name) the dialog is read from, where the reader starts on its
-        // choices: a raid on its targets, whatever the layout puts beside their heading.
+        // choices: a raid on its targets, a fortification on the works to build, whatever the
+        // layout puts beside their heading (its ringed row chosen, the action may then be ready).
         const char* readFrom = nullptr;
         // Whether every stop's ring is checked in the window.
         bool rings = true;
@@ -326,7 +327,7 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
                         {screen_War, "Raid", screen_Raid, "Targets"},
                         {screen_War, "Herd Raid", screen_CattleRaid, "Targets"},
                         {screen_War, "Honor Raid", screen_HonorRaid, "Targets"},
-                        {screen_War, "Fortify", screen_Fortify},
+                        {screen_War, "Fortify", screen_Fortify, "Fortifications to build"},
                         {screen_Relations, "Send Emissary", screen_Emissary},
                         {screen_Wealth, "Send Caravan", screen_Caravan},
                         {screen_Clan, "Reorganize", screen_Reorganize},
@@ -356,13 +357,16 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         ASSERT_EQ(current(), row.dialog) << "its button opens the dialog";
         keys.foldCard();
         ASSERT_FALSE(HasFatalFailure());
-        // A dialog's action button, where it can be taken at once, is the dialog's own start.
+        // A dialog read from its choices starts on them; another's action button, where it can
+        // be taken at once, is the dialog's own start.
         auto* dialog = InstalledScreen<ManagementDialogController>(shell());
-        QWidget* start = dialog && FocusScope::usable(dialog->actionButton()) ? dialog->actionButton() : nullptr;
-        if (!start && row.readFrom) {
+        QWidget* start = nullptr;
+        if (row.readFrom) {
             for (QWidget* control : shell()->installedScreen()->findChildren<QWidget*>())
                 if (control->accessibleName() == QLatin1String(row.readFrom) && FocusScope::usable(control)) start = control;
             ASSERT_NE(start, nullptr) << "the dialog shows no " << row.readFrom << " to be read from (" << keyplayer::where() << ")";
+        } else if (dialog && FocusScope::usable(dialog->actionButton())) {
+            start = dialog->actionButton();
         }
         expectKeysStartWhereReadingStarts(start);
         SaveScreenshot(window.get(), QStringLiteral("keys-dialog-start-%1-%2").arg(row.dialog).arg(DeviceProfile::current().name));

@@ -103,10 +103,13 @@ TEST_F(ButtonTest, BeadButtonsAreAsLargeAsTheirBackground)
     EXPECT_EQ(SeasonBeadButton().currentTitleColor(), GameUI::seasonButtonColor());
     EXPECT_EQ(SeasonConfirmBeadButton().currentTitleColor(), GameUI::seasonConfirmButtonColor());
     EXPECT_EQ(CloseBeadButton().contentEdgeInsets(), EdgeInsets(2, 0, 0, 35));
-    EXPECT_EQ(ChooseLeaderBeadButton().contentEdgeInsets(), EdgeInsets(0, 0, 21, 1));
+    // The leader bead is its picture's bead alone: its title in the bead's middle.
+    EXPECT_EQ(ChooseLeaderBeadButton().contentEdgeInsets(), EdgeInsets(0, 0, 0, 1));
+    EXPECT_EQ(ChooseLeaderBeadButton().sizeHint(),
+              ChooseLeaderBeadButton::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader"))).size());
     useLayout(DeviceLayout::Phone);
     EXPECT_EQ(CloseBeadButton().contentEdgeInsets(), EdgeInsets(2, 0, 0, 26));
-    EXPECT_EQ(ChooseLeaderBeadButton().contentEdgeInsets(), EdgeInsets(0, 0, 18, 0));
+    EXPECT_EQ(ChooseLeaderBeadButton().contentEdgeInsets(), EdgeInsets(0, 0, 0, 0));
 
     BeadButton disabled;
     disabled.setEnabled(false);

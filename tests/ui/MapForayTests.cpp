@@ -593,9 +593,9 @@ TEST_F(MapForayTest, ThePhonesArrivalLeavesThePageClearUntilTheAdviceButton)
     SaveScreenshot(screen.get(), QStringLiteral("Map-Emissary-advice-phone"));
 }
 
-// On the phone the leader chooser's small bead is drawn without the pendant that hangs under the
-// tablet's: its picture ends with the bead's lower edge, a wide row.
-TEST_F(MapForayTest, ThePhonesLeaderBeadHangsNoPendant)
+// The leader chooser's bead is drawn without the pendant that hangs under it in its picture, on
+// either profile: its picture ends with the bead's lower edge, a wide row.
+TEST_F(MapForayTest, TheLeaderBeadHangsNoPendant)
 {
     const QImage full = BundleImages::imageNamed(QStringLiteral("BeadChooseLeader"));
     ASSERT_FALSE(full.isNull());
@@ -608,12 +608,8 @@ TEST_F(MapForayTest, ThePhonesLeaderBeadHangsNoPendant)
         int opaque = 0;
         for (int x = 0; x < bead.width(); ++x)
             if (qAlpha(bead.pixel(x, bead.height() - 1)) > 64) ++opaque;
-        if (layout == DeviceLayout::Phone) {
-            EXPECT_LT(bead.height(), full.height());
-            EXPECT_GE(opaque, bead.width() / 4) << "the last row is the bead's edge, not the pendant";
-        } else {
-            EXPECT_EQ(bead.height(), full.height()) << "the tablet keeps its pendant";
-        }
+        EXPECT_LT(bead.height(), full.height());
+        EXPECT_GE(opaque, bead.width() / 4) << "the last row is the bead's edge, not the pendant";
     }
 }
 

@@ -106,6 +106,9 @@ TEST_F(RaidDialogTest, TheRaidDialogsLimitsAndItsButton)
     EXPECT_EQ(dialog->dataSource()->filter(), filter_RaidableClans);
     EXPECT_EQ(dialog->dataSource()->clans(), us.clansWeCanRaid());
     EXPECT_EQ(dialog->helperDataSource()->filter(), filter_AlliedClans);
+    // With no target chosen (the list that holds the keys has its ringed row chosen), the button
+    // waits.
+    dialog->raidableClans()->clearSelection();
     EXPECT_FALSE(dialog->actionButton()->isEnabled()) << "no target yet";
 
     ASSERT_FALSE(dialog->dataSource()->clans().isEmpty());
@@ -191,7 +194,7 @@ TEST_F(RaidDialogTest, TheHerdRaidTakesItsOwnMusterAndAsksNoHelper)
     EXPECT_EQ(dialog->type(), type_CattleRaid);
     EXPECT_EQ(dialog->screenIndex(), screen_CattleRaid);
     EXPECT_EQ(dialog->caption()->text(), QStringLiteral("Herd Raid"));
-    EXPECT_EQ(dialog->actionButton()->title(0), QStringLiteral("HERD RAID"));
+    EXPECT_EQ(dialog->actionButton()->title(0), QStringLiteral("Herd Raid"));
     EXPECT_EQ(dialog->dataSource()->filter(), filter_HerdRaidableClans);
     EXPECT_EQ(dialog->dataSource()->clans(), us.clansWeCanHerdRaid());
     EXPECT_EQ(dialog->regularSlider()->baseMaximum(), us.musterFor(kDoCattleRaid));
@@ -284,6 +287,9 @@ TEST_F(RaidDialogTest, TheActionButtonSlidesOutAndBackIn)
     us.setHorses(25);
     auto* dialog = openDialog<RaidDialogController>(screen_Raid);
     ASSERT_NE(dialog, nullptr);
+    // No target (the ringed row of the list that holds the keys is chosen): a click on the button
+    // sends no raid away with the dialog.
+    dialog->raidableClans()->clearSelection();
     StandardButton* button = dialog->actionButton();
     ASSERT_TRUE(button->isVisible());
     const bool toLeft = button->x() < 300;

@@ -439,7 +439,10 @@ TEST_F(WarScreenTest, FortifyingWithTheBuilderDiscount)
     auto* dialog = show<FortifyDialogController>(screen_Fortify);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(us.haveConcern(WarDecisions::kFortDestroyedWarning)) << "seeing the dialog answers the warning";
-    EXPECT_TRUE(dialog->cost()->text().isEmpty());
+    // The cost shows for a chosen work alone (the list that holds the keys has its ringed row
+    // chosen).
+    const bool chosen = !dialog->buildable()->selectionModel()->selectedRows().isEmpty();
+    EXPECT_EQ(dialog->cost()->text().isEmpty(), !chosen) << dialog->cost()->text().toStdString();
     EXPECT_FALSE(dialog->actionButton()->isEnabled());
     ASSERT_GE(dialog->buildDataSource()->count(), 1);
     EXPECT_EQ(dialog->fortDataSource()->count(), 0);

@@ -92,15 +92,15 @@ BuildDialogController::BuildDialogController(QWidget* parent) : ManagementDialog
         line->setStyleSheet(QStringLiteral("color: rgba(90, 60, 30, 140);"));
         return line;
     };
-    m_shrineGroup = makeSection(QStringLiteral("HolyPlaceShrine_"), QStringLiteral("Shrine"), m_buildShrine, m_thongShrine);
+    m_shrineGroup = makeSection(QStringLiteral("HolyPlaceShrine_"), QStringLiteral("Shrine"), m_buildShrine);
     sections->addWidget(m_shrineGroup, 1);
     m_templeSeparator = separator();
     sections->addWidget(m_templeSeparator);
-    m_templeGroup = makeSection(QStringLiteral("HolyPlaceTemple_"), QStringLiteral("Temple"), m_buildTemple, m_thongTemple);
+    m_templeGroup = makeSection(QStringLiteral("HolyPlaceTemple_"), QStringLiteral("Temple"), m_buildTemple);
     sections->addWidget(m_templeGroup, 1);
     m_greatSeparator = separator();
     sections->addWidget(m_greatSeparator);
-    m_greatGroup = makeSection(QStringLiteral("HolyPlaceGreatTemple_"), QStringLiteral("Great Temple"), m_buildGreatTemple, m_thongGreatTemple);
+    m_greatGroup = makeSection(QStringLiteral("HolyPlaceGreatTemple_"), QStringLiteral("Great Temple"), m_buildGreatTemple);
     sections->addWidget(m_greatGroup, 1);
     page->addLayout(sections, 1);
 
@@ -122,7 +122,7 @@ const QStringList& BuildDialogController::sectionPictureNames()
 
 int BuildDialogController::sectionPictureSide() { return GameUI::bigLayout() ? 120 : 56; }
 
-QWidget* BuildDialogController::makeSection(const QString& picture, const QString& name, PageButton*& button, QWidget*& thong)
+QWidget* BuildDialogController::makeSection(const QString& picture, const QString& name, PageButton*& button)
 {
     const bool big = GameUI::bigLayout();
     auto* section = new QWidget(this);
@@ -138,11 +138,6 @@ QWidget* BuildDialogController::makeSection(const QString& picture, const QStrin
     button->setAccessibleName(QStringLiteral("Build %1").arg(name));
     button->setMinimumSize(big ? 150 : 110, big ? 40 : 30);
     column->addWidget(button, 0, Qt::AlignHCenter);
-    // The thong under the button: a short leather strap.
-    thong = new QFrame(section);
-    thong->setFixedSize(big ? 90 : 60, 3);
-    thong->setStyleSheet(QStringLiteral("background: rgba(107, 74, 43, 170); border-radius: 1px;"));
-    column->addWidget(thong, 0, Qt::AlignHCenter);
     column->addStretch(1);
     return section;
 }
@@ -167,18 +162,15 @@ QString BuildDialogController::explanationKey(int answer, int size)
 
 int BuildDialogController::sizeOf(const PageButton* button) { return button ? button->property("tag").toInt() : -1; }
 
-void BuildDialogController::setShown(QWidget* button, QWidget* thong, bool shown)
-{
-    button->setVisible(shown);
-    thong->setVisible(shown);
-}
+void BuildDialogController::setShown(QWidget* button, bool shown) { button->setVisible(shown); }
 
 void BuildDialogController::makeReduceButton(PageButton* button, int size, const QString& hint)
 {
     button->setProperty("tag", size);
-    button->setTitle(QStringLiteral("REDUCE"), ControlButton::Normal);
-    button->setImage(BundleImages::imageNamed(QStringLiteral("IconReduce_")), ControlButton::Normal);
-    button->setAccessibleName(QStringLiteral("REDUCE"));
+    // Worded and drawn as the build buttons beside it are.
+    button->setTitle(QStringLiteral("Reduce"), ControlButton::Normal);
+    button->setImage(QImage(), ControlButton::Normal);
+    button->setAccessibleName(QStringLiteral("Reduce"));
     button->setAccessibleDescription(hint);
 }
 
@@ -209,31 +201,31 @@ void BuildDialogController::setupUI()
     switch (size) {
     case NoTemple:
         m_buildShrine->setProperty("tag", int(Shrine));
-        setShown(m_buildShrine, m_thongShrine, canBuild);
-        setShown(m_buildTemple, m_thongTemple, false);
-        setShown(m_buildGreatTemple, m_thongGreatTemple, false);
+        setShown(m_buildShrine, canBuild);
+        setShown(m_buildTemple, false);
+        setShown(m_buildGreatTemple, false);
         break;
     case Shrine:
         makeReduceButton(m_buildShrine, NoTemple, QStringLiteral("dismantle the shrine"));
-        setShown(m_buildShrine, m_thongShrine, true);
-        setShown(m_buildGreatTemple, m_thongGreatTemple, false);
+        setShown(m_buildShrine, true);
+        setShown(m_buildGreatTemple, false);
         m_buildTemple->setProperty("tag", int(Temple));
-        setShown(m_buildTemple, m_thongTemple, canBuild);
+        setShown(m_buildTemple, canBuild);
         title = QStringLiteral("Shrine to %@");
         break;
     case Temple:
-        setShown(m_buildShrine, m_thongShrine, false);
+        setShown(m_buildShrine, false);
         makeReduceButton(m_buildTemple, Shrine, QStringLiteral("reduce the temple into a shrine"));
-        setShown(m_buildTemple, m_thongTemple, true);
+        setShown(m_buildTemple, true);
         m_buildGreatTemple->setProperty("tag", int(GreatTemple));
-        setShown(m_buildGreatTemple, m_thongGreatTemple, canBuild);
+        setShown(m_buildGreatTemple, canBuild);
         title = QStringLiteral("Temple to %@");
         break;
     default:
-        setShown(m_buildShrine, m_thongShrine, false);
-        setShown(m_buildTemple, m_thongTemple, false);
+        setShown(m_buildShrine, false);
+        setShown(m_buildTemple, false);
         makeReduceButton(m_buildGreatTemple, Temple, QStringLiteral("reduce the great temple into a temple"));
-        setShown(m_buildGreatTemple, m_thongGreatTemple, true);
+        setShown(m_buildGreatTemple, true);
         title = QStringLiteral("Great Temple to %@");
         break;
     }
@@ -245,12 +237,12 @@ void BuildDialogController::setupUI()
     const DeityInfo* info = game.infoForDeity(deity);
     const int largest = info ? info->maxSize : GreatTemple;
     if (largest <= Temple) {
-        setShown(m_buildGreatTemple, m_thongGreatTemple, false);
+        setShown(m_buildGreatTemple, false);
         m_greatGroup->hide();
         m_greatSeparator->hide();
     }
     if (largest < Temple) {
-        setShown(m_buildTemple, m_thongTemple, false);
+        setShown(m_buildTemple, false);
         m_templeGroup->hide();
         m_templeSeparator->hide();
     }

@@ -54,17 +54,14 @@ public:
 
 private:
     // A section of one size: its picture, its name, its button and the button's decoration.
-    QWidget* makeSection(const QString& picture, const QString& name, PageButton*& button, QWidget*& thong);
+    QWidget* makeSection(const QString& picture, const QString& name, PageButton*& button);
     // Turns a size button into the step down to `size`.
     void makeReduceButton(PageButton* button, int size, const QString& hint);
-    static void setShown(QWidget* button, QWidget* thong, bool shown);
+    static void setShown(QWidget* button, bool shown);
 
     PageButton* m_buildShrine = nullptr;
     PageButton* m_buildTemple = nullptr;
     PageButton* m_buildGreatTemple = nullptr;
-    QWidget* m_thongShrine = nullptr;
-    QWidget* m_thongTemple = nullptr;
-    QWidget* m_thongGreatTemple = nullptr;
     QWidget* m_shrineGroup = nullptr;
     QWidget* m_templeGroup = nullptr;
     QWidget* m_greatGroup = nullptr;

@@ -199,10 +199,12 @@ void CaravanDialogController::buildControls()
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
         // On the small layout as narrow as its words and buttons allow: the two stand one above
         // the other, the leader's column a layout's gap from them, and the row has no room to spare.
-        if (big)
+        if (big) {
             slider->setMinimumWidth(std::max(170, slider->minimumSizeHint().width()));
-        else
+        } else {
             slider->setEndRoom(0);
+            slider->setLeastGrooveThumbs(2);
+        }
         sliders->addWidget(slider);
     }
     m_caravanSize = new SegmentHolder(this);

@@ -4,6 +4,7 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/StandardButton.h"
@@ -43,9 +44,8 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
     m_rune->setFixedSize(big ? 36 : 20, big ? 36 : 20);
     top->addWidget(m_rune, 0, Qt::AlignVCenter);
     m_caption = new StandardLabel(this);
-    QFont captionFont = GameUI::boldTextFont();
-    captionFont.setPointSizeF(captionFont.pointSizeF() * (big ? 1.4 : 1.1));
-    m_caption->setFont(captionFont);
+    // In the title face, as the build and ritual dialogs beside it are titled.
+    m_caption->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * (big ? 1.6 : 1.25)));
     m_caption->setTextColor(ManagementController::inkColor());
     top->addWidget(m_caption, 1, Qt::AlignVCenter);
     top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);

@@ -122,9 +122,13 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     const int perRow = 2;
     int place = 0;
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider, m_goodsSlider, m_herdsSlider, m_horsesSlider}) {
-        // On the phone as narrow as its parts allow, its title whole.
+        // On the phone as narrow as its parts allow, its title whole: two to a row beside the
+        // list and the leader leave no room for the groove a slider keeps elsewhere.
         slider->setEndRoom(0);
-        if (!big) slider->setMinimumWidth(std::max(110, slider->minimumSizeHint().width()));
+        if (!big) {
+            slider->setLeastGrooveThumbs(2);
+            slider->setMinimumWidth(std::max(110, slider->minimumSizeHint().width()));
+        }
         sliders->addWidget(slider, place / perRow, place % perRow);
         ++place;
     }

@@ -67,6 +67,8 @@ FortifyDialogController::FortifyDialogController(QWidget* parent) : ManagementDi
     m_buildDataSource->cooperateWithTableView(m_buildable);
     m_fortDataSource = new FortificationDataSource(QStringLiteral("DeityCell"), this);
     m_fortDataSource->cooperateWithTableView(m_fortifications);
+    // Nothing built yet says so under its caption.
+    right->insertWidget(1, PageLists::makeNoneWhileEmpty(this, m_fortDataSource));
     followChooser(m_buildable, [this](int) { workChosen(); });
     connect(actionButton(), &QAbstractButton::clicked, this, &FortifyDialogController::fortify);
 }

@@ -35,33 +35,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace managementdialog {
-
-// The rows of a hanging bead's picture down to the bead's lower edge: the first rows whose
-// opaque part is wide, without the narrow string and pendant under them (the picture itself
-// when it has none).
-QImage withoutPendant(const QImage& image)
-{
-    if (image.isNull()) return image;
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const auto opaqueWidth = [&argb](int y) {
-        int n = 0;
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(line[x]) > 64) ++n;
-        return n;
-    };
-    int y = 0;
-    while (y < argb.height() && opaqueWidth(y) < argb.width() / 4) ++y;  // clear rows above the bead
-    while (y < argb.height() && opaqueWidth(y) >= argb.width() / 4) ++y;  // the bead
-    if (y >= argb.height() || y == 0) return image;
-    QImage bead = image.copy(0, 0, image.width(), y);
-    bead.setDevicePixelRatio(image.devicePixelRatio());
-    return bead;
-}
-
-}  // namespace managementdialog
-
 ManagementDialogController::ManagementDialogController(const QString& layoutName, QWidget* parent) : MapController(layoutName, parent)
 {
     m_actionButton = new PageButton(QString(), this);
@@ -146,7 +119,7 @@ const QWidget* ManagementDialogController::wayOut() const { return m_closeButton
 
 void ManagementDialogController::hangLeaderBeadWithoutPendant()
 {
-    const QImage bead = managementdialog::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));
+    const QImage bead = ChooseLeaderBeadButton::withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")));
     if (bead.isNull()) return;
     m_chooseLeaderButton->setBackgroundImage(bead, ControlButton::Normal);
     m_chooseLeaderButton->setContentEdgeInsets(QMarginsF());

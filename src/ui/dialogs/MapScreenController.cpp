@@ -304,14 +304,13 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
         m_goalList->setFixedHeight(int(std::ceil(4 * BaseDataSource::rowHeight())) + 4);
         panel->addWidget(m_goalList, 1, 0, 1, 2);
         panel->addWidget(leaderControls(), 2, 0, 1, 2, Qt::AlignHCenter);
-        panel->addWidget(m_eliteSlider, 3, 0);
-        panel->addWidget(m_regularSlider, 3, 1);
-        panel->setRowStretch(4, 1);
-        panel->addWidget(actionButton(), 5, 0, 1, 2, Qt::AlignHCenter);
-        // Wide enough for the two escort sliders side by side, each with its steppers and the
-        // whole of its caption.
-        m_forayGroup->setFixedWidth(std::max(300, m_eliteSlider->minimumSizeHint().width() + m_regularSlider->minimumSizeHint().width()
-                                                      + panel->horizontalSpacing() + 28));
+        // The escort's sliders one above the other, each across the panel: side by side their
+        // grooves were stubs, and the panel has height to spare.
+        panel->addWidget(m_eliteSlider, 3, 0, 1, 2);
+        panel->addWidget(m_regularSlider, 4, 0, 1, 2);
+        panel->setRowStretch(5, 1);
+        panel->addWidget(actionButton(), 6, 0, 1, 2, Qt::AlignHCenter);
+        m_forayGroup->setFixedWidth(std::max({320, m_eliteSlider->minimumSizeHint().width() + 28, m_regularSlider->minimumSizeHint().width() + 28}));
     } else {
         // Two columns: the goals and the escort beside the title, the leader and the buttons (the
         // goals and the sliders take the whole of their column's height).

@@ -157,17 +157,19 @@ void RaidDialogController::buildControls()
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
-        slider->setMinimumWidth(big ? 180 : 150);
+        slider->setMinimumWidth(std::max(big ? 180 : 150, slider->minimumSizeHint().width()));
         warriors->addWidget(slider);
     }
     if (mapToggle()) warriors->addWidget(mapToggle(), 0, Qt::AlignHCenter);
     warriors->addStretch(1);
-    middle->addLayout(warriors);
+    // On the small layout the warriors share the room beside the lists: their grooves were stubs
+    // with the row's room left empty beside them.
+    middle->addLayout(warriors, big ? 0 : 1);
     page->addLayout(middle, 1);
 
     // The war leader leads: no leader of the dialog's own.
     leaderControls()->hide();
-    actionButton()->setTitle(QStringLiteral("RAID"), 0);
+    actionButton()->setTitle(QStringLiteral("Raid"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Raid"));
     page->addWidget(actionButton(), 0, Qt::AlignHCenter);
 

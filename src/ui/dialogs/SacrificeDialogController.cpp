@@ -35,7 +35,7 @@ SacrificeDialogController::SacrificeDialogController(QWidget* parent)
     m_goodsSlider = new RingSlider(QStringLiteral("Goods"), this);
     m_herdsSlider = new RingSlider(QStringLiteral("Herds"), this);
     for (RingSlider* slider : {m_goodsSlider, m_herdsSlider}) {
-        slider->setMinimumWidth(GameUI::bigLayout() ? 200 : 150);
+        slider->setMinimumWidth(std::max(GameUI::bigLayout() ? 200 : 150, slider->minimumSizeHint().width()));
         sliders->addWidget(slider);
     }
     sliders->addStretch(1);

@@ -6,6 +6,7 @@
 #include "ui/help/ManualDialogController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SmallViews.h"
+#include "ui/screens/PageButton.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -51,14 +52,12 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_webView);
 
-    const auto button = [this](const QString& title) {
-        auto* b = new StandardButton(title, m_content);
-        b->setTitleColor(GameUI::textColor(), ControlButton::Normal);
-        return b;
-    };
-    m_closeButton = button(QStringLiteral("CLOSE"));
-    m_manualButton = button(QStringLiteral("MANUAL"));
-    m_tutorialButton = button(QStringLiteral("TUTORIAL"));
+    // The game's own buttons, standing inside the card above its foot (as plain words they sat
+    // on the card's edge and read as no buttons at all).
+    const auto button = [this](const QString& title) { return new PageButton(title, m_content); };
+    m_closeButton = button(QStringLiteral("Close"));
+    m_manualButton = button(QStringLiteral("Manual"));
+    m_tutorialButton = button(QStringLiteral("Tutorial"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
         dismiss([] {
             if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
@@ -68,13 +67,14 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     connect(m_tutorialButton, &QAbstractButton::clicked, this, &InfoDialogController::startTutorial);
 
     auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(24);
+    buttons->setSpacing(12);
     buttons->addWidget(m_manualButton);
     buttons->addWidget(m_tutorialButton);
     buttons->addStretch();
     buttons->addWidget(m_closeButton);
     auto* column = new QVBoxLayout(m_content);
-    column->setContentsMargins(20, 16, 20, 12);
+    column->setContentsMargins(20, 16, 20, 16);
+    column->setSpacing(10);
     column->addWidget(holder, 1);
     column->addLayout(buttons);
 }

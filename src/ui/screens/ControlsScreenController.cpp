@@ -41,8 +41,8 @@ const QString kSeasonMusic = QStringLiteral("seasonMusic");
 const QString kSoundEffects = QStringLiteral("soundEffects");
 const QString kLargeFont = QStringLiteral("largeFont");
 const QString kUseAchievements = QStringLiteral("useGameCenter");
-// The rights notice; its last three characters are set smaller.
-const QString kRightsNotice = QStringLiteral("Varnhol \u00A9 2026 its developers. Sample chapter art and text are original. v.1");
+// The rights notice. (The version stands beside it, once.)
+const QString kRightsNotice = QStringLiteral("Varnhol \u00A9 2026 its developers. Sample chapter art and text are original.");
 
 UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
 
@@ -91,7 +91,7 @@ void ControlsScreenController::buildControls()
     using namespace controlsscreen;
     auto* page = new QVBoxLayout(this);
     // On the tablet the help button sits at the page's right edge: the buttons keep clear of it.
-    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 16, 34, 6));
+    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 16, 34, 12));
     page->setSpacing(GameUI::bigLayout() ? 10 : 4);
     auto* heading = makeInk(this, Qt::AlignHCenter);
     heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.6));
@@ -109,13 +109,17 @@ void ControlsScreenController::buildControls()
     m_largeFont = makeSwitch(QStringLiteral("Large font"), this);
     m_showTutorial = makeSwitch(QStringLiteral("Tutorial tips"), this);
     for (Checkbox* box : {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial}) switches->addWidget(box);
-    // The guide: the manual, and what the menu's dashboard sums up.
-    switches->addSpacing(GameUI::bigLayout() ? 18 : 4);
+    // The guide: the manual, and what the menu's dashboard sums up. (On the phone its button
+    // stands with the other buttons, where the column has room: below the boxes it pushed the
+    // page's foot onto the rim.)
     m_guideButton = new PageButton(QStringLiteral("Game Guide"), this);
     m_guideButton->setAccessibleName(QStringLiteral("Game Guide"));
     m_guideButton->setMinimumSize(190, GameUI::bigLayout() ? 36 : 28);
-    m_guideButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
-    switches->addWidget(m_guideButton);
+    if (GameUI::bigLayout()) {
+        switches->addSpacing(18);
+        m_guideButton->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        switches->addWidget(m_guideButton);
+    }
     m_guideCheckbox = makeSwitch(QStringLiteral("Menu shows magic"), this);
     switches->addWidget(m_guideCheckbox);
     m_guideLabel = makeInk(this, Qt::AlignLeft | Qt::AlignTop);
@@ -145,6 +149,7 @@ void ControlsScreenController::buildControls()
         button->setMinimumSize(190, GameUI::bigLayout() ? 36 : 28);
         actions->addWidget(button);
     }
+    if (!GameUI::bigLayout()) actions->insertWidget(actions->indexOf(m_mainMenuButton) + 1, m_guideButton);
     m_resetButton->setAccessibleName(QStringLiteral("Reset Tips"));
     m_achievementsButton->setAccessibleName(QStringLiteral("Achievements"));
     m_shareButton->setAccessibleName(QStringLiteral("Share"));
@@ -167,6 +172,8 @@ void ControlsScreenController::buildControls()
     m_creditsText->setWordWrap(true);
     page->addWidget(m_creditsText);
     auto* footer = new QHBoxLayout();
+    // The notice and the version read as two things, apart.
+    footer->setSpacing(16);
     m_copyrightLabel = makeInk(this, Qt::AlignLeft | Qt::AlignVCenter);
     // Beside the tablet's side panel the notice takes two lines.
     m_copyrightLabel->setWordWrap(true);
@@ -180,15 +187,8 @@ void ControlsScreenController::setupUI()
 {
     using namespace controlsscreen;
     ManagementController::setupUI();
-    // The rights notice in the label font, its last three characters smaller in the body font.
-    const QFont font = m_copyrightLabel->font();
-    const QString head = kRightsNotice.left(kRightsNotice.size() - 3).toHtmlEscaped();
-    const QString tail = kRightsNotice.right(3).toHtmlEscaped();
-    m_copyrightLabel->setTextFormat(Qt::RichText);
-    m_copyrightLabel->setText(QStringLiteral("%1<span style=\"font-family:'%2'; font-size:%3pt\">%4</span>")
-                                  .arg(head, GameUI::bodyFontName())
-                                  .arg(font.pointSizeF() * 0.7, 0, 'f', 1)
-                                  .arg(tail));
+    m_copyrightLabel->setTextFormat(Qt::PlainText);
+    m_copyrightLabel->setText(kRightsNotice);
     m_copyrightLabel->setAccessibleName(kRightsNotice);
     syncCheckboxes();
     m_version->setText(ShortVersionString());

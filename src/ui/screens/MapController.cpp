@@ -87,15 +87,22 @@ private:
 // on the row already selected. Lives as a child of the list.
 class ChooserWatch : public QObject {
 public:
-    ChooserWatch(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again)
-        : QObject(list), m_list(list), m_chosen(std::move(chosen)), m_again(std::move(again))
+    // `byCode` makes a choice the screen makes itself (the ringed row's), not the player's pick.
+    ChooserWatch(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again,
+                 std::function<void(const std::function<void()>&)> byCode)
+        : QObject(list), m_list(list), m_chosen(std::move(chosen)), m_again(std::move(again)), m_byCode(std::move(byCode))
     {
         connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
             m_changedSincePress = true;
             if (m_chosen) m_chosen(selectedRow());
         });
+        // The row that holds the keys' ring is the one chosen: taking the keys, the list rings
+        // its first row, which a player reads as the choice. (A click rings and chooses its own
+        // row; the list the mouse gives the keys to rings no row of its own first.)
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { chooseTheRingedRow(); });
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
         if (m_again) {
-            list->viewport()->installEventFilter(this);
             connect(list, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
                 if (!m_changedSincePress && index.isValid()) m_again(index.row());
             });
@@ -105,11 +112,29 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress) m_changedSincePress = false;
+        if (watched == m_list) {
+            if (event->type() == QEvent::FocusIn) chooseTheRingedRow();
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A press rings its row and then chooses it itself: the choice is the player's.
+            m_changedSincePress = false;
+            m_pressed = true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_pressed = false;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void chooseTheRingedRow()
+    {
+        QItemSelectionModel* selection = m_list->selectionModel();
+        if (!selection || m_pressed || m_list->selectionMode() != QAbstractItemView::SingleSelection || !m_list->hasFocus()) return;
+        const QModelIndex ringed = m_list->currentIndex();
+        if (!ringed.isValid() || !(ringed.flags() & Qt::ItemIsSelectable) || selection->isSelected(ringed)) return;
+        // As a screen's first choice is made: the map stays where it is.
+        m_byCode([selection, ringed] { selection->select(ringed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); });
+    }
+
     int selectedRow() const
     {
         const QModelIndexList rows = m_list->selectionModel() ? m_list->selectionModel()->selectedRows() : QModelIndexList();
@@ -119,7 +144,9 @@ private:
     QAbstractItemView* m_list;
     std::function<void(int)> m_chosen;
     std::function<void(int)> m_again;
+    std::function<void(const std::function<void()>&)> m_byCode;
     bool m_changedSincePress = true;
+    bool m_pressed = false;
 };
 
 // The one place of a page that the controls and the map standing in for them share: the
@@ -485,7 +512,8 @@ void MapController::toggleMap()
 void MapController::followChooser(QAbstractItemView* list, std::function<void(int)> chosen, std::function<void(int)> again)
 {
     VH_ASSERT(list && list->selectionModel(), QStringLiteral("a chooser is followed once it has its model"));
-    m_chooserWatches.append(new mapcontroller::ChooserWatch(list, std::move(chosen), std::move(again)));
+    m_chooserWatches.append(new mapcontroller::ChooserWatch(list, std::move(chosen), std::move(again),
+                                                            [this](const std::function<void()>& select) { chooseByCode(select); }));
 }
 
 void MapController::chooseByCode(const std::function<void()>& select)

@@ -165,6 +165,7 @@ void WarScreenController::buildControls()
                    {"Raided us", &m_raidedByCaption, &m_raidedByClans},
                    {"Fortifications", &m_fortificationsCaption, &m_fortifications}};
     QVBoxLayout* lastColumn = nullptr;
+    QList<QVBoxLayout*> stacks;
     for (const auto& column : columns) {
         auto* stack = new QVBoxLayout();
         stack->setSpacing(big ? 4 : 1);
@@ -174,6 +175,7 @@ void WarScreenController::buildControls()
         (*column.list)->setMinimumHeight(int(rowHeight));
         stack->addWidget(*column.list, 1);
         lists->addLayout(stack, 1);
+        stacks.append(stack);
         lastColumn = stack;
     }
     page->addLayout(lists, 1);
@@ -211,6 +213,9 @@ void WarScreenController::buildControls()
     m_raidedByDataSource->cooperateWithTableView(m_raidedByClans);
     m_raidedDataSource = new RaidDataSource(QStringLiteral("DeityCell"), this);
     m_raidedDataSource->cooperateWithTableView(m_raidedClans);
+    // An empty column says so under its caption, as the Wealth page's lists do.
+    BaseDataSource* const rowsOf[] = {m_raidedDataSource, m_raidedByDataSource, m_fortDataSource};
+    for (int i = 0; i < 3; ++i) stacks[i]->insertWidget(1, PageLists::makeNoneWhileEmpty(this, rowsOf[i]));
     connect(m_raidedClans, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) { raidRowSelected(m_raidedClans, index); });
     connect(m_raidedByClans, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { raidRowSelected(m_raidedByClans, index); });

@@ -6,6 +6,7 @@
 #include "ui/toolkit/GameUI.h"
 
 #include <QFontMetricsF>
+#include <QRgb>
 #include <cmath>
 
 BeadButton::BeadButton(QWidget* parent, const QString& background) : ControlButton(parent)
@@ -127,9 +128,29 @@ QMarginsF RightBeadButton::keepOut() const
 
 ChooseLeaderBeadButton::ChooseLeaderBeadButton(QWidget* parent) : RightBeadButton(parent)
 {
-    // Its bead hangs from the top of a taller picture, whose lower part the bottom inset keeps
-    // the title out of: the title stands in the middle of the bead.
-    setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader")), Normal);
-    const bool big = GameUI::bigLayout();
-    setContentEdgeInsets(EdgeInsets(0, 0, big ? 21 : 18, big ? 1 : 0));
+    // The bead of a taller picture, without the string and pendant that hang under it in the
+    // picture: under the bead's dot they read as a stray mark.
+    setBackgroundImage(withoutPendant(BundleImages::imageNamed(QStringLiteral("BeadChooseLeader"))), Normal);
+    setContentEdgeInsets(EdgeInsets(0, 0, 0, GameUI::bigLayout() ? 1 : 0));
 }
+
+QImage ChooseLeaderBeadButton::withoutPendant(const QImage& image)
+{
+    if (image.isNull()) return image;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    const auto opaqueWidth = [&argb](int y) {
+        int n = 0;
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) > 64) ++n;
+        return n;
+    };
+    int y = 0;
+    while (y < argb.height() && opaqueWidth(y) < argb.width() / 4) ++y;  // clear rows above the bead
+    while (y < argb.height() && opaqueWidth(y) >= argb.width() / 4) ++y;  // the bead
+    if (y >= argb.height() || y == 0) return image;
+    QImage bead = image.copy(0, 0, image.width(), y);
+    bead.setDevicePixelRatio(image.devicePixelRatio());
+    return bead;
+}
+

@@ -82,4 +82,9 @@ class ChooseLeaderBeadButton : public RightBeadButton {
     Q_OBJECT
 public:
     explicit ChooseLeaderBeadButton(QWidget* parent = nullptr);
+
+    // The rows of a hanging bead's picture down to the bead's lower edge: the first rows whose
+    // opaque part is wide, without the narrow string and pendant under them (the picture itself
+    // when it has none).
+    static QImage withoutPendant(const QImage& image);
 };

@@ -32,14 +32,32 @@ void Checkbox::initializeCommon()
     // The focus ring is drawn just inside the button: a captioned box keeps the ring's room clear
     // of the left (and, by the button's height, of the top and the bottom), as its caption keeps
     // clear of the right. A mark without a caption fills its button.
-    setContentEdgeInsets(m_noTitle ? QMarginsF() : QMarginsF(kRingRoom, 0, 0, 0));
+    keepMarkAir();
     if (!m_noTitle) {
-        setTitleEdgeInsets(QMarginsF(2, GameUI::constant(QStringLiteral("checkboxTopGap")), 0, 0));
         setTitleFont(FontBook::fontWithName(GameUI::bodyFontName(), StandardLabel::standardFontSize()));
         setTitleColor(captionColor(), Normal);
     }
     // An accessibility element named by its caption, reached by the keyboard.
     setFocusPolicy(Qt::TabFocus);
+}
+
+// A box with words beside it keeps air between its mark and the ring, and between the mark and
+// the words; one with none (a column of boxes under a heading) only the ring's room.
+void Checkbox::keepMarkAir()
+{
+    if (m_noTitle) {
+        setContentEdgeInsets(QMarginsF());
+        return;
+    }
+    const bool worded = !title(Normal).isEmpty();
+    setContentEdgeInsets(QMarginsF(worded ? kRingRoom - 1 + kMarkAir : kRingRoom, 0, 0, 0));
+    setTitleEdgeInsets(QMarginsF(worded ? kMarkAir + 1 : 2, GameUI::constant(QStringLiteral("checkboxTopGap")), 0, 0));
+}
+
+void Checkbox::setTitle(const QString& title, int state)
+{
+    ControlButton::setTitle(title, state);
+    if (state == Normal) keepMarkAir();
 }
 
 void Checkbox::setStateImages(const QString& normal, const QString& down, const QString& on)

@@ -15,10 +15,15 @@ public:
     // The room the focus ring takes inside the button's edge, and a point more: a captioned
     // box keeps it clear on its left, and the button's height keeps it above and below.
     static constexpr double kRingRoom = FocusRing::kWidth + 1;
+    // The air a captioned mark keeps beside it: from the ring's inner edge on its left, and from
+    // its caption on its right (a point of it read as the mark touching both).
+    static constexpr double kMarkAir = 3;
     explicit Checkbox(QWidget* parent = nullptr);
 
     // Measures the ink of each image as it is set (its clear rows are no part of the mark).
     void setImage(const QImage& image, int state) override;
+    // The normal title also sets the air the mark keeps: a worded box keeps kMarkAir beside it.
+    void setTitle(const QString& title, int state) override;
     // The height the mark's ink takes about the image's middle, in points, in the state whose
     // mark reaches furthest: measured when the images are set, never while laying out.
     double markInkHeight() const;
@@ -59,6 +64,7 @@ protected:
     bool m_noTitle = false;
 
 private:
+    void keepMarkAir();
     bool m_recentBargain = false;
     bool m_recentSacrifice = false;
     QHash<int, double> m_markInk;  // by state, as its image was set

@@ -1,9 +1,11 @@
 // The lists on the pages of screens and dialogs.
 #include "ui/toolkit/PageLists.h"
 
+#include "ui/toolkit/BaseDataSource.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/ScrollBarStyle.h"
+#include "ui/toolkit/StandardLabel.h"
 
 #include <QAbstractItemModel>
 #include <QListView>
@@ -51,4 +53,15 @@ void PageLists::fitHeightToRows(QListView* list)
     const int rowHeight = int(GameUI::listRowHeight());  // as the cells ask
     const int height = std::max(1, rows) * rowHeight + 2 * list->frameWidth();
     list->setFixedHeight(height);
+}
+
+StandardLabel* PageLists::makeNoneWhileEmpty(QWidget* parent, BaseDataSource* rows)
+{
+    auto* none = new StandardLabel(parent);
+    none->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    none->setText(QStringLiteral("None"));
+    none->setTextColor(GameUI::lightUIColor());
+    none->hide();
+    rows->followRows(none, [rows, none] { none->setVisible(rows->count() == 0); });
+    return none;
 }

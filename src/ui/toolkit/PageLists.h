@@ -6,9 +6,11 @@
 
 #include <QString>
 
+class BaseDataSource;
 class QAbstractItemView;
 class QListView;
 class QWidget;
+class StandardLabel;
 
 namespace PageLists {
 
@@ -21,5 +23,8 @@ void fitWidthToRows(QListView* list, int least, int most);
 // Fixes `list`'s height to its rows (one row's height when it has none), so that it never
 // scrolls on its own.
 void fitHeightToRows(QListView* list);
+// The faded "None" that stands under an empty list's caption, shown while `rows` has no rows (an
+// empty list draws nothing of its own, and the page read as if it had lost its words).
+StandardLabel* makeNoneWhileEmpty(QWidget* parent, BaseDataSource* rows);
 
 }  // namespace PageLists

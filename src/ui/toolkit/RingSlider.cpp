@@ -11,6 +11,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIClock.h"
+#include "ui/toolkit/UIImage+Corvel.h"
 #include "utilities/VarnholSound.h"
 
 #include <QGridLayout>
@@ -23,8 +24,23 @@ namespace {
 constexpr double kRepeatInterval = 0.1;
 // The room at either end of a slider (points).
 constexpr int kEndRoom = 6;
+// What the thumb keeps from the slider's ends, and so from the stepper beside either end, and
+// the maximum from the plus stepper above it (points).
+constexpr double kThumbRoom = 2;
+constexpr int kMaximumRoom = 2;
 
 int wholeValue(double v) { return int(std::trunc(v)); }
+
+// A sign's shape in the text colour at the disabled alpha.
+QImage fadedInk(const QImage& sign)
+{
+    QImage ink = sign.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&ink);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(ink.rect(), GameUI::textColor());
+    p.end();
+    return UIImageCorvel::imageWithAlpha(ink, ControlButton::kDisabledAlpha);
+}
 int roundedValue(double v) { return int(std::trunc(v + 0.5)); }
 }  // namespace
 
@@ -58,30 +74,38 @@ QSizeF RSVhAccessibleSlider::thumbSize() const
 QSize RSVhAccessibleSlider::sizeHint() const
 {
     const QSizeF thumb = thumbSize();
-    return QSize(int(thumb.width()) * 4, int(std::ceil(thumb.height())));
+    return QSize(int(thumb.width()) * kGrooveThumbs, int(std::ceil(thumb.height())));
 }
 
+// At least a groove of two thumbs between the thumb's ends: shorter, a slider reads as a stub
+// with its thumb on it.
 QSize RSVhAccessibleSlider::minimumSizeHint() const
 {
     const QSizeF thumb = thumbSize();
-    return QSize(int(thumb.width()) * 2, int(std::ceil(thumb.height())));
+    return QSize(int(thumb.width()) * m_leastThumbs, int(std::ceil(thumb.height())));
+}
+
+void RSVhAccessibleSlider::setLeastThumbs(int thumbs)
+{
+    m_leastThumbs = std::max(2, thumbs);
+    updateGeometry();
 }
 
 QRectF RSVhAccessibleSlider::thumbRect() const
 {
     const QSizeF thumb = thumbSize();
-    const double span = std::max(0.0, width() - thumb.width());
+    const double span = std::max(0.0, width() - thumb.width() - 2 * kThumbRoom);
     const double range = maximum() - minimum();
     const double fraction = range > 0 ? double(value() - minimum()) / range : 0;
-    return QRectF(QPointF(span * fraction, (height() - thumb.height()) / 2), thumb);
+    return QRectF(QPointF(kThumbRoom + span * fraction, (height() - thumb.height()) / 2), thumb);
 }
 
 int RSVhAccessibleSlider::valueAtX(double x) const
 {
     const double w = thumbSize().width();
-    const double span = width() - w;
+    const double span = width() - w - 2 * kThumbRoom;
     if (span <= 0) return minimum();
-    const double fraction = std::clamp((x - w / 2) / span, 0.0, 1.0);
+    const double fraction = std::clamp((x - kThumbRoom - w / 2) / span, 0.0, 1.0);
     return minimum() + int(std::lround(fraction * (maximum() - minimum())));
 }
 
@@ -92,8 +116,8 @@ void RSVhAccessibleSlider::paintEvent(QPaintEvent*)
     const QRectF thumb = thumbRect();
     // The groove runs between the thumb's centres at either end; its rounded ends keep their size.
     const QImage track = BundleImages::imageNamed(QStringLiteral("SliderTrack"));
-    const QRectF groove(thumb.width() / 2 - 4, (height() - (track.isNull() ? 6 : track.height())) / 2.0,
-                        std::max(8.0, width() - thumb.width() + 8), track.isNull() ? 6 : track.height());
+    const QRectF groove(kThumbRoom + thumb.width() / 2 - 4, (height() - (track.isNull() ? 6 : track.height())) / 2.0,
+                        std::max(8.0, width() - thumb.width() - 2 * kThumbRoom + 8), track.isNull() ? 6 : track.height());
     if (track.isNull()) {
         painter.fillRect(groove, GameUI::lightUIColor());
     } else {
@@ -196,6 +220,7 @@ void RingSlider::createSubviews()
     m_maxLabel = new SmallLabel(this);
     m_maxLabel->setTextColor(GameUI::lightUIColor());
     m_maxLabel->setAlignment(Qt::AlignHCenter);
+    m_maxLabel->setContentsMargins(0, kMaximumRoom, 0, 0);
 
     m_slider = new RSVhAccessibleSlider(this);
     m_slider->setAccessibleName(m_caption);
@@ -208,7 +233,11 @@ void RingSlider::createSubviews()
         b->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnSliderEnd_01_DOWN_")),
                               ControlButton::Highlighted);
         b->setBackgroundImage(BundleImages::imageNamed(QStringLiteral("BtnSliderEnd_01_DIS_")), ControlButton::Disabled);
-        b->setImage(BundleImages::imageNamed(icon), ControlButton::Normal);
+        const QImage sign = BundleImages::imageNamed(icon);
+        b->setImage(sign, ControlButton::Normal);
+        // Disabled, the stepper's disc is pale: its sign is drawn in the ink, faded as a disabled
+        // button's title is (the light sign, dimmed, vanished into the disc).
+        if (!sign.isNull()) b->setImage(fadedInk(sign), ControlButton::Disabled);
         if (b->image(ControlButton::Normal).isNull())
             b->setTitle(icon == QLatin1String("IconDecrease_") ? QStringLiteral("-") : QStringLiteral("+"),
                         ControlButton::Normal);

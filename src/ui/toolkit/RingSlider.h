@@ -26,6 +26,9 @@ class RSVhAccessibleSlider : public QSlider {
     Q_OBJECT
 public:
     static constexpr int kScale = 100;
+    // The slider's width in thumbs: as it asks for it, and the least it takes.
+    static constexpr int kGrooveThumbs = 4;
+    static constexpr int kLeastGrooveThumbs = 3;
 
     explicit RSVhAccessibleSlider(QWidget* parent = nullptr);
 
@@ -44,6 +47,8 @@ public:
     int valueAtX(double x) const;
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The least width it takes, in thumbs (kLeastGrooveThumbs unless a narrow row asks for less).
+    void setLeastThumbs(int thumbs);
     // (maximum - minimum) / 20, at least 1 and at most 5.
     int accessibilityStep() const;
     void accessibilityIncrement();
@@ -63,6 +68,7 @@ private:
     QSizeF thumbSize() const;
 
     bool m_announce = true;
+    int m_leastThumbs = kLeastGrooveThumbs;
     // Where in the thumb the pointer took hold of it.
     double m_grabOffset = 0;
 };
@@ -80,6 +86,9 @@ public:
     // The room kept at either end (points): enough by default to keep sliders that stand side by
     // side apart; a slider with nothing beside it may keep less where its row is narrow.
     void setEndRoom(int points);
+    // A slider in a row too narrow for the groove it keeps by default: the least width of its
+    // slider, in thumbs (2 is all thumb at either end and a thumb's groove between).
+    void setLeastGrooveThumbs(int thumbs) { m_slider->setLeastThumbs(thumbs); }
 
     // The slider's value truncated, never below 0.
     int value() const;

@@ -1,0 +1,547 @@
+// The toolkit's controls as the program's window draws them, the game shown at a scale other than
+// 1, on the phone and the tablet: the amount sliders' steppers, grooves and maxima; the buttons of
+// one kind in one type; the leader bead; an empty list's "None"; a checkbox's air beside its box;
+// the About card's buttons; and the list whose ring is on a row has that row chosen.
+#include "AppShellFixture.h"
+#include "DrawingChecks.h"
+#include "WindowLook.h"
+
+#include "app/MainMenuController.h"
+#include "game/Game.h"
+#include "game/GameTypes.h"
+#include "playerclan/PlayerClan.h"
+#include "ui/dialogs/BuildDialogController.h"
+#include "ui/dialogs/EffectsDialogController.h"
+#include "ui/dialogs/FortifyDialogController.h"
+#include "ui/dialogs/MapScreenController.h"
+#include "ui/dialogs/RaidDialogController.h"
+#include "ui/dialogs/RitualDialogController.h"
+#include "ui/help/InfoDialogController.h"
+#include "ui/screens/ControlsScreenController.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/PageButton.h"
+#include "ui/screens/WarScreenController.h"
+#include "ui/shell/GameController.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardLabel.h"
+
+#include <QItemSelectionModel>
+#include <QListView>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
+#include <algorithm>
+#include <numeric>
+#include <cmath>
+
+namespace {
+
+class ControlLookWindowTest : public TipsOffWindowFixture {
+protected:
+    // The saved game every test here plays, resumed by keys in the window at three quarters.
+    void resumeScaled()
+    {
+        savedGame(21);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeByKeys();
+    }
+
+    // The dialog opened by a click on the page's button of that name, reached by clicks.
+    QWidget* openDialogByClicks(int page, const char* button, int dialog)
+    {
+        openScreenByClicks(page);
+        if (HasFatalFailure()) return nullptr;
+        QAbstractButton* opens = shownButtonNamed(QLatin1String(button));
+        EXPECT_NE(opens, nullptr) << "the page offers no " << button;
+        if (!opens) return nullptr;
+        click(opens);
+        keys.foldCard();
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        EXPECT_EQ(current(), dialog) << button << " opens its dialog";
+        return current() == dialog ? shell()->installedScreen() : nullptr;
+    }
+    void closeDialog(int page)
+    {
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), page) << "Escape closes the dialog";
+    }
+
+    // The window's pixels of `widget` with and without `change` made to it for the moment: how
+    // many differ by more than `by` in a channel.
+    qsizetype pixelsChangedBy(QWidget* widget, const std::function<void(bool)>& change, int by = 40)
+    {
+        const QImage with = windowlook::shownAt(*window, widget).convertToFormat(QImage::Format_RGB32);
+        change(true);
+        const QImage without = windowlook::shownAt(*window, widget).convertToFormat(QImage::Format_RGB32);
+        change(false);
+        SettleEventsAndAnimations();
+        if (with.size() != without.size()) return -1;
+        qsizetype n = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const QRgb p = with.pixel(x, y), q = without.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > by) ++n;
+            }
+        return n;
+    }
+
+    // Where the window draws `widget` (against the page with it hidden in its place): the rows of
+    // its pixels, each as the number of its pixels drawn.
+    QList<int> drawnRows(QWidget* widget)
+    {
+        const QImage shown = windowlook::shownAt(*window, widget).convertToFormat(QImage::Format_RGB32);
+        const QSizePolicy policy = widget->sizePolicy();
+        QSizePolicy keeping = policy;
+        keeping.setRetainSizeWhenHidden(true);
+        widget->setSizePolicy(keeping);
+        widget->hide();
+        const QImage ground = windowlook::shownAt(*window, widget).convertToFormat(QImage::Format_RGB32);
+        widget->show();
+        widget->setSizePolicy(policy);
+        SettleEventsAndAnimations();
+        QList<int> rows;
+        if (shown.size() != ground.size()) return rows;
+        for (int y = 0; y < shown.height(); ++y) {
+            int n = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                const QRgb p = shown.pixel(x, y), q = ground.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 30) ++n;
+            }
+            rows.append(n);
+        }
+        return rows;
+    }
+};
+
+// Where a label's words lie, in `to`'s points: the text's bounding box placed in the label as
+// its alignment (and its wrapping) places it.
+QRect labelWordsIn(const QLabel* label, const QWidget* to)
+{
+    const QFontMetrics metrics(label->font());
+    const QRect box = metrics.boundingRect(label->contentsRect(), int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0), label->text());
+    return QRect(label->mapTo(to, box.topLeft()), box.size());
+}
+
+// Every dialog with amount sliders, and the exploration panel, opened as the player opens them:
+// each groove runs at least two thumbs between its ends (they were stubs of a thumb, with the
+// row's room beside them), the thumb keeps clear of the steppers, the maximum keeps clear of the
+// plus stepper above it, and a disabled minus stepper still draws its sign (it showed a blank
+// pale disc).
+TEST_P(ControlLookWindowTest, EverySliderShowsItsStepsAndTakesItsRoom)
+{
+    struct Way {
+        int page;
+        const char* button;
+        int dialog;
+    };
+    const Way ways[] = {{screen_War, "Recruit or dismiss warriors", screen_Warriors},
+                        {screen_War, "Raid", screen_Raid},
+                        {screen_War, "Herd Raid", screen_CattleRaid},
+                        {screen_Relations, "Send Emissary", screen_Emissary},
+                        {screen_Wealth, "Send Caravan", screen_Caravan},
+                        {screen_Magic, "Sacrifice", screen_Sacrifice},
+                        {screen_Map, nullptr, screen_Map}};
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    int disabledMinus = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.button ? way.button : "Explore");
+        // The phone's emissary stands five sliders beside its list and leader, two to a row, and
+        // its caravan the escort beside the clans, the goods and the leader: their rows have no
+        // room for more.
+        const bool crowded = GameUI::smallLayout() && (way.dialog == screen_Emissary || way.dialog == screen_Caravan);
+        QWidget* dialog = nullptr;
+        if (way.button) {
+            dialog = openDialogByClicks(way.page, way.button, way.dialog);
+        } else {
+            openScreenByClicks(screen_Map);
+            ASSERT_FALSE(HasFatalFailure());
+            auto* map = InstalledScreen<MapScreenController>(shell());
+            ASSERT_NE(map, nullptr);
+            click(shell()->guidance()->exploreButton());
+            ASSERT_TRUE(map->isForayShowing()) << "Explore opens the exploration panel";
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            dialog = map->forayGroup();
+        }
+        ASSERT_NE(dialog, nullptr);
+        QList<RingSlider*> sliders;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+            if (slider->isVisible()) sliders << slider;
+        ASSERT_FALSE(sliders.isEmpty());
+        SaveScreenshot(window.get(), QStringLiteral("window-slider-steps-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+        for (RingSlider* slider : sliders) {
+            SCOPED_TRACE(slider->caption().toStdString());
+            RSVhAccessibleSlider* groove = slider->slider();
+            const double thumb = groove->thumbRect().width();
+            // The groove runs between the thumb's centres at either end: at three thumbs wide the
+            // slider shows a groove of about two beside its thumb.
+            if (!crowded) EXPECT_GE(groove->width(), 3 * thumb - 0.5) << "a slider of " << groove->width() << " points, its groove a stub";
+            const auto inSlider = [slider](const QWidget* w) { return QRect(w->mapTo(slider, QPoint()), w->size()); };
+            const QRect minus = inSlider(slider->minusButton()), plus = inSlider(slider->plusButton());
+            const QRectF knob = groove->thumbRect().translated(groove->mapTo(slider, QPoint()));
+            if (slider->value() == slider->minimumValue())
+                EXPECT_GE(knob.left() - (minus.right() + 1), 1.5) << "the thumb at its least touches the minus stepper";
+            if (slider->value() == slider->maximumValue())
+                EXPECT_GE(plus.left() - knob.right(), 1.5) << "the thumb at its most touches the plus stepper";
+            if (slider->maxLabel()->isVisible()) {
+                const QRect most = labelWordsIn(slider->maxLabel(), slider);
+                EXPECT_GE(most.top() - plus.bottom() - 1, 2) << "the maximum touches the plus stepper";
+            }
+            StandardButton* less = slider->minusButton();
+            if (less->isVisible() && !less->isEnabled()) {
+                ++disabledMinus;
+                // The sign, against the same disc drawn without it.
+                const QImage sign = less->image(ControlButton::Disabled);
+                const qsizetype drawn = pixelsChangedBy(less, [less, sign](bool blank) {
+                    less->setImage(blank ? QImage() : sign, ControlButton::Disabled);
+                    if (blank) less->setImage(QImage(), ControlButton::Normal);
+                    else less->setImage(BundleImages::imageNamed(QStringLiteral("IconDecrease_")), ControlButton::Normal);
+                });
+                const double scale = window->view()->scale();
+                EXPECT_GE(drawn, qsizetype(6 * scale)) << "the disabled minus stepper draws no sign to see";
+            }
+        }
+        if (way.button) {
+            closeDialog(way.page);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+    EXPECT_GT(disabledMinus, 0) << "sliders at their least";
+}
+
+// The buttons of one kind in one type: the war page's raids and the Build dialog's Reduce are
+// titled as the page buttons beside them (small capitals from words, no plain capitals, no icon);
+// the Sacrifice dialog is titled in the face the Build and Ritual dialogs are.
+TEST_P(ControlLookWindowTest, ButtonsAndTitlesOfAKindShareTheirType)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto looksLikeItsKind = [](StandardButton* button, StandardButton* beside) {
+        const QString title = button->currentTitle();
+        EXPECT_NE(title, title.toUpper()) << title.toStdString() << ": plain capitals";
+        EXPECT_EQ(button->titleFont(), beside->titleFont()) << title.toStdString() << ": another face than "
+                                                           << beside->currentTitle().toStdString();
+        EXPECT_TRUE(button->currentImage().isNull()) << title.toStdString() << ": an icon beside its title";
+    };
+    struct Way {
+        const char* button;
+        int dialog;
+    };
+    for (const Way way : {Way{"Raid", screen_Raid}, Way{"Herd Raid", screen_CattleRaid}, Way{"Honor Raid", screen_HonorRaid}}) {
+        SCOPED_TRACE(way.button);
+        openScreenByClicks(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        // The honour raid may wait for elite warriors; its dialog is the same kind either way.
+        if (QAbstractButton* opens = shownButtonNamed(QLatin1String(way.button))) click(opens);
+        else shell()->showManagementScreen(way.dialog, false);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), way.dialog);
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+        SaveScreenshot(window.get(), QStringLiteral("window-raid-button-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+        StandardButton* ok = dialog->actionButton();
+        ASSERT_TRUE(ok->isVisible());
+        // Beside it, the dialog's other page button or, where it has none, a fresh one.
+        PageButton plain(QStringLiteral("Send Caravan"));
+        looksLikeItsKind(ok, &plain);
+        closeDialog(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+
+    // The Build dialog of a god with a shrine: Reduce beside Build Temple.
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    const int deity = magic->selectedDeity();
+    ASSERT_GT(deity, 0);
+    PlayerClan::playerClan()->setTempleSizeFor(deity, 1);
+    magic->refreshAfterAway();
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(magic->buildButton()->isVisible() && magic->buildButton()->isEnabled());
+    click(magic->buildButton());
+    SettleEventsAndAnimations();
+    auto* build = InstalledScreen<BuildDialogController>(shell());
+    ASSERT_NE(build, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-build-reduce-%1").arg(DeviceProfile::current().name));
+    ASSERT_TRUE(build->buildShrine()->isVisible());
+    looksLikeItsKind(build->buildShrine(), build->buildTemple());
+    const QFont titled = build->deityName()->font();
+    closeDialog(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_NE(openDialogByClicks(screen_Magic, "Sacrifice", screen_Sacrifice), nullptr);
+    auto* sacrifice = InstalledScreen<EffectsDialogController>(shell());
+    ASSERT_NE(sacrifice, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-title-%1").arg(DeviceProfile::current().name));
+    const QFont font = sacrifice->dialogCaption()->font();
+    EXPECT_EQ(font.family(), titled.family()) << "the Sacrifice dialog's title in another face than Build's";
+    EXPECT_EQ(font.capitalization(), titled.capitalization());
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), titled.pointSizeF());
+}
+
+// The leader bead of the exploration panel and the Ritual dialog's candidates bead: every row of
+// what the window draws for them is the bead's own, as wide as a bead is (a narrow stem and
+// triangle hung under the dot at its right end).
+TEST_P(ControlLookWindowTest, ALeaderBeadDrawsItsBeadAlone)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    QList<ChooseLeaderBeadButton*> beads;
+    openScreenByClicks(screen_Map);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* map = InstalledScreen<MapScreenController>(shell());
+    ASSERT_NE(map, nullptr);
+    click(shell()->guidance()->exploreButton());
+    ASSERT_TRUE(map->isForayShowing());
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(map->chooseLeaderButton()->isVisible());
+    SaveScreenshot(window.get(), QStringLiteral("window-leader-bead-%1").arg(DeviceProfile::current().name));
+    const auto check = [this](ChooseLeaderBeadButton* bead) {
+        const QList<int> rows = drawnRows(bead);
+        ASSERT_FALSE(rows.isEmpty());
+        const int widest = *std::max_element(rows.cbegin(), rows.cend());
+        ASSERT_GT(widest, 0) << "the window draws no bead";
+        // From the bead's widest row down, the rows narrow only at its rounded foot: none stands
+        // alone narrower than a quarter of the bead below a wide one.
+        const int middle = int(std::find(rows.cbegin(), rows.cend(), widest) - rows.cbegin());
+        int narrowBelow = 0;
+        bool ended = false;
+        for (int y = middle; y < rows.size(); ++y) {
+            if (rows[y] >= widest / 4) {
+                EXPECT_FALSE(ended) << "a wide row at " << y << " under a narrow one";
+                continue;
+            }
+            ended = true;
+            if (rows[y] > 0) ++narrowBelow;
+        }
+        const double scale = window->view()->scale();
+        EXPECT_LE(narrowBelow, int(std::ceil(3 * scale))) << narrowBelow << " narrow rows drawn under the bead";
+    };
+    check(map->chooseLeaderButton());
+    if (GameUI::bigLayout()) {
+        openScreenByClicks(screen_Magic);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(openDialogByClicks(screen_Magic, "Ritual", screen_Ritual), nullptr);
+        auto* ritual = InstalledScreen<RitualDialogController>(shell());
+        ASSERT_NE(ritual, nullptr);
+        ASSERT_TRUE(ritual->chooseLeaderButton()->isVisible());
+        // As an enabled bead draws it, at full strength.
+        ritual->chooseLeaderButton()->setEnabled(true);
+        check(ritual->chooseLeaderButton());
+    }
+}
+
+// The war page's three lists and the Fortify dialog's "Built", empty, say "None" under their
+// captions, as the Wealth page's lists do (they showed nothing at all).
+TEST_P(ControlLookWindowTest, AnEmptyListSaysNone)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* war = InstalledScreen<WarScreenController>(shell());
+    ASSERT_NE(war, nullptr);
+    const auto saysNone = [this](QWidget* page, QListView* list) {
+        const int rows = list->model()->rowCount();
+        QList<StandardLabel*> nones;
+        for (StandardLabel* label : page->findChildren<StandardLabel*>())
+            if (label->isVisible() && label->text() == QLatin1String("None")) nones << label;
+        // The nearest one above the list, in its column, within two lines of it.
+        const QRect at(list->mapTo(page, QPoint()), list->size());
+        StandardLabel* none = nullptr;
+        int nearest = 0;
+        for (StandardLabel* label : nones) {
+            const QRect words(label->mapTo(page, QPoint()), label->size());
+            const int gap = at.top() - words.bottom();
+            if (words.left() >= at.left() - 2 && words.left() < at.right() && gap >= -2 && gap < 2 * words.height() && (!none || gap < nearest))
+                none = label, nearest = gap;
+        }
+        if (rows > 0) {
+            EXPECT_EQ(none, nullptr) << list->accessibleName().toStdString() << ": \"None\" over a list of " << rows;
+            return;
+        }
+        QString seen;
+        for (StandardLabel* label : nones)
+            seen += QStringLiteral(" (%1,%2 %3x%4)").arg(label->mapTo(page, QPoint()).x()).arg(label->mapTo(page, QPoint()).y()).arg(label->width()).arg(label->height());
+        ASSERT_NE(none, nullptr) << list->accessibleName().toStdString() << " at (" << at.x() << "," << at.y() << "): empty, and nothing says so; \"None\" at"
+                                 << seen.toStdString();
+        const QList<int> drawn = drawnRows(none);
+        EXPECT_GT(std::accumulate(drawn.cbegin(), drawn.cend(), 0), 0) << "the window draws no \"None\"";
+    };
+    int empty = 0;
+    for (QListView* list : {war->raidedClans(), war->raidedByClans(), war->fortifications()}) {
+        saysNone(war, list);
+        if (list->model()->rowCount() == 0) ++empty;
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-war-none-%1").arg(DeviceProfile::current().name));
+    EXPECT_GT(empty, 0) << "an empty list to look at";
+    ASSERT_NE(openDialogByClicks(screen_War, "Fortify", screen_Fortify), nullptr);
+    auto* fortify = InstalledScreen<FortifyDialogController>(shell());
+    ASSERT_NE(fortify, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-fortify-none-%1").arg(DeviceProfile::current().name));
+    ASSERT_EQ(fortify->fortifications()->model()->rowCount(), 0) << "the saved game has built nothing";
+    saysNone(fortify, fortify->fortifications());
+}
+
+// The Controls page's checkboxes, each holding the keys in turn: the window draws its box with
+// air between it and the focus ring's inner edge, and between it and its caption's first letter
+// (it touched both).
+TEST_P(ControlLookWindowTest, ACheckboxKeepsAirBesideItsBox)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Controls);
+    ASSERT_FALSE(HasFatalFailure());
+    QList<Checkbox*> boxes;
+    for (Checkbox* box : shell()->installedScreen()->findChildren<Checkbox*>())
+        if (box->isVisible() && !box->currentTitle().isEmpty()) boxes << box;
+    ASSERT_GE(boxes.size(), 3);
+    const double scale = window->view()->scale();
+    const auto farFrom = [](QRgb p, QRgb q, int by) {
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > by;
+    };
+    for (Checkbox* box : boxes) {
+        SCOPED_TRACE(box->currentTitle().toStdString());
+        box->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(drawsFocus(box));
+        const QImage ringed = windowlook::shownAt(*window, box).convertToFormat(QImage::Format_RGB32);
+        box->clearFocus();
+        const QImage plain = windowlook::shownAt(*window, box).convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(ringed.size(), plain.size());
+        // Along the box's middle row: the ring is where the two differ; the box and the caption
+        // are the ink of the plain one.
+        const QRectF mark = box->imageRect();
+        const int y = int((mark.center().y()) * scale);
+        const QRgb ground = plain.pixel(plain.width() - 2, y);
+        int ringEnd = -1;
+        for (int x = 0; x < int(mark.center().x() * scale); ++x)
+            if (farFrom(ringed.pixel(x, y), plain.pixel(x, y), 30)) ringEnd = x;
+        ASSERT_GE(ringEnd, 0) << "no ring drawn";
+        // The box: its first ink, and its last within the mark's frame (its outline; the pale
+        // inside of the box is no ink).
+        int boxStart = -1, boxEnd = -1, captionStart = -1;
+        for (int x = ringEnd + 1; x <= int(std::ceil(mark.right() * scale)) && x < plain.width(); ++x)
+            if (farFrom(plain.pixel(x, y), ground, 60)) {
+                if (boxStart < 0) boxStart = x;
+                boxEnd = x;
+            }
+        ASSERT_GE(boxStart, 0);
+        ASSERT_GE(boxEnd, 0);
+        // The caption's first ink, over the caption's height, right of the box.
+        const QRectF title = box->titleRect();
+        for (int x = boxEnd + 1; x < plain.width() && captionStart < 0; ++x)
+            for (int row = int(title.top() * scale); row < int(title.bottom() * scale) && row < plain.height(); ++row)
+                if (farFrom(plain.pixel(x, row), ground, 60)) {
+                    captionStart = x;
+                    break;
+                }
+        ASSERT_GE(captionStart, 0) << "no caption drawn";
+        EXPECT_GE(boxStart - ringEnd - 1, 2) << "the box touches the ring (" << boxStart - ringEnd - 1 << " pixels apart)";
+        EXPECT_GE(captionStart - boxEnd - 1, 2) << "the box touches its caption (" << captionStart - boxEnd - 1 << " pixels apart)";
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-controls-boxes-%1").arg(DeviceProfile::current().name));
+}
+
+// The Controls page's foot: the version shows once, beside the notice and apart from it, both
+// inside the page's rim (the notice ended in "v.1" beside "0.1 (1)", and on the phone the two ran
+// together).
+TEST_P(ControlLookWindowTest, TheControlsFootShowsTheVersionOnceApart)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Controls);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* controls = InstalledScreen<ControlsScreenController>(shell());
+    ASSERT_NE(controls, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-controls-foot-%1").arg(DeviceProfile::current().name));
+    QLabel* notice = controls->copyrightLabel();
+    QLabel* version = controls->version();
+    ASSERT_TRUE(notice->isVisible() && version->isVisible());
+    const QString number = version->text().section(QLatin1Char(' '), 0, 0);
+    ASSERT_FALSE(number.isEmpty());
+    const QString said = QTextDocumentFragment::fromHtml(notice->text()).toPlainText();
+    EXPECT_FALSE(said.contains(QRegularExpression(QStringLiteral("\\bv\\.?\\s*\\d")))) << "the notice tells a version too: " << said.toStdString();
+    const QRect a = labelWordsIn(notice, controls), b = labelWordsIn(version, controls);
+    const int apart = std::max({b.left() - a.right() - 1, a.left() - b.right() - 1, b.top() - a.bottom() - 1, a.top() - b.bottom() - 1});
+    EXPECT_GE(apart, 8) << "the notice and the version run together (" << apart << " points apart)";
+    // Both inside the page's rim.
+    const QRectF rim = controls->drawnBorderRect();
+    for (const QRect& words : {a, b}) EXPECT_TRUE(rim.contains(QRectF(words))) << "words at " << words.bottom() << " beyond the rim at " << rim.bottom();
+}
+
+// The About card opened from the main menu: Manual, Tutorial and Close are the game's buttons,
+// drawn where they are, inside the card and clear of its edges, and none starts left of the
+// card's text.
+TEST_P(ControlLookWindowTest, TheAboutCardsButtonsAreTheGamesButtonsInsideIt)
+{
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->introButton());
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->infoCard() != nullptr; }, 3000)) << "About opens its card";
+    SettleEventsAndAnimations();
+    InfoDialogController* about = window->mainMenu()->infoCard();
+    SaveScreenshot(window.get(), QStringLiteral("window-about-buttons-%1").arg(DeviceProfile::current().name));
+    QWidget* card = about->animatableContent();
+    const QWidget* text = card->findChildren<QWidget*>().isEmpty() ? nullptr : card->findChildren<QWidget*>().first();
+    ASSERT_NE(text, nullptr);
+    const int textLeft = text->mapTo(card, QPoint()).x();
+    for (StandardButton* button : {about->manualButton(), about->tutorialButton(), about->closeButton()}) {
+        SCOPED_TRACE(button->accessibleName().toStdString());
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_NE(qobject_cast<PageButton*>(button), nullptr) << "plain words, not the game's button";
+        const QRect at(button->mapTo(card, QPoint()), button->size());
+        EXPECT_TRUE(card->rect().adjusted(8, 8, -8, -8).contains(at))
+            << "(" << at.x() << "," << at.y() << " " << at.width() << "x" << at.height() << ") on the card's edge (" << card->width() << "x"
+            << card->height() << ")";
+        EXPECT_GE(at.left(), textLeft) << "left of the card's text";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, button), windowlook::kSameLook) << "the window draws it elsewhere";
+    }
+}
+
+// The raid dialog as it opens: where its target list holds the keys with the ring on a row, that
+// row is the chosen target and RAID is ready (the ring stood on the first target while nothing
+// was chosen). Down moves the ring and the choice together.
+TEST_P(ControlLookWindowTest, TheRingedTargetIsTheChosenOne)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(openDialogByClicks(screen_War, "Raid", screen_Raid), nullptr);
+    auto* dialog = InstalledScreen<RaidDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    QListView* targets = dialog->raidableClans();
+    ASSERT_GE(targets->model()->rowCount(), 2);
+    // The keys to the list, by Tab from wherever they start.
+    for (int i = 0; i < 30 && focused() != targets; ++i) key(Qt::Key_Tab);
+    ASSERT_EQ(focused(), targets) << "Tab reaches the target list";
+    SettleEventsAndAnimations();
+    SaveScreenshot(window.get(), QStringLiteral("window-raid-ringed-target-%1").arg(DeviceProfile::current().name));
+    const auto ringedIsChosen = [&] {
+        const QModelIndex ringed = targets->currentIndex();
+        ASSERT_TRUE(ringed.isValid()) << "the ring is on a row";
+        const QModelIndexList chosen = targets->selectionModel()->selectedRows();
+        ASSERT_EQ(chosen.size(), 1) << "the ringed row " << ringed.row() << " is not chosen";
+        EXPECT_EQ(chosen.first().row(), ringed.row());
+        EXPECT_NE(Game::clanVariable(QStringLiteral("otherClan")), nullptr) << "the raid has no target";
+    };
+    ringedIsChosen();
+    EXPECT_TRUE(dialog->actionButton()->isEnabled() || dialog->actionButton()->isHidden()) << "RAID waits with the ringed target";
+    key(Qt::Key_Down);
+    SettleEventsAndAnimations();
+    ringedIsChosen();
+    EXPECT_EQ(targets->currentIndex().row(), 1);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Profiles, ControlLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
