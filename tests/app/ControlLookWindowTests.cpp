@@ -216,19 +216,17 @@ TEST_P(ControlLookWindowTest, EverySliderShowsItsStepsAndTakesItsRoom)
     EXPECT_GT(disabledMinus, 0) << "sliders at their least";
 }
 
-// The buttons of one kind in one type: the war page's raids and the Build dialog's Reduce are
-// titled as the page buttons beside them (small capitals from words, no plain capitals, no icon);
-// the Sacrifice dialog is titled in the face the Build and Ritual dialogs are.
+// The buttons of one kind in one type: the war page's raids and the Build dialog's REDUCE (titled
+// in capitals, with their icons) in the face of the page buttons beside them; the Sacrifice
+// dialog is titled in the face the Build and Ritual dialogs are.
 TEST_P(ControlLookWindowTest, ButtonsAndTitlesOfAKindShareTheirType)
 {
     resumeScaled();
     ASSERT_FALSE(HasFatalFailure());
     const auto looksLikeItsKind = [](StandardButton* button, StandardButton* beside) {
         const QString title = button->currentTitle();
-        EXPECT_NE(title, title.toUpper()) << title.toStdString() << ": plain capitals";
         EXPECT_EQ(button->titleFont(), beside->titleFont()) << title.toStdString() << ": another face than "
                                                            << beside->currentTitle().toStdString();
-        EXPECT_TRUE(button->currentImage().isNull()) << title.toStdString() << ": an icon beside its title";
     };
     struct Way {
         const char* button;

@@ -194,7 +194,7 @@ TEST_F(RaidDialogTest, TheHerdRaidTakesItsOwnMusterAndAsksNoHelper)
     EXPECT_EQ(dialog->type(), type_CattleRaid);
     EXPECT_EQ(dialog->screenIndex(), screen_CattleRaid);
     EXPECT_EQ(dialog->caption()->text(), QStringLiteral("Herd Raid"));
-    EXPECT_EQ(dialog->actionButton()->title(0), QStringLiteral("Herd Raid"));
+    EXPECT_EQ(dialog->actionButton()->title(0), QStringLiteral("HERD RAID"));
     EXPECT_EQ(dialog->dataSource()->filter(), filter_HerdRaidableClans);
     EXPECT_EQ(dialog->dataSource()->clans(), us.clansWeCanHerdRaid());
     EXPECT_EQ(dialog->regularSlider()->baseMaximum(), us.musterFor(kDoCattleRaid));

@@ -167,10 +167,9 @@ void BuildDialogController::setShown(QWidget* button, bool shown) { button->setV
 void BuildDialogController::makeReduceButton(PageButton* button, int size, const QString& hint)
 {
     button->setProperty("tag", size);
-    // Worded and drawn as the build buttons beside it are.
-    button->setTitle(QStringLiteral("Reduce"), ControlButton::Normal);
-    button->setImage(QImage(), ControlButton::Normal);
-    button->setAccessibleName(QStringLiteral("Reduce"));
+    button->setTitle(QStringLiteral("REDUCE"), ControlButton::Normal);
+    button->setImage(BundleImages::imageNamed(QStringLiteral("IconReduce_")), ControlButton::Normal);
+    button->setAccessibleName(QStringLiteral("REDUCE"));
     button->setAccessibleDescription(hint);
 }
 

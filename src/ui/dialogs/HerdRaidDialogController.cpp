@@ -17,7 +17,7 @@ void HerdRaidDialogController::setupUI()
 {
     RaidDialogController::setupUI();
     caption()->setText(QStringLiteral("Herd Raid"));
-    actionButton()->setTitle(QStringLiteral("Herd Raid"), 0);
+    actionButton()->setTitle(QStringLiteral("HERD RAID"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Herd Raid"));
     const QImage icon = BundleImages::imageNamed(QStringLiteral("IconRaidHerd_"));
     if (!icon.isNull()) actionButton()->setImage(icon, 0);

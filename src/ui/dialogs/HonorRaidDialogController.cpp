@@ -12,7 +12,7 @@ void HonorRaidDialogController::setupUI()
 {
     RaidDialogController::setupUI();
     caption()->setText(QStringLiteral("Honor Raid"));
-    actionButton()->setTitle(QStringLiteral("Honor Raid"), 0);
+    actionButton()->setTitle(QStringLiteral("HONOR RAID"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Honor Raid"));
     helperGroup()->hide();
     fitListsToNames();

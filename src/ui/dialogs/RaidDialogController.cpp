@@ -169,7 +169,7 @@ void RaidDialogController::buildControls()
 
     // The war leader leads: no leader of the dialog's own.
     leaderControls()->hide();
-    actionButton()->setTitle(QStringLiteral("Raid"), 0);
+    actionButton()->setTitle(QStringLiteral("RAID"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Raid"));
     page->addWidget(actionButton(), 0, Qt::AlignHCenter);
 
