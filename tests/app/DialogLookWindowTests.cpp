@@ -333,7 +333,8 @@ QList<QPair<QString, QRect>> wholeDetails(const CardDetails* view, const QWidget
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
         const QRectF box = document->documentLayout()->blockBoundingRect(block);
         if (box.bottom() > view->height() + 0.5) break;
-        shown.append({block.text(), QRect(view->mapTo(card, box.topLeft().toPoint()), box.size().toSize())});
+        // A value's words are joined by spaces that do not break (they read as spaces).
+        shown.append({block.text().replace(QChar::Nbsp, QLatin1Char(' ')), QRect(view->mapTo(card, box.topLeft().toPoint()), box.size().toSize())});
     }
     return shown;
 }
@@ -371,6 +372,33 @@ TEST_P(DialogLookWindowTest, AReorganizeCardShowsEverySkill)
         }
     }
     EXPECT_GT(looked, 1) << "cards that show whole";
+}
+
+// The reorganize dialog's cards in the window at three quarters' scale: no detail's value is cut
+// or parted across lines ("Food: Very" above "Good"), nor does a line run past its card's column;
+// a value that does not fit beside its label wraps whole under it.
+TEST_P(DialogLookWindowTest, AReorganizeCardKeepsEachValueWhole)
+{
+    resumeTheSavedGameScaledBy(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<ReorganizeDialogController>(screen_Clan, "Reorganize", screen_Reorganize);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(window->view()->scale(), 1.0);
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-values-%1").arg(DeviceProfile::current().name));
+    int wrapped = 0;
+    for (const Person* person : dialog->list()->leaders()) {
+        PersonCell* card = dialog->list()->cellForPersonIndex(person->index());
+        if (!card || !card->isVisible() || !card->initialized()) continue;
+        for (const CardDetails* view : card->findChildren<CardDetails*>())
+            for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next())
+                wrapped += block.layout() && block.layout()->lineCount() > 1 ? 1 : 0;
+    }
+    EXPECT_GT(wrapped, 0) << "details that wrap in the cards' columns";
+    QStringList cut;
+    for (const QString& fault : CutTexts(window.get()))
+        if (fault.startsWith(QLatin1String("CardDetails"))) cut << fault;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 // Where a label's words lie, in `to`'s points: the text's bounding box placed in the label as

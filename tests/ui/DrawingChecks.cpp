@@ -2,6 +2,7 @@
 #include "DrawingChecks.h"
 #include "UiHarness.h"
 
+#include "ui/screens/CardDetails.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DrawnWords.h"
@@ -642,6 +643,37 @@ void cutLines(const Placed& p, QTextEdit* view, QStringList* faults)
     }
 }
 
+// A card's details (CardDetails) that show cut: a line wider than the view, or a detail's value
+// (the run after its label: "Very Good" after "Food: ") parted across lines, "Food: Very" above
+// "Good". A value may wrap whole under its label.
+void cutDetails(const Placed& p, CardDetails* view, QStringList* faults)
+{
+    const QTextDocument* document = view->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (!layout || block.text().trimmed().isEmpty()) continue;
+        const QString text = block.text();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QString words = text.mid(line.textStart(), line.textLength()).trimmed();
+            if (line.naturalTextWidth() > view->width() + 0.5)
+                *faults << QStringLiteral("%1: the line \"%2\" runs past the view's edge (%3 of %4 points)")
+                               .arg(describe(p), words).arg(int(std::ceil(line.naturalTextWidth()))).arg(view->width());
+            if (i == 0) continue;
+            // The value the line starts in: a run after the paragraph's first one.
+            for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const int start = fragment.position() - block.position();
+                if (start == 0 || line.textStart() <= start || line.textStart() >= start + fragment.length()) continue;
+                const QString before = text.mid(start, line.textStart() - start);
+                if (std::any_of(before.cbegin(), before.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+                    *faults << QStringLiteral("%1: the value \"%2\" is parted across lines at \"%3\"")
+                                   .arg(describe(p), fragment.text().trimmed(), words);
+            }
+        }
+    }
+}
+
 // A filter strip's titles that show only in part at an end of the strip: the part of the
 // title's words inside the strip's visible part carries ink while the rest lies beyond it.
 void cutFilterTitles(const Placed& p, ListFilterSegments* titles, QStringList* faults)
@@ -706,6 +738,8 @@ QStringList CutTexts(QWidget* window)
             cutLines(p, text, &faults);
         } else if (auto* titles = qobject_cast<ListFilterSegments*>(p.widget)) {
             cutFilterTitles(p, titles, &faults);
+        } else if (auto* details = qobject_cast<CardDetails*>(p.widget)) {
+            cutDetails(p, details, &faults);
         }
         if (!fault.isEmpty()) faults << fault;
     }

@@ -17,7 +17,9 @@
 //   reaching outside the part of the widget its parents leave visible (scrolling aside); and no
 //   title of a filter strip shows ink inside the strip while part of it lies beyond the strip's end;
 //   nor does a list's row or a text view's line show cut at the view's foot while it is unscrolled
-//   (a view ends on a whole row, what lies below comes up as it scrolls).
+//   (a view ends on a whole row, what lies below comes up as it scrolls); nor does a card's
+//   details' line run past its view, or a detail's value part across lines ("Food: Very" above
+//   "Good"; the value may wrap whole under its label).
 // - CoveredControls: no visible, enabled control lies under another visible widget: a click at
 //   its middle reaches it, and widgets stacked above it paint over at most a quarter of it. A
 //   layer over the whole window that dims it (a modal backdrop) takes the controls beneath out

@@ -29,6 +29,40 @@ CardDetails::CardDetails(QWidget* parent) : QWidget(parent), m_document(std::mak
 
 CardDetails::~CardDetails() = default;
 
+void CardDetails::keepValuesWhole(QTextDocument* document)
+{
+    // A detail's value is the run after its label ("Food: " then "Very Good"; "Aldric" then
+    // ", age 59"): from its first word on, its spaces join words that stay on one line, so that
+    // the value wraps whole under its label and never parts "Very" from "Good". The space that
+    // ends the label (or a comma before the value) still breaks.
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        QList<int> joins;
+        bool first = true;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid()) continue;
+            if (first) {
+                first = false;
+                continue;
+            }
+            const QString text = fragment.text();
+            bool inWords = false;
+            for (int i = 0; i < text.size(); ++i) {
+                if (text[i].isLetterOrNumber()) inWords = true;
+                else if (text[i] == QLatin1Char(' ') && inWords && i + 1 < text.size() && !text[i + 1].isSpace())
+                    joins.append(fragment.position() + i);
+            }
+        }
+        for (int at : joins) {
+            QTextCursor cursor(document);
+            cursor.setPosition(at);
+            cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
+            const QTextCharFormat format = cursor.charFormat();
+            cursor.insertText(QString(QChar::Nbsp), format);
+        }
+    }
+}
+
 void CardDetails::setContent(const QTextDocument& source)
 {
     // Wrapped as a read-only text view wraps its text: at a word's end, or anywhere in a word too
@@ -42,6 +76,7 @@ void CardDetails::setContent(const QTextDocument& source)
     document->setDefaultTextOption(option);
     // Laid out when its width is known (fitHeight), not before.
     QTextCursor(document.get()).insertFragment(QTextDocumentFragment(&source));
+    keepValuesWhole(document.get());
     m_document = std::move(document);
     m_offset = 0;
     m_wheelAngle = 0;

@@ -16,6 +16,7 @@ public:
     ~CardDetails() override;
 
     // The text, copied from `source` (its formats and fonts kept); the view shows it from its top.
+    // A detail's value ("Very Good" after "Food: ") wraps whole under its label, never parted.
     void setContent(const QTextDocument& source);
     QString toPlainText() const;
     // The text as laid out: at the width of the last fitHeight.
@@ -48,6 +49,8 @@ private:
         double top, bottom;
     };
     QList<Line> lines() const;
+    // Joins the words of each detail's value (see setContent).
+    static void keepValuesWhole(QTextDocument* document);
 
     std::unique_ptr<QTextDocument> m_document;
     int m_offset = 0;
