@@ -12,6 +12,8 @@
 #include "script/ScriptTypes.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GameScreenController.h"
+#include "ui/screens/AdvisorsView.h"
+#include "ui/screens/ManagementMenuController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/FocusScope.h"
@@ -219,8 +221,23 @@ double NewsController::minimumWidthWhenFurled() const { return GameUI::bigLayout
 
 double NewsController::unfurledWidth() const
 {
-    const double available = width() > 0 ? width() : GameUI::screenWidth();
-    return GameUI::bigLayout() ? std::min(widthOnBigLayout(), available - 80) : available - 24;
+    const double available = width() > 0 ? room().width() : GameUI::screenWidth();
+    return GameUI::bigLayout() ? std::min(widthOnBigLayout(), available - 48) : available - 24;
+}
+
+QRect NewsController::room() const
+{
+    QRect area = rect();
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!GameUI::bigLayout() || !shell || !shell->isAncestorOf(this)) return area;
+    const auto topOf = [this, shell](const QWidget* w) { return mapFrom(shell, w->mapTo(shell, QPoint(0, 0))).y(); };
+    if (const QWidget* menu = shell->sideMenu(); menu && menu->isVisible())
+        area.setLeft(std::max(area.left(), mapFrom(shell, menu->mapTo(shell, QPoint(menu->width(), 0))).x()));
+    if (const QWidget* strip = shell->guidance()->strip(); strip && strip->isVisible())
+        area.setBottom(std::min(area.bottom(), topOf(strip) - 1));
+    if (const QWidget* row = shell->guidance()->advisorsRow(); row && row->isVisible())
+        area.setBottom(std::min(area.bottom(), topOf(row) - 1));
+    return area;
 }
 
 void NewsController::setClipperWidth(double w)
@@ -371,16 +388,15 @@ void NewsController::layoutViews()
     const double full = unfurledWidth();
     const double w = m_clipperWidth > 0 ? std::min(m_clipperWidth, full) : full;
     // The panel is as tall as its text needs: on the big layouts it stands above the HUD's strip
-    // (its counters stay in sight), up to 62% of the screen; on the phone, at the screen's foot,
-    // up to the screen's height.
+    // and the council's row (the counters and the seats stay in sight), up to 62% of the screen,
+    // in the middle of the part beside the side menu; on the phone, at the screen's foot, up to
+    // the screen's height.
     const int face = big ? 96 : 64;
+    const QRect space = room();
     int bottom = big ? 36 : 12;
     int most = big ? int(area.height() * 0.62) : area.height() - 24;
     if (big) {
-        GameScreenController* shell = GameScreenController::sharedScreenController();
-        const QWidget* strip = shell ? shell->guidance()->strip() : nullptr;
-        if (strip && strip->isVisible() && shell->isAncestorOf(this))
-            bottom = std::max(bottom, area.height() - mapFrom(shell, strip->mapTo(shell, QPoint(0, 0))).y() + 12);
+        bottom = std::max(bottom, area.bottom() - space.bottom() + 12);
         most = std::min(most, area.height() - bottom - 16);
     }
     const int speakerWidth = m_speakerButton->isVisible() ? face + 18 : 0;
@@ -392,7 +408,7 @@ void NewsController::layoutViews()
     const int needed = std::max(speaker, above + text + 16 + reservedBottom());
     const int height = std::clamp(needed, std::min(big ? 160 : 120, most), most);
     const int top = area.height() - bottom - height + int(m_slide);
-    const int left = int((area.width() - w) / 2);
+    const int left = space.left() + int((space.width() - w) / 2);
     m_clipper->setGeometry(left, top, int(w), height);
     // The panel's contents stay where the unfurled panel puts them: the clipper shows their middle.
     const int shift = -int((full - w) / 2);

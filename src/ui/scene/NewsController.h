@@ -60,6 +60,10 @@ public:
     // The panel's width when unfurled: on the big layouts, widthOnBigLayout() where the screen
     // has room for it; on the phone, the screen's width less a margin.
     double unfurledWidth() const;
+    // Where the panel may stand: on the big layouts, the part of the screen beside the side menu
+    // and above the council's row and the HUD's strip (whichever of them shows); on the phone,
+    // the whole screen.
+    QRect room() const;
     bool isClosing() const { return m_closing; }
 
 protected:
