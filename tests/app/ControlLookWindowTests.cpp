@@ -152,10 +152,6 @@ TEST_P(ControlLookWindowTest, EverySliderShowsItsStepsAndTakesItsRoom)
     int disabledMinus = 0;
     for (const Way& way : ways) {
         SCOPED_TRACE(way.button ? way.button : "Explore");
-        // The phone's emissary stands five sliders beside its list and leader, two to a row, and
-        // its caravan the escort beside the clans, the goods and the leader: their rows have no
-        // room for more.
-        const bool crowded = GameUI::smallLayout() && (way.dialog == screen_Emissary || way.dialog == screen_Caravan);
         QWidget* dialog = nullptr;
         if (way.button) {
             dialog = openDialogByClicks(way.page, way.button, way.dialog);
@@ -182,7 +178,7 @@ TEST_P(ControlLookWindowTest, EverySliderShowsItsStepsAndTakesItsRoom)
             const double thumb = groove->thumbRect().width();
             // The groove runs between the thumb's centres at either end: at three thumbs wide the
             // slider shows a groove of about two beside its thumb.
-            if (!crowded) EXPECT_GE(groove->width(), 3 * thumb - 0.5) << "a slider of " << groove->width() << " points, its groove a stub";
+            EXPECT_GE(groove->width(), 3 * thumb - 0.5) << "a slider of " << groove->width() << " points, its groove a stub";
             const auto inSlider = [slider](const QWidget* w) { return QRect(w->mapTo(slider, QPoint()), w->size()); };
             const QRect minus = inSlider(slider->minusButton()), plus = inSlider(slider->plusButton());
             const QRectF knob = groove->thumbRect().translated(groove->mapTo(slider, QPoint()));

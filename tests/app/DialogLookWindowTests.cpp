@@ -649,12 +649,14 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnTheCaravanCoverNoControl)
     EXPECT_GE(heard, 3) << "the council spoke";
 }
 
-// The emissary dialog's row of the clan list, the leader and the amount sliders (two side by
-// side): the leader stands clear of the list, and each slider's groove has its half of the room
-// from its row's first slider to the page's right end, less its steppers (or the value above the
-// one and the maximum below the other, where wider) and the gap that keeps it from its
-// neighbour. (On the phone the row was more than full: the leader's bead lay over the list, and
-// the grooves, with room kept at each slider's ends, were little longer than their thumbs.)
+// The emissary dialog's list, leader and amount sliders (on the tablet the sliders two to a line
+// below the leader; on the phone three to a line below the list and the leader): the leader
+// stands clear of the list, and each slider's groove has its share of its line, from the line's
+// first slider to the page's right end, shared by as many sliders as the fullest line holds,
+// less its steppers (or the value above the one and the maximum below the other, where wider)
+// and the gap that keeps it from its neighbour. (On the phone the row was more than full: the
+// leader's bead lay over the list, and the grooves, with room kept at each slider's ends, were
+// little longer than their thumbs.)
 TEST_P(DialogLookWindowTest, TheEmissarysRowGivesItsSlidersTheRoomItLeaves)
 {
     resumeTheSavedGameScaledBy(1.25);
@@ -678,26 +680,76 @@ TEST_P(DialogLookWindowTest, TheEmissarysRowGivesItsSlidersTheRoomItLeaves)
     for (RingSlider* slider : dialog->findChildren<RingSlider*>())
         if (slider->isVisible()) sliders << slider;
     ASSERT_EQ(sliders.size(), 5) << "elite, regulars, goods, herds and horses";
+    int perLine = 0;
+    for (RingSlider* slider : std::as_const(sliders))
+        perLine = std::max<int>(perLine, int(std::count_if(sliders.begin(), sliders.end(), [&](RingSlider* other) { return inRoot(other).top() == inRoot(slider).top(); })));
     constexpr int kApart = 8;
     const int pageRight = inRoot(dialog).right() - dialog->layout()->contentsMargins().right();
     QStringList short_;
     for (RingSlider* slider : std::as_const(sliders)) {
         const QRect at = inRoot(slider);
-        // The row runs from its first slider's left to the right end of the dialog's page.
+        // The line runs from its first slider's left to the right end of the dialog's page.
         int left = at.left();
         for (RingSlider* other : std::as_const(sliders))
             if (inRoot(other).top() == at.top()) left = std::min(left, inRoot(other).left());
-        const int row = pageRight - left;
+        const int line = pageRight - left;
         const int ends = std::max(slider->minusButton()->width(), slider->valueLabel()->width())
                          + std::max(slider->plusButton()->width(), slider->maxLabel()->width());
-        const int share = (row - 2 * kApart) / 2 - ends;
+        const int share = (line - (perLine - 1) * kApart) / perLine - ends;
         const int groove = slider->slider()->width();
         if (groove < share)
-            short_ << QStringLiteral("%1: a groove of %2 points, where its share of the row (%3 points) leaves %4")
-                          .arg(slider->caption()).arg(groove).arg(row).arg(share);
+            short_ << QStringLiteral("%1: a groove of %2 points, where its share of the line (%3 points, %4 sliders) leaves %5")
+                          .arg(slider->caption()).arg(groove).arg(line).arg(perLine).arg(share);
     }
     SaveScreenshot(window.get(), QStringLiteral("window-emissary-row-%1").arg(DeviceProfile::current().name));
     EXPECT_EQ(short_.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The dialogs whose amount sliders stood in a row too full for them on the phone (the emissary's
+// five beside its list and leader, the caravan's escort beside the clans, the goods and the
+// leader), opened by clicks: every groove is as long as a slider asks for (a groove of four
+// thumbs, where a value can be taken with the mouse; they were 61 points on the phone, a thumb
+// and a little), and the dialog shows every word whole, no control under another and no text
+// over another, its keys' rings clear of their words. The keys reach every control
+// (KeysShellTest.EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn).
+TEST_P(DialogLookWindowTest, TheEmissarysAndCaravansSlidersHaveGroovesToSetByTheMouse)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    struct Way {
+        int screen;
+        const char* button;
+        int dialog;
+        int sliders;
+    };
+    const Way ways[] = {{screen_Relations, "Send Emissary", screen_Emissary, 5}, {screen_Wealth, "Send Caravan", screen_Caravan, 2}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.button);
+        auto* dialog = openDialogByClicks<ManagementController>(way.screen, way.button, way.dialog);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QStringList short_;
+        int shown = 0;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>()) {
+            if (!slider->isVisible()) continue;
+            ++shown;
+            const QWidget* groove = slider->slider();
+            if (groove->width() < groove->sizeHint().width())
+                short_ << QStringLiteral("%1: a groove of %2 points, where a slider asks for %3")
+                              .arg(slider->caption()).arg(groove->width()).arg(groove->sizeHint().width());
+        }
+        EXPECT_EQ(shown, way.sliders) << "the dialog's sliders show";
+        const QString shot = QStringLiteral("window-grooves-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name);
+        SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(short_.join(QLatin1Char('\n')).toStdString(), "");
+        const QStringList faults = LayoutFaults(dialog);
+        EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), way.screen) << "Escape closes the dialog";
+    }
 }
 
 // The window's own pixels, as the platform holds them, against a fresh rendering of the window,
@@ -937,23 +989,19 @@ TEST_P(DialogLookWindowTest, NoTipStaysOverTheAboutCard)
 // that tells of the clan covers none of the dialog's controls (it stood over RAID, and over the
 // ends of the rows beside the chosen one) and none of its words; its pointer touches the chosen
 // row alone; and it stands wholly on the page, inside the rim the dialog draws round it (it stood
-// across the raid's right roll under CLOSE on the tablet, and hung over the emissary's foot and
-// the HUD on the phone).
-// (The phone's emissary page, its clans, leader and sliders filling it, has no place clear of its
-// words and controls for the balloon: there it hangs below the page over the strip's bare
-// leather, covering nothing.)
+// across the raid's right roll under CLOSE on the tablet, and hung below the phone's emissary
+// page, whose clans, leader and sliders left no place of its size, over the HUD's strip).
 struct ClanRowBalloon {
     int screen;
     const char* button;
     int dialog;
     QListView* (*list)(ManagementController*);
-    bool pageFullOnThePhone;
 };
 
 const ClanRowBalloon kClanRowBalloons[] = {
-    {screen_War, "Raid", screen_Raid, [](ManagementController* d) { return static_cast<RaidDialogController*>(d)->raidableClans(); }, false},
+    {screen_War, "Raid", screen_Raid, [](ManagementController* d) { return static_cast<RaidDialogController*>(d)->raidableClans(); }},
     {screen_Relations, "Send Emissary", screen_Emissary,
-     [](ManagementController* d) { return static_cast<EmissaryDialogController*>(d)->clanList(); }, true},
+     [](ManagementController* d) { return static_cast<EmissaryDialogController*>(d)->clanList(); }},
 };
 
 TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
@@ -996,11 +1044,6 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
                 if (!fault.contains(itsRow)) under << fault;
             if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
             EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "row " << row << ": the balloon covers them";
-            if (kind.pageFullOnThePhone && GameUI::smallLayout()) {
-                GameUI::hideAllDescriptions();
-                SettleEventsAndAnimations();
-                continue;
-            }
             const QRectF outline = balloon->makePath().boundingRect().translated(QPointF(balloon->mapTo(window->root(), QPoint())));
             if (!page.contains(outline)) SaveScreenshot(window.get(), shot + QStringLiteral("-off-page"));
             EXPECT_TRUE(page.contains(outline)) << "row " << row << ": the balloon (" << outline.x() << "," << outline.y() << " "

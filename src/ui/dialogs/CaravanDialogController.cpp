@@ -20,6 +20,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/TreasureDataSource.h"
+#include "ui/toolkit/WholeRowViews.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/VarnholSound.h"
 
@@ -72,7 +73,8 @@ QWidget* CaravanDialogController::buildTradeItems()
     auto* column = new QVBoxLayout(items);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(big ? 4 : 2);
-    // The two kinds side by side; one above the other where the column is narrow.
+    // The two kinds side by side above the goods; on the small layout, whose goods stand in a
+    // short line, one above the other beside them.
     auto* kinds = big ? static_cast<QBoxLayout*>(new QHBoxLayout()) : new QVBoxLayout();
     kinds->setSpacing(big ? 6 : 0);
     m_sellBuy = new RadioButton(items);
@@ -84,8 +86,8 @@ QWidget* CaravanDialogController::buildTradeItems()
     m_establishRoute->setAccessibleName(QStringLiteral("Establish Trade Route"));
     kinds->addWidget(m_sellBuy, 0, Qt::AlignLeft);
     kinds->addWidget(m_establishRoute, 0, Qt::AlignLeft);
-    if (big) kinds->addStretch(1);
-    column->addLayout(kinds);
+    kinds->addStretch(1);
+    if (big) column->addLayout(kinds);
 
     // A row a commodity: its name, then the sell and buy boxes.
     auto* grid = new QGridLayout();
@@ -117,8 +119,17 @@ QWidget* CaravanDialogController::buildTradeItems()
         }
         ++row;
     }
-    grid->setColumnStretch(3, 1);
-    column->addLayout(grid);
+    if (big) {
+        grid->setColumnStretch(3, 1);
+        column->addLayout(grid);
+    } else {
+        auto* goods = new QHBoxLayout();
+        goods->setSpacing(10);
+        goods->addLayout(grid);
+        goods->addLayout(kinds);
+        goods->addStretch(1);
+        column->addLayout(goods);
+    }
     m_treasureCaption = makeInk(QStringLiteral("Treasure to sell"), items, true);
     column->addWidget(m_treasureCaption);
     // The list is as high as its treasures: it scrolls with the choices around it.
@@ -135,10 +146,11 @@ void CaravanDialogController::buildControls()
 {
     const bool big = GameUI::bigLayout();
     auto* page = new QVBoxLayout(this);
-    // The small layout's row of the clan list, the choices and the escort fills the page: its
-    // sides keep a narrow margin, so that every part has its whole width (squeezed, the list
-    // kept its width and ran under the choices beside it, its scroll bar over their buttons).
-    page->setContentsMargins(big ? 24 : 4, big ? 16 : 6, big ? 24 : 4, big ? 36 : 18);
+    // The small layout's lines of the clan list, the choices, the escort and the action fill the
+    // page: its sides and foot keep a narrow margin, so that every part has its whole width
+    // (squeezed, the list kept its width and ran under the choices beside it, its scroll bar
+    // over their buttons) and the choices their height.
+    page->setContentsMargins(big ? 24 : 4, big ? 16 : 6, big ? 24 : 4, big ? 36 : 8);
     page->setSpacing(big ? 6 : 2);
 
     auto* top = new QHBoxLayout();
@@ -169,6 +181,8 @@ void CaravanDialogController::buildControls()
     m_tradeItemsScroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     ScrollBarStyle::apply(m_tradeItemsScroller, Qt::Vertical);
     m_tradeItemsScroller->setWidget(buildTradeItems());
+    // Where the goods scroll, no row of them shows cut at the view's foot.
+    WholeRows::endOnAWholeRow(m_tradeItemsScroller);
     m_tradeItemsScroller->setAccessibleName(QStringLiteral("Trade"));
     // Its rows take the keys; the area itself, which draws no ring, is no stop of Tab.
     m_tradeItemsScroller->setFocusPolicy(Qt::NoFocus);
@@ -186,26 +200,25 @@ void CaravanDialogController::buildControls()
         auto* choices = new QHBoxLayout();
         choices->setSpacing(4);
         choices->addWidget(m_clanList);
-        choices->addWidget(m_tradeItemsScroller, 1);
+        // The goods as wide as they need, their scroll bar beside them.
+        m_tradeItemsScroller->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        choices->addWidget(m_tradeItemsScroller, 0);
+        choices->addStretch(1);
         middle->addWidget(mapInPlaceOf(choices), 1);
     }
 
     // The leader, the escort and the caravan's size: one column on the big layouts; on the small
-    // one, which has no height for all, the leader beside the escort and the size across both.
+    // one, which has no width for all beside the clans and the goods, the leader beside them,
+    // the escort across the page below, and the size beside the action.
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
-    auto* sliders = new QVBoxLayout();
-    sliders->setSpacing(big ? 6 : 2);
+    // One above the other on the big layouts, side by side on the small one.
+    auto* sliders = big ? static_cast<QBoxLayout*>(new QVBoxLayout()) : new QHBoxLayout();
+    sliders->setSpacing(big ? 6 : 8);
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
-        // On the small layout as narrow as its words and buttons allow: the two stand one above
-        // the other, the leader's column a layout's gap from them, and the row has no room to spare.
-        if (big) {
-            slider->setMinimumWidth(std::max(170, slider->minimumSizeHint().width()));
-        } else {
-            slider->setEndRoom(0);
-            slider->setLeastGrooveThumbs(2);
-        }
-        sliders->addWidget(slider);
+        if (big) slider->setMinimumWidth(std::max(170, slider->minimumSizeHint().width()));
+        else slider->setEndRoom(0);
+        sliders->addWidget(slider, big ? 0 : 1);
     }
     m_caravanSize = new SegmentHolder(this);
     auto* sizes = new QHBoxLayout(m_caravanSize);
@@ -233,23 +246,25 @@ void CaravanDialogController::buildControls()
         controls->addStretch(1);
         middle->addLayout(controls);
     } else {
+        // The leader's column beside the clans and the goods; the escort's two sliders below them
+        // across the whole page, each groove long enough to take a value from the mouse, with
+        // the map's button at the line's end (beside the leader and the goods the sliders had
+        // room for stubs of grooves only).
         auto* leaderColumn = new QVBoxLayout();
         leaderColumn->setSpacing(2);
         leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
         leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
-        if (mapToggle()) leaderColumn->addWidget(mapToggle(), 0, Qt::AlignHCenter);
         leaderColumn->addStretch(1);
+        middle->addLayout(leaderColumn);
+        page->addLayout(middle, 1);
         auto* escort = new QHBoxLayout();
-        escort->setSpacing(2);
-        escort->addLayout(leaderColumn);
+        // The sliders keep no room at their ends: the spacing keeps the neighbours' steppers apart.
+        escort->setSpacing(8);
         escort->addLayout(sliders, 1);
-        auto* right = new QVBoxLayout();
-        right->setSpacing(4);
-        right->addLayout(escort);
-        right->addStretch(1);
-        middle->addLayout(right);
+        if (mapToggle()) escort->addWidget(mapToggle(), 0, Qt::AlignVCenter);
+        page->addLayout(escort);
     }
-    page->addLayout(middle, 1);
+    if (big) page->addLayout(middle, 1);
 
     actionButton()->setTitle(QStringLiteral("Send Caravan"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Send Caravan"));

@@ -52,9 +52,10 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     setScreenIndex(screen_Emissary);
     const bool big = GameUI::bigLayout();
     auto* page = new QVBoxLayout(this);
-    // On the phone the row of the list, the leader and the sliders has no room to spare: the page
-    // keeps little at its sides (the parchment keeps its own room inside its rolls).
-    page->setContentsMargins(big ? 24 : 4, big ? 16 : 6, big ? 24 : 4, big ? 36 : 18);
+    // On the phone the list, the leader and the sliders have no room to spare: the page keeps
+    // little at its sides and its foot (the parchment keeps its own room inside its rolls, and
+    // the HUD's strip below it).
+    page->setContentsMargins(big ? 24 : 4, big ? 16 : 6, big ? 24 : 4, big ? 36 : 8);
     page->setSpacing(big ? 8 : 4);
 
     auto* top = new QHBoxLayout();
@@ -74,8 +75,6 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         delete top;
     }
 
-    auto* middle = new QHBoxLayout();
-    middle->setSpacing(big ? 14 : 4);
     m_clanList = new QListView(this);
     m_clanList->setAccessibleName(QStringLiteral("Clans"));
     m_clanList->setFrameShape(QFrame::NoFrame);
@@ -84,64 +83,81 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
     m_clanList->viewport()->setAutoFillBackground(false);
     m_clanList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_clanList->setFixedWidth(emissarydialog::listWidth(big));
-
-    // The map: beside the list on the big layouts. On the small one it waits behind its button
-    // and takes the place of the list and the leader while it shows: the list alone leaves it
-    // too narrow for the clans' names.
-    QWidget* map = buildMap(this, !big);
-    // The leader above the sliders on the big layouts; beside the list on the small one.
-    auto* leaderColumn = new QVBoxLayout();
-    if (!big) leaderColumn->addWidget(closeButton(), 0, Qt::AlignHCenter);
-    leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
-    leaderColumn->addStretch(1);
-    auto* controls = new QVBoxLayout();
-    controls->setSpacing(big ? 6 : 2);
-    if (big) {
-        middle->addWidget(m_clanList);
-        middle->addWidget(map, 1);
-        controls->addLayout(leaderColumn);
-    } else {
-        auto* choices = new QHBoxLayout();
-        choices->setSpacing(4);
-        choices->addWidget(m_clanList);
-        choices->addStretch(1);
-        choices->addLayout(leaderColumn);
-        // The list and the leader as wide as they need: the sliders beside them take the rest.
-        middle->addWidget(mapInPlaceOf(choices), 0);
-    }
-    auto* sliders = new QGridLayout();
-    // The sliders keep no room at their ends: the grid's spacing alone keeps two side by side
-    // apart, and their grooves have the rest of the row.
-    sliders->setHorizontalSpacing(big ? 10 : 8);
-    sliders->setVerticalSpacing(big ? 6 : 2);
     m_eliteSlider = new RingSlider(QStringLiteral("Elite"), this);
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
     m_goodsSlider = new RingSlider(QStringLiteral("Goods"), this);
     m_herdsSlider = new RingSlider(QStringLiteral("Herds"), this);
     m_horsesSlider = new RingSlider(QStringLiteral("Horses"), this);
-    const int perRow = 2;
-    int place = 0;
-    for (RingSlider* slider : {m_eliteSlider, m_regularSlider, m_goodsSlider, m_herdsSlider, m_horsesSlider}) {
-        // On the phone as narrow as its parts allow, its title whole: two to a row beside the
-        // list and the leader leave no room for the groove a slider keeps elsewhere.
-        slider->setEndRoom(0);
-        if (!big) {
-            slider->setLeastGrooveThumbs(2);
-            slider->setMinimumWidth(std::max(110, slider->minimumSizeHint().width()));
-        }
-        sliders->addWidget(slider, place / perRow, place % perRow);
-        ++place;
-    }
-    // The map's button in the place the sliders leave free beside the horses.
-    if (mapToggle()) sliders->addWidget(mapToggle(), place / perRow, place % perRow, Qt::AlignCenter);
-    controls->addLayout(sliders);
-    controls->addStretch(1);
-    middle->addLayout(controls, big ? 0 : 1);
-    page->addLayout(middle, 1);
-
+    RingSlider* const amounts[] = {m_eliteSlider, m_regularSlider, m_goodsSlider, m_herdsSlider, m_horsesSlider};
     actionButton()->setTitle(QStringLiteral("Send Emissary"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Send Emissary"));
-    page->addWidget(actionButton(), 0, Qt::AlignHCenter);
+    // The map: beside the list on the big layouts. On the small one it waits behind its button
+    // and takes the place of the list and the leader while it shows.
+    QWidget* map = buildMap(this, !big);
+
+    if (big) {
+        // The list, the map, and the leader above the sliders, two to a row; the action below.
+        auto* middle = new QHBoxLayout();
+        middle->setSpacing(14);
+        middle->addWidget(m_clanList);
+        middle->addWidget(map, 1);
+        auto* controls = new QVBoxLayout();
+        controls->setSpacing(6);
+        auto* leaderColumn = new QVBoxLayout();
+        leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+        leaderColumn->addStretch(1);
+        controls->addLayout(leaderColumn);
+        auto* sliders = new QGridLayout();
+        sliders->setHorizontalSpacing(10);
+        sliders->setVerticalSpacing(6);
+        int place = 0;
+        for (RingSlider* slider : amounts) {
+            slider->setEndRoom(0);
+            sliders->addWidget(slider, place / 2, place % 2);
+            ++place;
+        }
+        controls->addLayout(sliders);
+        controls->addStretch(1);
+        middle->addLayout(controls, 0);
+        page->addLayout(middle, 1);
+        page->addWidget(actionButton(), 0, Qt::AlignHCenter);
+    } else {
+        // The phone's page has no width for the list, the leader and five sliders side by side:
+        // the list and the leader make the first line, the map's button at its end (the room
+        // between them stays clear for the balloon that tells of a clan, and for the HUD's Close
+        // at the page's corner), and the sliders the two lines below it, three to a line across
+        // the whole page, each groove long enough to take a value from the mouse; the action
+        // takes the place the fifth slider leaves.
+        auto* choices = new QHBoxLayout();
+        choices->setSpacing(4);
+        choices->addWidget(m_clanList);
+        auto* leaderColumn = new QVBoxLayout();
+        leaderColumn->setSpacing(0);
+        leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
+        leaderColumn->addStretch(1);
+        choices->addLayout(leaderColumn);
+        auto* first = new QHBoxLayout();
+        first->setSpacing(0);
+        first->addWidget(mapInPlaceOf(choices), 0);
+        first->addStretch(1);
+        first->addWidget(mapToggle(), 0, Qt::AlignBottom);
+        page->addLayout(first, 1);
+
+        auto* sliders = new QGridLayout();
+        // The sliders keep no room at their ends: the grid's spacing keeps neighbours' steppers
+        // apart, and their grooves have the rest.
+        sliders->setHorizontalSpacing(8);
+        sliders->setVerticalSpacing(2);
+        int place = 0;
+        for (RingSlider* slider : amounts) {
+            slider->setEndRoom(0);
+            sliders->addWidget(slider, place / 3, place % 3);
+            ++place;
+        }
+        sliders->addWidget(actionButton(), place / 3, place % 3, Qt::AlignCenter);
+        for (int column = 0; column < 3; ++column) sliders->setColumnStretch(column, 1);
+        page->addLayout(sliders, 0);
+    }
 
     m_clanDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_clanDataSource->setShowVisits(emissarydialog::kEmissaryVisits);
