@@ -20,7 +20,6 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/TreasureDataSource.h"
-#include "ui/toolkit/WholeRowViews.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/VarnholSound.h"
 
@@ -181,8 +180,6 @@ void CaravanDialogController::buildControls()
     m_tradeItemsScroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     ScrollBarStyle::apply(m_tradeItemsScroller, Qt::Vertical);
     m_tradeItemsScroller->setWidget(buildTradeItems());
-    // Where the goods scroll, no row of them shows cut at the view's foot.
-    WholeRows::endOnAWholeRow(m_tradeItemsScroller);
     m_tradeItemsScroller->setAccessibleName(QStringLiteral("Trade"));
     // Its rows take the keys; the area itself, which draws no ring, is no stop of Tab.
     m_tradeItemsScroller->setFocusPolicy(Qt::NoFocus);

@@ -7,7 +7,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QPointer>
-#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -173,14 +172,6 @@ void endOnAWholeRow(QTextEdit* text)
                      [keeper] { keeper->later(); });
     // A new document (a page set anew) brings its own layout.
     QObject::connect(text, &QTextEdit::textChanged, keeper, [keeper] { keeper->later(); });
-}
-
-void endOnAWholeRow(QScrollArea* area)
-{
-    if (!area || !area->widget() || keeperOf(area)) return;
-    auto* keeper = new WholeRowKeeper(area, [area] { return area->widget() ? rowsOf(area->widget()) : QList<std::pair<int, int>>(); });
-    // Its page grows and shrinks with what it holds (a list of treasures shown or hidden).
-    area->widget()->installEventFilter(keeper);
 }
 
 int roomBelow(const QWidget* view)

@@ -1,5 +1,5 @@
-// Views that scroll their own rows, a list's items, a text's lines or a page's boxes and texts
-// (WholeRows::rowsOf), and end on a whole row at their foot: the room under the last row that shows whole is left empty, so that no row shows
+// Views that scroll their own rows, a list's items or a text's lines, and end on a whole row at
+// their foot: the room under the last row that shows whole is left empty, so that no row shows
 // cut where the view ends; what lies further down comes up as the view scrolls. A view whose rows
 // all fit keeps its whole height. Pages of boxes and texts end the same way (WholeRows).
 #pragma once
@@ -8,7 +8,6 @@
 #include <utility>
 
 class QAbstractItemView;
-class QScrollArea;
 class QTextEdit;
 class QWidget;
 
@@ -22,7 +21,6 @@ QList<std::pair<int, int>> rowsOfText(const QTextEdit* text);
 // Keeps `list` or `text` ending on a whole row as it is resized and its rows change.
 void endOnAWholeRow(QAbstractItemView* list);
 void endOnAWholeRow(QTextEdit* text);
-void endOnAWholeRow(QScrollArea* area);
 
 // The empty room that `view` (one of the above) keeps under its last whole row; 0 for any other.
 int roomBelow(const QWidget* view);

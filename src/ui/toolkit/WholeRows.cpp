@@ -49,10 +49,7 @@ QList<std::pair<int, int>> rowsOf(const QWidget* page)
             const QRect text = metrics.boundingRect(label->contentsRect(), flags, label->text());
             const int line = std::max(1, metrics.lineSpacing());
             const int lines = std::max(1, (text.height() + line / 2) / line);
-            // Each line as tall as the font's spacing of lines, the last only as tall as its
-            // letters (the room for the next line below it is no part of it).
-            const int foot = top + text.top() + std::max(text.height(), (lines - 1) * line + metrics.height());
-            for (int i = 0; i < lines; ++i) rows.append({top + text.top() + i * line, std::min(foot, top + text.top() + (i + 1) * line)});
+            for (int i = 0; i < lines; ++i) rows.append({top + text.top() + i * line, top + text.top() + (i + 1) * line});
         }
     }
     return rows;
