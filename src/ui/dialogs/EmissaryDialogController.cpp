@@ -45,6 +45,10 @@ int listWidth(bool big)
     return big ? width : std::min(width, 190);
 }
 
+// The room the phone's first line keeps between the map's place and its button, under the HUD's
+// Close at the page's corner.
+constexpr int kBesideTheMapButton = 24;
+
 }  // namespace emissarydialog
 
 EmissaryDialogController::EmissaryDialogController(QWidget* parent) : ManagementDialogController(QStringLiteral("EmissaryDialog"), parent)
@@ -136,10 +140,12 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         leaderColumn->addWidget(leaderControls(), 0, Qt::AlignHCenter);
         leaderColumn->addStretch(1);
         choices->addLayout(leaderColumn);
+        choices->addStretch(1);
+        // Shown, the map takes the line up to its button, clear of the HUD's Close above it.
         auto* first = new QHBoxLayout();
         first->setSpacing(0);
-        first->addWidget(mapInPlaceOf(choices), 0);
-        first->addStretch(1);
+        first->addWidget(mapInPlaceOf(choices), 1);
+        first->addSpacing(emissarydialog::kBesideTheMapButton);
         first->addWidget(mapToggle(), 0, Qt::AlignBottom);
         page->addLayout(first, 1);
 
