@@ -311,6 +311,23 @@ TEST(OSLStore, EachSaveWritesTheVariablesAsTheyAreNow)
          [](OSL& osl) { osl.setObject(OSLValue::shared(OSLValue::valueWithString(QStringLiteral("wolves"))), QStringLiteral("omen")); }},
         {"removed", [](OSL& osl) { osl.removeVariable(QStringLiteral("guests")); }},
         {"changed in place", [](OSL& osl) { osl.objectForKeyedSubscript(QStringLiteral("feud"))->assignInteger(-40); }},
+        // As many names as before, in other places of the store.
+        {"removed, and another made",
+         [](OSL& osl) {
+             osl.removeVariable(QStringLiteral("guests"));
+             osl.setInteger(5, QStringLiteral("allies"));
+         }},
+        {"removed, and made again with another value",
+         [](OSL& osl) {
+             osl.removeVariable(QStringLiteral("herds"));
+             osl.setInteger(11, QStringLiteral("herds"));
+         }},
+        {"many made, and as many removed",
+         [](OSL& osl) {
+             for (int i = 0; i < 200; ++i) osl.setInteger(i, QStringLiteral("raid%1").arg(i));
+             for (int i = 0; i < 200; ++i) osl.removeVariable(QStringLiteral("raid%1").arg(i));
+             osl.setInteger(1, QStringLiteral("omen"));
+         }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
@@ -326,4 +343,39 @@ TEST(OSLStore, EachSaveWritesTheVariablesAsTheyAreNow)
         EXPECT_NE(after, before);
         EXPECT_EQ(after, bytesOf(fresh));
     }
+}
+
+// Two stores saved in turn each save their own variables, whatever the other saved last.
+TEST(OSLStore, StoresSavedInTurnEachSaveTheirOwn)
+{
+    const auto bytesOf = [](const OSL& osl) {
+        SaveFile file;
+        file.openForSaveToMemory(QStringLiteral("variables"));
+        osl.saveTo(file);
+        file.close();
+        return file.savedBytes();
+    };
+    OSL first;
+    OSL second;
+    for (const char* name : {"herds", "omen", "guests"}) {
+        first.setInteger(1, QString::fromLatin1(name));
+        second.setInteger(2, QString::fromLatin1(name));
+    }
+    const QByteArray firstBytes = bytesOf(first);
+    const QByteArray secondBytes = bytesOf(second);
+    EXPECT_NE(firstBytes, secondBytes);
+    EXPECT_EQ(bytesOf(first), firstBytes);
+    EXPECT_EQ(bytesOf(second), secondBytes);
+    first.setInteger(9, QStringLiteral("omen"));
+    second.setInteger(9, QStringLiteral("herds"));
+    OSL firstAgain;
+    OSL secondAgain;
+    for (const char* name : {"herds", "omen", "guests"}) {
+        firstAgain.setInteger(1, QString::fromLatin1(name));
+        secondAgain.setInteger(2, QString::fromLatin1(name));
+    }
+    firstAgain.setInteger(9, QStringLiteral("omen"));
+    secondAgain.setInteger(9, QStringLiteral("herds"));
+    EXPECT_EQ(bytesOf(first), bytesOf(firstAgain));
+    EXPECT_EQ(bytesOf(second), bytesOf(secondAgain));
 }
