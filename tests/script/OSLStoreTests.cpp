@@ -345,7 +345,8 @@ TEST(OSLStore, EachSaveWritesTheVariablesAsTheyAreNow)
     }
 }
 
-// Two stores saved in turn each save their own variables, whatever the other saved last.
+// Two stores saved in turn each save their own variables, whatever the other saved last (here as
+// many names, as long, in each).
 TEST(OSLStore, StoresSavedInTurnEachSaveTheirOwn)
 {
     const auto bytesOf = [](const OSL& osl) {
@@ -355,27 +356,35 @@ TEST(OSLStore, StoresSavedInTurnEachSaveTheirOwn)
         file.close();
         return file.savedBytes();
     };
+    const QStringList firstNames{"herds", "omen", "guests"};
+    const QStringList secondNames{"cows", "rites", "raider"};
+    const auto make = [](OSL& osl, const QStringList& names, int value) {
+        for (const QString& name : names) osl.setInteger(value, name);
+    };
     OSL first;
     OSL second;
-    for (const char* name : {"herds", "omen", "guests"}) {
-        first.setInteger(1, QString::fromLatin1(name));
-        second.setInteger(2, QString::fromLatin1(name));
-    }
+    make(first, firstNames, 1);
+    make(second, secondNames, 2);
     const QByteArray firstBytes = bytesOf(first);
     const QByteArray secondBytes = bytesOf(second);
-    EXPECT_NE(firstBytes, secondBytes);
+    for (const QString& name : firstNames) {
+        EXPECT_TRUE(firstBytes.contains(name.toLatin1())) << qPrintable(name);
+        EXPECT_FALSE(secondBytes.contains(name.toLatin1())) << qPrintable(name);
+    }
+    for (const QString& name : secondNames) {
+        EXPECT_TRUE(secondBytes.contains(name.toLatin1())) << qPrintable(name);
+        EXPECT_FALSE(firstBytes.contains(name.toLatin1())) << qPrintable(name);
+    }
     EXPECT_EQ(bytesOf(first), firstBytes);
     EXPECT_EQ(bytesOf(second), secondBytes);
     first.setInteger(9, QStringLiteral("omen"));
-    second.setInteger(9, QStringLiteral("herds"));
+    second.setInteger(9, QStringLiteral("cows"));
     OSL firstAgain;
     OSL secondAgain;
-    for (const char* name : {"herds", "omen", "guests"}) {
-        firstAgain.setInteger(1, QString::fromLatin1(name));
-        secondAgain.setInteger(2, QString::fromLatin1(name));
-    }
+    make(firstAgain, firstNames, 1);
+    make(secondAgain, secondNames, 2);
     firstAgain.setInteger(9, QStringLiteral("omen"));
-    secondAgain.setInteger(9, QStringLiteral("herds"));
+    secondAgain.setInteger(9, QStringLiteral("cows"));
     EXPECT_EQ(bytesOf(first), bytesOf(firstAgain));
     EXPECT_EQ(bytesOf(second), bytesOf(secondAgain));
 }
