@@ -345,8 +345,8 @@ bool HeadlessSession::save()
     // A deferred snapshot is safe against a kill at once; its files, and the sync that keeps them
     // through a power loss, wait for the year's kept save or the session's end (finish()).
     request.synced = request.kept || !m_snapshotsDeferred;
-    const QString chooserPath = QDir(m_game.saveSlot()).filePath(chooserFileName());
-    if (chooserPath != m_chooserKeptIn) {
+    const QString slot = m_game.saveSlot();
+    if (slot != m_chooserKeptIn) {
         const QVariantMap chooser{{kSeedKey, qint64(m_seed)}, {kAnswersKey, AnswerModeWord(m_mode)},
                                   {kAnswersFirstKey, m_mode == kAnswersFirst}};
         request.alsoWrite.append({chooserFileName(), PropertyList::toXml(chooser)});
@@ -369,7 +369,7 @@ bool HeadlessSession::save()
         m_error = SaveFailure(request.kept, why);
         return false;
     }
-    m_chooserKeptIn = chooserPath;
+    m_chooserKeptIn = slot;
     ++m_snapshots;
     if (request.kept) ++m_kept;
     return true;

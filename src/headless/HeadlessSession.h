@@ -154,7 +154,7 @@ private:
     QString m_sceneOnceFounded;
     QString m_clanAtStart;
     AnswerMode m_mode = kAnswersRandom;
-    // The file the chooser's settings were last written to: they change only through
+    // The slot the chooser's settings were last written to: they change only through
     // setAnswersFirst, so a turn rewrites them only in another slot or after such a change.
     QString m_chooserKeptIn;
     bool m_keepTranscript = false;

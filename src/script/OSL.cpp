@@ -356,54 +356,56 @@ int OSL::skillNumber(const QString& name)
 
 // --- The store's record: the writer and the reader in the same order ------------------------
 
-namespace {
-
-// The value objects of the names the last save wrote, in its order, and the store and the
-// generation of its entries they were taken at (a store is told by its globals; the weak pointer
-// keeps another store from ever passing for it).
-struct SavedValues {
-    std::weak_ptr<void> store;
-    quint64 generation = 0;
-    std::vector<const OSLValue*> values;
-};
-thread_local SavedValues t_savedValues;
-
-}  // namespace
-
 void OSL::saveTo(SaveFile& file) const
 {
     // In sorted order, as the save file writes sets and dictionaries: a hash's own order hangs on
     // the process's hash seed and on the order the names came in, and the same game must save
     // the same bytes however it got here (played on, or loaded).
-    // The names seldom change from one save to the next: the last save's order serves again
-    // while it holds every name (as many names, each still there).
-    // And while no entry was made, replaced or removed since (the store's generation), the last
-    // save's value objects answer the same names: no name is looked up.
+    // The names seldom change from one save to the next, and while none is made or removed the
+    // store keeps its entries where they are: walked in its own order, the entries land where the
+    // last save's order put them. That each entry is the one the last save found there is told by
+    // its name's characters, which the last save's copy of the name shares while both exist. No
+    // name is looked up, and none compared, while the store keeps its names.
     Globals& globals = *m_globals;
-    SavedValues& saved = t_savedValues;
-    const bool sameStore = !saved.store.expired() && !saved.store.owner_before(m_globals) && !m_globals.owner_before(saved.store);
-    std::vector<const OSLValue*>& values = saved.values;
-    if (!sameStore || saved.generation != globals.generation || values.size() != size_t(globals.variables.size())) {
-        saved.store = m_globals;
-        values.clear();
-        values.reserve(size_t(globals.variables.size()));
-        if (globals.savedNames.size() == globals.variables.size()) {
-            for (const QString& name : std::as_const(globals.savedNames)) {
-                const auto it = globals.variables.constFind(name);
-                if (it == globals.variables.cend()) break;
-                values.push_back(it->get());
+    const QHash<QString, OSLValuePtr>& variables = globals.variables;
+    const size_t count = size_t(variables.size());
+    std::vector<const OSLValue*>& values = globals.savedValues;
+    values.resize(count);
+    bool sameNames = globals.savedOrder.size() == count && size_t(globals.savedNames.size()) == count;
+    if (sameNames) {
+        size_t i = 0;
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it, ++i) {
+            const qsizetype at = globals.savedOrder[i];
+            const QString& name = globals.savedNames[at];
+            if (it.key().constData() != name.constData() || it.key().size() != name.size()) {
+                sameNames = false;
+                break;
             }
+            values[size_t(at)] = it.value().get();
         }
-        if (values.size() != size_t(globals.variables.size())) {
-            globals.savedNames = globals.variables.keys();
-            std::sort(globals.savedNames.begin(), globals.savedNames.end());
-            values.clear();
-            for (const QString& name : std::as_const(globals.savedNames)) values.push_back(globals.variables.value(name).get());
-        }
-        saved.generation = globals.generation;
     }
-    file.outputCount(quint64(globals.savedNames.size()));
-    for (size_t i = 0; i < values.size(); ++i) {
+    if (!sameNames) {
+        struct Entry {
+            const QString* name;
+            const OSLValue* value;
+            size_t walked;  // where the store's own order has it
+        };
+        std::vector<Entry> entries;
+        entries.reserve(count);
+        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+            entries.push_back({&it.key(), it.value().get(), entries.size()});
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return *a.name < *b.name; });
+        globals.savedNames.clear();
+        globals.savedNames.reserve(qsizetype(count));
+        globals.savedOrder.resize(count);
+        for (size_t at = 0; at < entries.size(); ++at) {
+            globals.savedNames.append(*entries[at].name);
+            globals.savedOrder[entries[at].walked] = qsizetype(at);
+            values[at] = entries[at].value;
+        }
+    }
+    file.outputCount(quint64(count));
+    for (size_t i = 0; i < count; ++i) {
         file.outputString(globals.savedNames[qsizetype(i)]);
         values[i]->saveTo(file);
     }

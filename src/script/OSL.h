@@ -137,7 +137,12 @@ private:
         QHash<QString, OSLValuePtr> variables;  // lower-case names
         QStringList watchVariables;             // lower-case names
         QHash<QString, QString> foldedNames;    // names as asked for -> their store keys
-        QStringList savedNames;                 // the names in the order the last save wrote them
+        // The last save's record of the store: the names in the order it wrote them, where
+        // each entry of the store's own order went in it, and the value objects it wrote (kept
+        // only so that each save need not make the list anew).
+        QStringList savedNames;
+        std::vector<qsizetype> savedOrder;
+        std::vector<const OSLValue*> savedValues;
         ChangeSceneHooks hooks;
         // Counts the changes of which value object answers a name, in the globals and in the
         // locals of every interpreter sharing them: an entry made, replaced or removed. The

@@ -48,12 +48,18 @@ bool AchievementStore::report(const QList<AchievementReport>& reports, QString* 
     ++m_requests;
     QJsonObject all = loadFile(m_path);
     const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+    bool changed = false;
     for (const AchievementReport& r : reports) {
         const int percent = std::clamp(r.percent, 0, 100);
         const QJsonObject old = all.value(r.identifier).toObject();
         if (old.contains(kPercent) && old.value(kPercent).toInt() >= percent) continue;  // never goes down
         all.insert(r.identifier, QJsonObject{{kPercent, percent}, {kDate, now}});
+        changed = true;
     }
+    // Most reports repeat what the file holds: it is written only when an entry changed (a file
+    // replaced at every report leaves the file system a freed entry each time, which every file
+    // made after it in the folder tree has to pass over).
+    if (!changed) return true;
     return WriteJsonObjectFile(m_path, all, error);
 }
 

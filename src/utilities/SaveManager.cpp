@@ -37,6 +37,20 @@ const QString kSagaExtension = QStringLiteral("txt");
 
 QString slotName(int number) { return QStringLiteral("Slot%1").arg(number); }
 
+// The slot the setting "lastSave" names as this program last wrote it (only this file writes
+// it): a save into that slot again asks the settings nothing.
+QMutex g_lastSaveLock;
+QString g_lastSaveWritten;
+
+void writeLastSave(const QString& slot)
+{
+    QMutexLocker lock(&g_lastSaveLock);
+    if (g_lastSaveWritten == slot) return;
+    if (UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey) != slot)
+        UserDefaults::standardUserDefaults().setObject(slot, kLastSaveKey);
+    g_lastSaveWritten = slot;
+}
+
 QString keptSaveName(int year) { return QStringLiteral("Save-%1").arg(year); }
 
 // The save files' names kept as known by isSaveFileName: a game's save names a few files and a
@@ -450,8 +464,7 @@ void SaveManager::finishSave(const std::shared_ptr<PendingSave>& save) const
         m_syncedJournalSlot = save->slot;
     }
     // The setting is written only when it changes: a game saves into one slot.
-    if (!RunningUnitTests() && UserDefaults::standardUserDefaults().stringForKey(kLastSaveKey) != save->slot)
-        UserDefaults::standardUserDefaults().setObject(save->slot, kLastSaveKey);
+    if (!RunningUnitTests()) writeLastSave(save->slot);
 }
 
 bool SaveManager::isSaveFileName(const QString& name)
@@ -824,6 +837,10 @@ bool SaveManager::renameSavedGame(const SavedGame& game, const QString& newName,
     if (target.exists() || target.isSymLink()) return refuse(QStringLiteral("\"%1\" already exists").arg(newName));
     if (!QDir().rename(from, target.filePath()))
         return refuse(QStringLiteral("cannot rename %1 to \"%2\"").arg(from, newName));
-    if (directoryOfLastSave() == from) UserDefaults::standardUserDefaults().setObject(target.filePath(), kLastSaveKey);
+    if (directoryOfLastSave() == from) {
+        QMutexLocker lock(&g_lastSaveLock);
+        UserDefaults::standardUserDefaults().setObject(target.filePath(), kLastSaveKey);
+        g_lastSaveWritten = target.filePath();
+    }
     return true;
 }

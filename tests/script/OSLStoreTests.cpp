@@ -311,6 +311,23 @@ TEST(OSLStore, EachSaveWritesTheVariablesAsTheyAreNow)
          [](OSL& osl) { osl.setObject(OSLValue::shared(OSLValue::valueWithString(QStringLiteral("wolves"))), QStringLiteral("omen")); }},
         {"removed", [](OSL& osl) { osl.removeVariable(QStringLiteral("guests")); }},
         {"changed in place", [](OSL& osl) { osl.objectForKeyedSubscript(QStringLiteral("feud"))->assignInteger(-40); }},
+        // As many names as before, in other places of the store.
+        {"removed, and another made",
+         [](OSL& osl) {
+             osl.removeVariable(QStringLiteral("guests"));
+             osl.setInteger(5, QStringLiteral("allies"));
+         }},
+        {"removed, and made again with another value",
+         [](OSL& osl) {
+             osl.removeVariable(QStringLiteral("herds"));
+             osl.setInteger(11, QStringLiteral("herds"));
+         }},
+        {"many made, and as many removed",
+         [](OSL& osl) {
+             for (int i = 0; i < 200; ++i) osl.setInteger(i, QStringLiteral("raid%1").arg(i));
+             for (int i = 0; i < 200; ++i) osl.removeVariable(QStringLiteral("raid%1").arg(i));
+             osl.setInteger(1, QStringLiteral("omen"));
+         }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.what);
@@ -326,4 +343,48 @@ TEST(OSLStore, EachSaveWritesTheVariablesAsTheyAreNow)
         EXPECT_NE(after, before);
         EXPECT_EQ(after, bytesOf(fresh));
     }
+}
+
+// Two stores saved in turn each save their own variables, whatever the other saved last (here as
+// many names, as long, in each).
+TEST(OSLStore, StoresSavedInTurnEachSaveTheirOwn)
+{
+    const auto bytesOf = [](const OSL& osl) {
+        SaveFile file;
+        file.openForSaveToMemory(QStringLiteral("variables"));
+        osl.saveTo(file);
+        file.close();
+        return file.savedBytes();
+    };
+    const QStringList firstNames{"herds", "omen", "guests"};
+    const QStringList secondNames{"cows", "rites", "raider"};
+    const auto make = [](OSL& osl, const QStringList& names, int value) {
+        for (const QString& name : names) osl.setInteger(value, name);
+    };
+    OSL first;
+    OSL second;
+    make(first, firstNames, 1);
+    make(second, secondNames, 2);
+    const QByteArray firstBytes = bytesOf(first);
+    const QByteArray secondBytes = bytesOf(second);
+    for (const QString& name : firstNames) {
+        EXPECT_TRUE(firstBytes.contains(name.toLatin1())) << qPrintable(name);
+        EXPECT_FALSE(secondBytes.contains(name.toLatin1())) << qPrintable(name);
+    }
+    for (const QString& name : secondNames) {
+        EXPECT_TRUE(secondBytes.contains(name.toLatin1())) << qPrintable(name);
+        EXPECT_FALSE(firstBytes.contains(name.toLatin1())) << qPrintable(name);
+    }
+    EXPECT_EQ(bytesOf(first), firstBytes);
+    EXPECT_EQ(bytesOf(second), secondBytes);
+    first.setInteger(9, QStringLiteral("omen"));
+    second.setInteger(9, QStringLiteral("cows"));
+    OSL firstAgain;
+    OSL secondAgain;
+    make(firstAgain, firstNames, 1);
+    make(secondAgain, secondNames, 2);
+    firstAgain.setInteger(9, QStringLiteral("omen"));
+    secondAgain.setInteger(9, QStringLiteral("cows"));
+    EXPECT_EQ(bytesOf(first), bytesOf(firstAgain));
+    EXPECT_EQ(bytesOf(second), bytesOf(secondAgain));
 }

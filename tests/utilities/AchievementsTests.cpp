@@ -197,6 +197,33 @@ TEST_F(Achievements, AnUnreadableStoreIsSetAsideAndAFailedWriteIsReported)
     EXPECT_FALSE(error.isEmpty());
 }
 
+// The store's file is written only when a report raises an entry: one that repeats or lowers
+// what the file holds leaves the file as it is (here written by hand, compact, where the store
+// writes its files indented).
+TEST_F(Achievements, AReportThatChangesNothingLeavesTheFileAsItIs)
+{
+    const QByteArray byHand = R"({"Quester.Sample":{"percent":50,"date":"2026-01-01T00:00:00Z"}})";
+    const struct {
+        const char* what;
+        QList<AchievementReport> reports;
+        bool rewritten;
+    } cases[] = {
+        {"the same percent", {{"Quester.Sample", 50}}, false},
+        {"a lower percent", {{"Quester.Sample", 20}}, false},
+        {"nothing", {}, false},
+        {"a higher percent", {{"Quester.Sample", 60}}, true},
+        {"a new entry beside a lower one", {{"Quester.Sample", 20}, {"Collector.Sample", 5}}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(path(), byHand);
+        QString error;
+        EXPECT_TRUE(AchievementStore(path()).report(c.reports, &error)) << qPrintable(error);
+        EXPECT_EQ(ReadFileBytes(path()) != byHand, c.rewritten);
+        EXPECT_GE(stored().value(QStringLiteral("Quester.Sample")), 50);
+    }
+}
+
 TEST_F(Achievements, ABatchSentByHandLeavesNoSendWaiting)
 {
     // A player without an event loop (the headless one) sends each turn's batch itself: the
