@@ -24,6 +24,7 @@
 #include "script/SceneQueue.h"
 #include "script/ScriptTypes.h"
 #include "ui/dialogs/RaidDialogController.h"
+#include "utilities/SaveManager.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
 #include "ui/toolkit/FocusScope.h"
@@ -662,6 +663,9 @@ TEST_F(BattleScreenTest, NewsOpensClosesOnEscapeAndSavesUnlessAHerdRaidsOutcome)
         if (alive) {
             EXPECT_NEAR(alive->clipper()->width(), 108, 1) << "furled to 108 points";
         }
+        // The save is written on the writer's thread: a write still under way would land after
+        // the next case removed the file.
+        SaveManager::sharedManager().waitForWrites();
         EXPECT_EQ(QFileInfo::exists(snapshot), c.saves);
         if (c.type == kQueueNews) {
             EXPECT_EQ(screen->newsScreen(), nullptr);
