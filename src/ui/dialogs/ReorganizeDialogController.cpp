@@ -96,6 +96,9 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     ink.setColor(QPalette::WindowText, ManagementController::inkColor());
     m_caption->setPalette(ink);
     top->addWidget(m_caption, 1);
+    // On the phone Reorganize stands beside Close: the sort bar below the cards takes the whole
+    // row, room for all its titles.
+    if (!big) top->addWidget(actionButton(), 0, Qt::AlignRight | Qt::AlignTop);
     top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
     page->addLayout(top);
 
@@ -141,7 +144,7 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     bottom->addWidget(m_filter, 1);
     actionButton()->setTitle(QStringLiteral("Reorganize"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Reorganize"));
-    bottom->addWidget(actionButton(), 0, Qt::AlignVCenter);
+    if (big) bottom->addWidget(actionButton(), 0, Qt::AlignVCenter);
     page->addLayout(bottom);
     connect(actionButton(), &QAbstractButton::clicked, this, &ReorganizeDialogController::reorganize);
 }

@@ -194,6 +194,9 @@ private:
     void createChildViews();
     PersonCell* createChildView(int position, int x, bool defer);
     void layoutStrip();
+    // The cards' and dividers' height: the strip's view's, less a little room above its scroll
+    // bar while that shows.
+    int cardHeight() const;
     // The cards in the strip's view offer Tab their checkboxes; the others none.
     void updateCardStops();
 
