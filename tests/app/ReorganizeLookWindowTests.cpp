@@ -106,6 +106,15 @@ TEST_P(ReorganizeLookWindowTest, ACardsLettersKeepClearOfTheDividers)
         EXPECT_EQ(right, 0) << nameOf(list, card) << ": " << right << " pixels of its letters within " << kLetterRoom << " points of its right side";
     }
     EXPECT_GT(looked, 1) << "cards wholly in sight";
+
+    // At the strip's start its first card's words stand on the written sheet, no nearer the
+    // page's roll than the caption above them.
+    ASSERT_EQ(list->scroller()->horizontalScrollBar()->value(), 0);
+    PersonCell* first = list->cellAt(0);
+    ASSERT_NE(first, nullptr);
+    const int sheet = dialog->caption()->mapTo(dialog, QPoint(0, 0)).x();
+    for (CardDetails* view : first->findChildren<CardDetails*>())
+        EXPECT_GE(view->mapTo(dialog, QPoint(0, 0)).x(), sheet) << nameOf(list, first) << ": its words begin nearer the roll than the caption's";
 }
 
 // The sort bar under the cards, in the window at three quarters' scale: as the dialog opens every

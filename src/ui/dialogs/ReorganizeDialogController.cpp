@@ -135,6 +135,10 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
 
     m_list = new PersonList(this);
     m_list->setMinimumHeight(big ? 250 : 176);
+    // The strip runs out to the rolls as it scrolls; at its ends its first and last cards stand
+    // on the written sheet, where the rows above begin and end.
+    m_list->setLeft(std::max<qint64>(m_list->left(), sheet - strip));
+    m_list->setRight(std::max<qint64>(m_list->right(), sheet - strip));
     page->addWidget(m_list, 1);
 
     auto* bottom = new QHBoxLayout();

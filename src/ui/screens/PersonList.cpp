@@ -101,11 +101,6 @@ constexpr QRect kSmallReorganizeFaceFrame{4, 2, 56, 73};
 constexpr int kSmallReorganizeTextTop = 78;
 constexpr int kSmallReorganizeColumns = 2;
 constexpr int kColumnGap = 4;
-// A card's words stand this far in from its sides, where the dividers between the cards (or the
-// strip's ends) are, as its portrait does.
-constexpr int kTextInset = 4;
-// While the strip's scroll bar shows, right below the cards, the cards end this far above it.
-constexpr int kBarRoom = 4;
 
 }  // namespace personlist
 
@@ -336,7 +331,7 @@ void PersonCell::layoutParts()
                              personlist::kRuneSize, personlist::kRuneSize);
     int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
     // The words' column under the portrait, inset from the card's sides.
-    const int inset = personlist::kTextInset;
+    const int inset = PersonCell::kTextInset;
     const int column = std::max(0, c - 2 * inset);
     if (forReorganize()) {
         const QSize chief = m_chiefCheckbox->sizeHint();
@@ -468,9 +463,14 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
 void PersonList::setReorganizeDialog(PersonListRingEditor* dialog)
 {
     m_reorganizeDialog = dialog;
-    if (!GameUI::smallLayout()) return;
     const double constant = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const double column = constant > 0 ? constant : 86;
+    if (!GameUI::smallLayout()) {
+        // The big layout's reorganize card is wider by its words' insets: its details keep a
+        // chooser card's column, every skill in sight.
+        m_cellWidth = dialog ? column + 2 * PersonCell::kTextInset : column;
+        return;
+    }
     m_cellWidth = dialog ? column * personlist::kSmallReorganizeColumns + personlist::kColumnGap : column;
 }
 
@@ -483,7 +483,7 @@ int PersonList::cardHeight() const
     // the cards' words end a little above it.
     const bool bar = m_content && m_content->width() > scroller()->viewport()->width() &&
                      m_scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
-    return std::max(1, height - (bar ? personlist::kBarRoom : 0));
+    return std::max(1, height - (bar ? PersonList::kScrollBarRoom : 0));
 }
 
 PersonList::~PersonList() = default;

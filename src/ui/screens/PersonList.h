@@ -43,6 +43,10 @@ public:
 class PersonCell : public QWidget {
     Q_OBJECT
 public:
+    // A card's words stand this far in from its sides, where the dividers between the cards (or
+    // the strip's ends) are, as its portrait does.
+    static constexpr int kTextInset = 4;
+
     // A card for `person` in `parent`'s strip; `defer` leaves its content to its first drawing.
     PersonCell(const Person& person, bool defer, PersonList* parent, bool forReorganize);
 
@@ -117,6 +121,9 @@ private:
 class PersonList : public QWidget {
     Q_OBJECT
 public:
+    // While the strip's scroll bar shows, right below the cards, the cards end this far above it.
+    static constexpr int kScrollBarRoom = 4;
+
     explicit PersonList(QWidget* parent = nullptr);
     ~PersonList() override;
 
