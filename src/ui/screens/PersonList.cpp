@@ -353,7 +353,8 @@ void PersonCell::layoutParts()
         m_detailFit = {column, available, m_detail->fitHeight(column, available)};
     m_detail->setGeometry(inset, textTop, column, m_detailFit.height);
     if (m_skills) {
-        const int left = c + personlist::kColumnGap;
+        // The first column's inset parts the two columns' words.
+        const int left = c;
         const int skillsColumn = std::max(0, whole - left - inset);
         const int top = personlist::kSmallReorganizeFaceFrame.top();
         if (m_skillsFit.width != skillsColumn || m_skillsFit.available != height() - top)
