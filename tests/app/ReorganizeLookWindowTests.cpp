@@ -118,7 +118,8 @@ TEST_P(ReorganizeLookWindowTest, ACardsLettersKeepClearOfTheDividers)
 }
 
 // The sort bar under the cards, in the window at three quarters' scale: as the dialog opens every
-// title shows whole (none left out behind a chevron while the page has room for them all); then,
+// title shows whole (none left out behind a chevron while the page has room for them all), and
+// the dialog shows nothing cut, covered or drawn over another (LayoutFaults); then,
 // with each title made current by the keys (Home, then Right to the last) and by clicks on the
 // titles as they show, the current title shows whole, and no chevron at an end of the bar lies
 // over or against a title that shows. (On the phone the "<" stood where the first title was.)
@@ -130,7 +131,7 @@ TEST_P(ReorganizeLookWindowTest, EverySortTitleShowsUncoveredAndIsReachedByKeysA
     ListFilter* filter = dialog->filter();
     ListFilterSegments* titles = filter->segments();
     ASSERT_GE(titles->count(), 9) << "the seven skills, A-Z and Deity";
-    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-sort-bar-%1").arg(DeviceProfile::current().name));
+    SaveCheckedScreenshot(window.get(), QStringLiteral("window-reorganize-sort-bar-%1").arg(DeviceProfile::current().name));
     for (int i = 0; i < titles->count(); ++i)
         EXPECT_TRUE(titles->titleShows(i)) << titles->segmentName(i).toStdString() << " is left out as the dialog opens";
 
