@@ -330,8 +330,9 @@ void PersonCell::layoutParts()
                              face.bottom() + 1 - personlist::kRuneSize - (personlist::kFaceFrame.bottom() + 1 - personlist::kRuneSize - personlist::kRuneTop),
                              personlist::kRuneSize, personlist::kRuneSize);
     int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
-    // The words' column under the portrait, inset from the card's sides.
-    const int inset = PersonCell::kTextInset;
+    // The words' column under the portrait: a reorganize card's inset from the card's sides (a
+    // chooser's card keeps its details' whole width, its name in from the left).
+    const int inset = forReorganize() ? PersonCell::kTextInset : 0;
     const int column = std::max(0, c - 2 * inset);
     if (forReorganize()) {
         const QSize chief = m_chiefCheckbox->sizeHint();
@@ -343,7 +344,7 @@ void PersonCell::layoutParts()
         const QSize badge = m_office->sizeHint();
         m_office->setGeometry(c - badge.width() - personlist::kBadgeInset, 0, badge.width(), badge.height());
         const int nameHeight = m_name->fontMetrics().height() + 2;
-        m_name->setGeometry(inset, personlist::kTextTop, column, nameHeight);
+        m_name->setGeometry(4, personlist::kTextTop, std::max(0, c - 4), nameHeight);
         textTop += nameHeight;
     }
     // Laying the details out is the costly part of a card, and a card adapts on every change of
@@ -466,13 +467,11 @@ void PersonList::setReorganizeDialog(PersonListRingEditor* dialog)
     m_reorganizeDialog = dialog;
     const double constant = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const double column = constant > 0 ? constant : 86;
-    if (!GameUI::smallLayout()) {
-        // The big layout's reorganize card is wider by its words' insets: its details keep a
-        // chooser card's column, every skill in sight.
-        m_cellWidth = dialog ? column + 2 * PersonCell::kTextInset : column;
-        return;
-    }
-    m_cellWidth = dialog ? column * personlist::kSmallReorganizeColumns + personlist::kColumnGap : column;
+    // The phone's reorganize card is two columns wide; the big layout's is wider by its words'
+    // insets, its details in a chooser card's column, every skill in sight.
+    if (!dialog) m_cellWidth = column;
+    else if (GameUI::smallLayout()) m_cellWidth = column * personlist::kSmallReorganizeColumns + personlist::kColumnGap;
+    else m_cellWidth = column + 2 * PersonCell::kTextInset;
 }
 
 QAbstractScrollArea* PersonList::scroller() const { return m_scroller; }

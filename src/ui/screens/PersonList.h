@@ -43,8 +43,8 @@ public:
 class PersonCell : public QWidget {
     Q_OBJECT
 public:
-    // A card's words stand this far in from its sides, where the dividers between the cards (or
-    // the strip's ends) are, as its portrait does.
+    // A reorganize card's words stand this far in from its sides, where the dividers between the
+    // cards (or the strip's ends) are, as its portrait does.
     static constexpr int kTextInset = 4;
 
     // A card for `person` in `parent`'s strip; `defer` leaves its content to its first drawing.
