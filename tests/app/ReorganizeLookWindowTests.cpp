@@ -9,17 +9,14 @@
 
 #include "game/GameTypes.h"
 #include "model/Person.h"
+#include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/screens/CardDetails.h"
 #include "ui/screens/PersonList.h"
 #include "ui/toolkit/ListFilter.h"
 
 #include <QAbstractScrollArea>
-#include <QAbstractTextDocumentLayout>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 
@@ -27,15 +24,21 @@ namespace {
 
 class ReorganizeLookWindowTest : public TipsOffWindowFixture {
 protected:
-    // The saved game resumed by keys in the window scaled by `scale`, and the reorganize dialog
-    // opened from the Clan page by clicks.
-    ReorganizeDialogController* openScaledBy(double scale)
+    // The saved game resumed by keys in the window scaled by `scale`, `newcomers` young people
+    // joined to the clan's leaders, and the reorganize dialog opened from the Clan page by clicks.
+    ReorganizeDialogController* openScaledBy(double scale, int newcomers = 0)
     {
         savedGame(21);
         startOnProfile(scale);
         if (HasFatalFailure()) return nullptr;
         resumeByKeys();
         if (HasFatalFailure()) return nullptr;
+        PlayerClan& us = *PlayerClan::playerClan();
+        for (int i = 0; i < newcomers; ++i) {
+            auto person = Person::initWithClanCanBeTrickster(1, false, us.newPersonIndex());
+            person->setAge(25);
+            us.addLeader(std::move(person));
+        }
         openScreenByClicks(screen_Clan);
         if (HasFatalFailure()) return nullptr;
         QAbstractButton* opens = shownButtonNamed(QStringLiteral("Reorganize"));
@@ -178,14 +181,13 @@ TEST_P(ReorganizeLookWindowTest, EverySortTitleShowsUncoveredAndIsReachedByKeysA
     }
 }
 
-// The phone's strip, which holds more cards than it shows: its scroll bar lies below the cards'
-// words with room between, over none of the views their details are drawn in, and paints over
-// none of them. (The bar ran along the cards' foot, over the last line.)
-class ReorganizeStripScrollBarTest : public ReorganizeLookWindowTest {};
-
-TEST_P(ReorganizeStripScrollBarTest, TheScrollBarLiesBelowTheCardsWords)
+// A strip that holds more cards than it shows (the clan's leaders and four newcomers): its
+// scroll bar lies below the cards' words with room between, over none of the views their
+// details are drawn in, and paints over none of them. (On the phone the bar ran along the cards'
+// foot, flush with the views their last lines are drawn in.)
+TEST_P(ReorganizeLookWindowTest, TheStripsScrollBarLiesBelowTheCardsWords)
 {
-    ReorganizeDialogController* dialog = openScaledBy(1.25);
+    ReorganizeDialogController* dialog = openScaledBy(1.25, 4);
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_NE(dialog, nullptr);
     PersonList* list = dialog->list();
@@ -211,8 +213,6 @@ TEST_P(ReorganizeStripScrollBarTest, TheScrollBarLiesBelowTheCardsWords)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReorganizeLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
-                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
-INSTANTIATE_TEST_SUITE_P(Phone, ReorganizeStripScrollBarTest, ::testing::Values(DeviceLayout::Phone),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 }  // namespace
