@@ -765,12 +765,17 @@ TEST_F(PeopleDialogTest, TheReorganizeListIsLaidOutForGoodAsTheDialogOpens)
     EXPECT_LT(narrowHeight, viewportHeight);
     for (const Person* p : list->leaders()) {
         if (PersonCell* card = list->cellForPersonIndex(p->index())) {
-            EXPECT_EQ(card->height(), narrowHeight) << p->name().toStdString();
+            EXPECT_EQ(card->height(), narrowHeight - PersonList::kScrollBarRoom) << p->name().toStdString() << ": ends a little above the bar";
         }
     }
     list->resize(size);
     EXPECT_FALSE(bar->isVisible()) << "the bar goes with the strip's width";
     EXPECT_EQ(list->scroller()->viewport()->height(), viewportHeight);
+    for (const Person* p : list->leaders()) {
+        if (PersonCell* card = list->cellForPersonIndex(p->index())) {
+            EXPECT_EQ(card->height(), viewportHeight) << p->name().toStdString() << ": takes the strip's height again";
+        }
+    }
     settle();
     EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(reorganize->caption()->text(), caption) << "the refresh keeps the caption";
@@ -829,7 +834,8 @@ TEST_F(PeopleDialogTest, ACardsDetailsAreLaidOutOncePerTextAndWidth)
         SCOPED_TRACE(testing::Message() << narrower << " narrower, " << shorter << " shorter");
         card->resize(card->width() - narrower, card->height() - shorter);
         EXPECT_EQ(card->detailLayouts(), layouts);
-        EXPECT_EQ(card->detail()->document()->textWidth(), card->width());
+        EXPECT_EQ(card->detail()->width(), card->width() - 2 * PersonCell::kTextInset);
+        EXPECT_EQ(card->detail()->document()->textWidth(), card->detail()->width());
         EXPECT_LE(card->detail()->geometry().bottom(), card->height());
         const int shown = card->detail()->height();
         const QTextDocument* document = card->detail()->document();

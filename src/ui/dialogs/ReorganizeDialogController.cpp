@@ -96,6 +96,9 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     ink.setColor(QPalette::WindowText, ManagementController::inkColor());
     m_caption->setPalette(ink);
     top->addWidget(m_caption, 1);
+    // On the phone Reorganize stands beside Close: the sort bar below the cards takes the whole
+    // row, room for all its titles.
+    if (!big) top->addWidget(actionButton(), 0, Qt::AlignRight | Qt::AlignTop);
     top->addWidget(closeButton(), 0, Qt::AlignRight | Qt::AlignTop);
     page->addLayout(top);
 
@@ -132,6 +135,10 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
 
     m_list = new PersonList(this);
     m_list->setMinimumHeight(big ? 250 : 176);
+    // The strip runs out to the rolls as it scrolls; at its ends its first and last cards stand
+    // on the written sheet, where the rows above begin and end.
+    m_list->setLeft(std::max<qint64>(m_list->left(), sheet - strip));
+    m_list->setRight(std::max<qint64>(m_list->right(), sheet - strip));
     page->addWidget(m_list, 1);
 
     auto* bottom = new QHBoxLayout();
@@ -141,7 +148,7 @@ ReorganizeDialogController::ReorganizeDialogController(QWidget* parent)
     bottom->addWidget(m_filter, 1);
     actionButton()->setTitle(QStringLiteral("Reorganize"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Reorganize"));
-    bottom->addWidget(actionButton(), 0, Qt::AlignVCenter);
+    if (big) bottom->addWidget(actionButton(), 0, Qt::AlignVCenter);
     page->addLayout(bottom);
     connect(actionButton(), &QAbstractButton::clicked, this, &ReorganizeDialogController::reorganize);
 }

@@ -330,6 +330,10 @@ void PersonCell::layoutParts()
                              face.bottom() + 1 - personlist::kRuneSize - (personlist::kFaceFrame.bottom() + 1 - personlist::kRuneSize - personlist::kRuneTop),
                              personlist::kRuneSize, personlist::kRuneSize);
     int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
+    // The words' column under the portrait: a reorganize card's inset from the card's sides (a
+    // chooser's card keeps its details' whole width, its name in from the left).
+    const int inset = forReorganize() ? PersonCell::kTextInset : 0;
+    const int column = std::max(0, c - 2 * inset);
     if (forReorganize()) {
         const QSize chief = m_chiefCheckbox->sizeHint();
         m_chiefCheckbox->setGeometry(c - chief.width() - personlist::kBadgeInset, 0, chief.width(), chief.height());
@@ -346,16 +350,17 @@ void PersonCell::layoutParts()
     // Laying the details out is the costly part of a card, and a card adapts on every change of
     // the ring: they are laid out again only when their text or room changed.
     const int available = height() - textTop;
-    if (m_detailFit.width != c || m_detailFit.available != available)
-        m_detailFit = {c, available, m_detail->fitHeight(c, available)};
-    m_detail->setGeometry(0, textTop, c, m_detailFit.height);
+    if (m_detailFit.width != column || m_detailFit.available != available)
+        m_detailFit = {column, available, m_detail->fitHeight(column, available)};
+    m_detail->setGeometry(inset, textTop, column, m_detailFit.height);
     if (m_skills) {
-        const int left = c + personlist::kColumnGap;
-        const int column = std::max(0, whole - left - 2);
+        // The first column's inset parts the two columns' words.
+        const int left = c;
+        const int skillsColumn = std::max(0, whole - left - inset);
         const int top = personlist::kSmallReorganizeFaceFrame.top();
-        if (m_skillsFit.width != column || m_skillsFit.available != height() - top)
-            m_skillsFit = {column, height() - top, m_skills->fitHeight(column, height() - top)};
-        m_skills->setGeometry(left, top, column, m_skillsFit.height);
+        if (m_skillsFit.width != skillsColumn || m_skillsFit.available != height() - top)
+            m_skillsFit = {skillsColumn, height() - top, m_skills->fitHeight(skillsColumn, height() - top)};
+        m_skills->setGeometry(left, top, skillsColumn, m_skillsFit.height);
     }
 }
 
@@ -460,13 +465,26 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
 void PersonList::setReorganizeDialog(PersonListRingEditor* dialog)
 {
     m_reorganizeDialog = dialog;
-    if (!GameUI::smallLayout()) return;
     const double constant = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const double column = constant > 0 ? constant : 86;
-    m_cellWidth = dialog ? column * personlist::kSmallReorganizeColumns + personlist::kColumnGap : column;
+    // The phone's reorganize card is two columns wide; the big layout's is wider by its words'
+    // insets, its details in a chooser card's column, every skill in sight.
+    if (!dialog) m_cellWidth = column;
+    else if (GameUI::smallLayout()) m_cellWidth = column * personlist::kSmallReorganizeColumns + personlist::kColumnGap;
+    else m_cellWidth = column + 2 * PersonCell::kTextInset;
 }
 
 QAbstractScrollArea* PersonList::scroller() const { return m_scroller; }
+
+int PersonList::cardHeight() const
+{
+    const int height = scroller()->viewport()->height();
+    // The scroll bar shows (right below the viewport) while the cards run past the strip's width:
+    // the cards' words end a little above it.
+    const bool bar = m_content && m_content->width() > scroller()->viewport()->width() &&
+                     m_scroller->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    return std::max(1, height - (bar ? PersonList::kScrollBarRoom : 0));
+}
 
 PersonList::~PersonList() = default;
 
@@ -479,7 +497,7 @@ void PersonList::setLeaders(const QList<Person*>& leaders)
         return;
     }
     // The same people in a new order: the cards that moved slide to their new places.
-    const int height = std::max(1, scroller()->viewport()->height());
+    const int height = cardHeight();
     for (int i = 0; i < leaders.size(); ++i) {
         if (i < m_leaders.size() && m_leaders[i] == leaders[i]) continue;
         PersonCell* cell = leaders[i] ? cellForPersonIndex(leaders[i]->index()) : nullptr;
@@ -522,7 +540,7 @@ void PersonList::setLeadersAsNew(const QList<Person*>& leaders)
     QList<QPointer<PersonCell>> old = m_cells;
     m_cells.clear();
     const double screenWidth = GameUI::screenWidth();
-    const int height = std::max(1, scroller()->viewport()->height());
+    const int height = cardHeight();
     double x = double(m_left);
     qsizetype dividers = 0;
     for (int i = 0; i < m_leaders.size(); ++i) {
@@ -667,7 +685,7 @@ void PersonList::focusOutEvent(QFocusEvent* event)
 void PersonList::createChildViews()
 {
     const double screenWidth = GameUI::screenWidth();
-    const int height = std::max(1, scroller()->viewport()->height());
+    const int height = cardHeight();
     double x = double(m_left);
     bool seeking = m_selectedLeader > 0;
     PersonCell* selected = nullptr;
@@ -690,6 +708,13 @@ void PersonList::createChildViews()
         }
     }
     m_content->resize(int(std::ceil(x + double(m_right))), height);
+    // The strip's width is known now: whether its scroll bar shows, and so the cards' height.
+    if (const int laidOut = cardHeight(); laidOut != height) {
+        for (const QPointer<PersonCell>& cell : m_cells)
+            if (cell) cell->setGeometry(cell->x(), cell->y(), cell->width(), laidOut);
+        for (QWidget* divider : m_dividers) divider->setGeometry(divider->x(), divider->y(), divider->width(), laidOut);
+        m_content->resize(m_content->width(), laidOut);
+    }
     fillModel();
     // The strip may not have its width yet: it scrolls to the card again once it is shown.
     m_scrollToSelected = selected != nullptr;
@@ -701,7 +726,7 @@ PersonCell* PersonList::createChildView(int position, int x, bool defer)
     if (position >= m_leaders.size() || !m_leaders[position]) return nullptr;
     auto* cell = new PersonCell(*m_leaders[position], defer, this, m_reorganizeDialog != nullptr);
     cell->setSelected(cell->index() == m_selectedLeader);
-    cell->setGeometry(x, 0, int(m_cellWidth), std::max(1, scroller()->viewport()->height()));
+    cell->setGeometry(x, 0, int(m_cellWidth), cardHeight());
     cell->show();
     m_cells.append(cell);
     return cell;
@@ -720,8 +745,8 @@ void PersonList::layoutStrip()
 {
     updateCardStops();
     // The cards and dividers take the strip's height (those made before the strip was laid out
-    // too).
-    const int height = std::max(1, scroller()->viewport()->height());
+    // too), less the room above its scroll bar while that shows.
+    const int height = cardHeight();
     for (const QPointer<PersonCell>& cell : m_cells)
         if (cell && cell->height() != height) cell->setGeometry(cell->x(), cell->y(), cell->width(), height);
     for (QWidget* divider : m_dividers)

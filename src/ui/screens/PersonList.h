@@ -43,6 +43,10 @@ public:
 class PersonCell : public QWidget {
     Q_OBJECT
 public:
+    // A reorganize card's words stand this far in from its sides, where the dividers between the
+    // cards (or the strip's ends) are, as its portrait does.
+    static constexpr int kTextInset = 4;
+
     // A card for `person` in `parent`'s strip; `defer` leaves its content to its first drawing.
     PersonCell(const Person& person, bool defer, PersonList* parent, bool forReorganize);
 
@@ -117,6 +121,9 @@ private:
 class PersonList : public QWidget {
     Q_OBJECT
 public:
+    // While the strip's scroll bar shows, right below the cards, the cards end this far above it.
+    static constexpr int kScrollBarRoom = 4;
+
     explicit PersonList(QWidget* parent = nullptr);
     ~PersonList() override;
 
@@ -194,6 +201,9 @@ private:
     void createChildViews();
     PersonCell* createChildView(int position, int x, bool defer);
     void layoutStrip();
+    // The cards' and dividers' height: the strip's view's, less a little room above its scroll
+    // bar while that shows.
+    int cardHeight() const;
     // The cards in the strip's view offer Tab their checkboxes; the others none.
     void updateCardStops();
 

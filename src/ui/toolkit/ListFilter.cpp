@@ -359,11 +359,11 @@ void ListFilter::updateChevrons()
     const double middle = m_segments->wholeTitlesArea().center().x();
     for (int i = 0; i < m_segments->count(); ++i)
         if (!m_segments->titleShows(i)) (m_segments->titleRect(i).center().x() < middle ? beyondLeft : beyondRight) = true;
-    const int room = int(ListFilterSegments::kChevronRoom);
-    // Beside the titles, above the arrow's row.
+    const int chevron = int(ListFilterSegments::kChevronWidth);
+    // At the strip's ends, apart from the titles beside them, above the arrow's row.
     const int h = std::max(0, height() - m_arrow->height());
-    m_leftChevron->setGeometry(0, 0, room, h);
-    m_rightChevron->setGeometry(width() - room, 0, room, h);
+    m_leftChevron->setGeometry(0, 0, chevron, h);
+    m_rightChevron->setGeometry(width() - chevron, 0, chevron, h);
     m_leftChevron->setVisible(beyondLeft);
     m_rightChevron->setVisible(beyondRight);
     m_leftChevron->raise();

@@ -53,7 +53,9 @@ public:
     QRectF wholeTitlesArea() const;
     // Whether title `index` shows: only whole, inside wholeTitlesArea, never cut at an end.
     bool titleShows(int index) const;
-    static constexpr double kChevronRoom = 12;
+    // The room at each end: the chevron's width and a gap that keeps it off the titles' words.
+    static constexpr double kChevronRoom = 16;
+    static constexpr double kChevronWidth = 12;
     void recalculateFrameWithHeight(double height);
 
     qint64 value() const { return m_current; }
