@@ -635,6 +635,52 @@ TEST_F(SacredTimeTabletWindowTest, TheForecastStandsBelowTheRowsAndTheViewScroll
     look("back at its top");
 }
 
+// The menu screen, which only the phone has.
+class PhoneMenuSeasonWindowTest : public SeasonWindowTest {};
+
+// The phone's menu screen, its season's picture and its name each clicked as the player clicks
+// them: the season's balloon lies over no word and no control of the screen (the concern bars'
+// words, the screens' buttons), its outline nor the pointer it may reach back with, and it still
+// shows its picture; where no place of its full size is clear, its picture is scaled down and its
+// words wrapped to fit one.
+TEST_P(PhoneMenuSeasonWindowTest, TheMenuScreensSeasonBalloonStandsClearOfItsWordsAndControls)
+{
+    startProgram(5);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    click(row->button);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "RESUME opens the game";
+    settle();
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    click(shell()->guidance()->menuButton());
+    ASSERT_EQ(current(), screen_Menu);
+    auto* menu = qobject_cast<ManagementMenuController*>(shell()->installedScreen());
+    ASSERT_NE(menu, nullptr);
+    GameUI::hideAllDescriptions();
+    settle();
+    for (QWidget* part : {menu->seasonPicture(), static_cast<QWidget*>(menu->season())}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        click(part);
+        settle();
+        DescriptionBox* balloon = seasonBalloon();
+        ASSERT_NE(balloon, nullptr) << "a click brings the season's balloon";
+        ASSERT_NE(balloon->illustration(), nullptr);
+        EXPECT_TRUE(balloon->illustration()->isVisible() && balloon->illustrationHeight() >= 30) << "the balloon shows its picture";
+        const QStringList under = UnderCover(window.get(), balloon);
+        if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-season-balloon-menu-phone-faults"));
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "");
+        SaveScreenshot(window.get(), QStringLiteral("window-season-balloon-menu-phone"));
+        click(part);
+        settle();
+        ASSERT_EQ(seasonBalloon(), nullptr) << "a second click takes it away";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, PhoneMenuSeasonWindowTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SeasonWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
