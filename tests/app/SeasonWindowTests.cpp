@@ -233,7 +233,7 @@ TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTh
 // The season's balloon, as the player brings it on the War page (by the season button on the
 // tablet, by the season's name on the phone's strip): it stands wholly on the page or wholly
 // beside it, never across the rim the page draws round itself (the tablet's stood across the
-// page's left rim), and on the tablet, where the page leaves it room, over no word of the page.
+// page's left rim), and over no word of the page.
 TEST_P(SeasonWindowTest, TheSeasonsBalloonCoversNoWordAndCrossesNoRim)
 {
     startProgram(5);
@@ -254,13 +254,11 @@ TEST_P(SeasonWindowTest, TheSeasonsBalloonCoversNoWordAndCrossesNoRim)
         const QString shot = QStringLiteral("window-season-balloon-%1-%2").arg(QString::fromLatin1(where), DeviceProfile::current().name);
         const QList<QRect> area = PlacedCovers::areaOf(balloon);
         ASSERT_FALSE(area.isEmpty());
-        // (The phone's War page, its lists filling it, has no place clear for the balloon: there
-        // it covers the least.)
-        if (!GameUI::smallLayout()) {
-            const QStringList words = WordsUnder(window.get(), balloon, {area.first()});
-            if (!words.isEmpty()) SaveScreenshot(window.get(), shot);
-            EXPECT_EQ(words.join(QLatin1Char('\n')).toStdString(), "") << "the balloon covers them";
-        }
+        // (The phone's War page, its words filling it, has no place clear for the balloon at its
+        // full size: there its picture is scaled down and its words wrapped to fit one.)
+        const QStringList words = WordsUnder(window.get(), balloon, {area.first()});
+        if (!words.isEmpty()) SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(words.join(QLatin1Char('\n')).toStdString(), "") << "the balloon covers them";
         const auto* page = qobject_cast<ManagementController*>(shell()->installedScreen());
         ASSERT_NE(page, nullptr);
         const QRectF rim = QRectF(page->drawnBorderRect()).translated(inRoot(page).topLeft());
