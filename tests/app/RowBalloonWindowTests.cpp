@@ -2,7 +2,7 @@
 // treasure of Wealth), in the game's window at a scale other than 1, on the phone and the tablet,
 // each row clicked where the window shows it: neither the balloon's drawn outline nor the pointer
 // it reaches back with lies over the words of any row of its list, its own row's included, nor
-// within a couple of points of them (a tip on a row's first letter reads as a mark over it).
+// within a few points of them (a tip on a row's first letter reads as a mark over it).
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 
@@ -68,8 +68,9 @@ protected:
         return found;
     }
 
-    // What of `words` (in the balloon's window's coordinates) the balloon's drawn outline (its path under the pen it is drawn with) or the
-    // wedge of its longer pointer comes within `apart` points of, one line each.
+    // What of `words` (in the balloon's window's coordinates) the balloon's drawn outline (its
+    // path under the pen it is drawn with) or the wedge of its longer pointer comes within
+    // `apart` points of, one line each.
     static QStringList wordsUnder(const DescriptionBox& balloon, const QList<std::pair<int, QRect>>& words, int apart)
     {
         const QPoint at = balloon.mapTo(balloon.window(), QPoint());
