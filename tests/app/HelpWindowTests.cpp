@@ -196,8 +196,10 @@ TEST_P(HelpWindowTest, TheClansHelpShowsItsTextsWholeWithTheCalloutsClearOfThem)
 }
 
 // The Clan screen's help: each callout whose element shows (the council's row, the season's
-// button) stands near it with a line drawn from the element's edge to its own, and a callout
-// whose element does not show has no line. The line is drawn where it is: its pixels are red.
+// button, or on the phone the season's name on the HUD's strip) stands near it with a line drawn
+// from the element's edge to its own, and a callout whose element does not show has no line. The
+// line is drawn where it is: its pixels are red. On the phone's picture of the screen the line
+// starts where the picture shows the element.
 TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
 {
     HelpController* help = openClansHelp();
@@ -232,6 +234,41 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
                                         : element.translated(-QPointF(help->mapTo(help->window(), QPoint())));
         if (!shownElement.isEmpty()) {
             EXPECT_TRUE(shownElement.adjusted(-1, -1, 1, 1).contains(from)) << "the line starts at the element";
+        } else {
+            // On the screen's picture (the phone's help): the line starts at the element where
+            // the picture shows it, the window's whole area scaled down to the picture's, and the
+            // picture shows it there as the window does beneath the help (its words on the HUD's
+            // leather, not the page's foot): their colours alike on the whole.
+            const QRectF shot = help->smallScreen()->geometry();
+            const double k = shot.width() / help->width();
+            const QRectF inHelp = element.translated(-QPointF(help->mapTo(help->window(), QPoint())));
+            const QRectF pictured(shot.x() + inHelp.x() * k, shot.y() + inHelp.y() * k, inHelp.width() * k, inHelp.height() * k);
+            EXPECT_TRUE(pictured.adjusted(-1, -1, 1, 1).contains(from)) << "the line starts at the element as pictured";
+            const auto meanColour = [](const QImage& image, const QRect& part) {
+                double sums[3] = {0, 0, 0};
+                int count = 0;
+                for (int y = part.top(); y <= part.bottom(); ++y)
+                    for (int x = part.left(); x <= part.right(); ++x, ++count) {
+                        const QRgb c = image.pixel(x, y);
+                        sums[0] += qRed(c);
+                        sums[1] += qGreen(c);
+                        sums[2] += qBlue(c);
+                    }
+                return count ? QColor(int(sums[0] / count), int(sums[1] / count), int(sums[2] / count)) : QColor();
+            };
+            // (What the help covers, seen with the help out of the way for a moment.)
+            help->hide();
+            const QImage uncovered = windowlook::shownAt(*window, help);
+            help->show();
+            SettleEventsAndAnimations();
+            const QRect elementPixels = QRectF(inHelp.topLeft() * scale, inHelp.bottomRight() * scale).toRect() & uncovered.rect();
+            const QRect picturePixels = QRectF(pictured.topLeft() * scale, pictured.bottomRight() * scale).toRect() & shown.rect();
+            ASSERT_FALSE(elementPixels.isEmpty() || picturePixels.isEmpty());
+            const QColor real = meanColour(uncovered, elementPixels);
+            const QColor inPicture = meanColour(shown, picturePixels);
+            const int apart = std::abs(real.red() - inPicture.red()) + std::abs(real.green() - inPicture.green()) + std::abs(real.blue() - inPicture.blue());
+            EXPECT_LT(apart, 45) << "the picture shows something else where the element stands: " << inPicture.name().toStdString() << " for "
+                                 << real.name().toStdString();
         }
         EXPECT_TRUE(QRectF(side.group->geometry()).adjusted(-1, -1, 1, 1).contains(to)) << "the line ends at its callout";
         // The line's way: straight from the element to its callout, or bent round what lies between.
@@ -275,6 +312,8 @@ TEST_P(HelpWindowTest, TheClansCalloutsStandByWhatTheyExplainWithALineToIt)
     }
     if (!GameUI::smallLayout()) {
         EXPECT_EQ(lines, 2) << "the tablet shows the council's row and the season's button";
+    } else {
+        EXPECT_GE(lines, 1) << "the phone shows the season's name on the HUD's strip";
     }
 }
 

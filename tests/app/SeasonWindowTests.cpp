@@ -233,7 +233,7 @@ TEST_P(SeasonWindowTest, TheSeasonAnswersClicksAndItsConfirmationStandsClearOfTh
 // The season's balloon, as the player brings it on the War page (by the season button on the
 // tablet, by the season's name on the phone's strip): it stands wholly on the page or wholly
 // beside it, never across the rim the page draws round itself (the tablet's stood across the
-// page's left rim), and on the tablet, where the page leaves it room, over no word of the page.
+// page's left rim), and over no word of the page.
 TEST_P(SeasonWindowTest, TheSeasonsBalloonCoversNoWordAndCrossesNoRim)
 {
     startProgram(5);
@@ -254,13 +254,11 @@ TEST_P(SeasonWindowTest, TheSeasonsBalloonCoversNoWordAndCrossesNoRim)
         const QString shot = QStringLiteral("window-season-balloon-%1-%2").arg(QString::fromLatin1(where), DeviceProfile::current().name);
         const QList<QRect> area = PlacedCovers::areaOf(balloon);
         ASSERT_FALSE(area.isEmpty());
-        // (The phone's War page, its lists filling it, has no place clear for the balloon: there
-        // it covers the least.)
-        if (!GameUI::smallLayout()) {
-            const QStringList words = WordsUnder(window.get(), balloon, {area.first()});
-            if (!words.isEmpty()) SaveScreenshot(window.get(), shot);
-            EXPECT_EQ(words.join(QLatin1Char('\n')).toStdString(), "") << "the balloon covers them";
-        }
+        // (The phone's War page, its words filling it, has no place clear for the balloon at its
+        // full size: there its picture is scaled down and its words wrapped to fit one.)
+        const QStringList words = WordsUnder(window.get(), balloon, {area.first()});
+        if (!words.isEmpty()) SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(words.join(QLatin1Char('\n')).toStdString(), "") << "the balloon covers them";
         const auto* page = qobject_cast<ManagementController*>(shell()->installedScreen());
         ASSERT_NE(page, nullptr);
         const QRectF rim = QRectF(page->drawnBorderRect()).translated(inRoot(page).topLeft());
@@ -634,6 +632,52 @@ TEST_F(SacredTimeTabletWindowTest, TheForecastStandsBelowTheRowsAndTheViewScroll
     bar->setValue(0);
     look("back at its top");
 }
+
+// The menu screen, which only the phone has.
+class PhoneMenuSeasonWindowTest : public SeasonWindowTest {};
+
+// The phone's menu screen, its season's picture and its name each clicked as the player clicks
+// them: the season's balloon lies over no word and no control of the screen (the concern bars'
+// words, the screens' buttons), its outline nor the pointer it may reach back with, and it still
+// shows its picture; where no place of its full size is clear, its picture is scaled down and its
+// words wrapped to fit one.
+TEST_P(PhoneMenuSeasonWindowTest, TheMenuScreensSeasonBalloonStandsClearOfItsWordsAndControls)
+{
+    startProgram(5);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    click(row->button);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "RESUME opens the game";
+    settle();
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    click(shell()->guidance()->menuButton());
+    ASSERT_EQ(current(), screen_Menu);
+    auto* menu = qobject_cast<ManagementMenuController*>(shell()->installedScreen());
+    ASSERT_NE(menu, nullptr);
+    GameUI::hideAllDescriptions();
+    settle();
+    for (QWidget* part : {menu->seasonPicture(), static_cast<QWidget*>(menu->season())}) {
+        SCOPED_TRACE(part->metaObject()->className());
+        click(part);
+        settle();
+        DescriptionBox* balloon = seasonBalloon();
+        ASSERT_NE(balloon, nullptr) << "a click brings the season's balloon";
+        ASSERT_NE(balloon->illustration(), nullptr);
+        EXPECT_TRUE(balloon->illustration()->isVisible() && balloon->illustrationHeight() >= 30) << "the balloon shows its picture";
+        const QStringList under = UnderCover(window.get(), balloon);
+        if (!under.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-season-balloon-menu-phone-faults"));
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "");
+        SaveScreenshot(window.get(), QStringLiteral("window-season-balloon-menu-phone"));
+        click(part);
+        settle();
+        ASSERT_EQ(seasonBalloon(), nullptr) << "a second click takes it away";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, PhoneMenuSeasonWindowTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, SeasonWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });

@@ -9,6 +9,7 @@
 #include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScreenHost.h"
 
@@ -79,6 +80,12 @@ protected:
         const std::optional<QPointF> tip = box->pointsAt();
         ASSERT_TRUE(tip.has_value()) << what << ": the balloon points";
         EXPECT_TRUE(QRectF(itsRow).adjusted(-1, -1, 1, 1).contains(*tip)) << what << ": it points at " << tip->x() << "," << tip->y();
+        // Off the row's words by a few points: a tip on a letter reads as a mark over it.
+        const QModelIndex index = screen->source->index(row, 0);
+        for (const QRectF& word : ListCellDelegate::wordRects(index.data(CellRole).value<ListCell>(), screen->list->visualRect(index)))
+            EXPECT_FALSE(word.translated(origin).adjusted(-4, -4, 4, 4).contains(*tip))
+                << what << ": it points at " << tip->x() << "," << tip->y() << " by the row's words (" << word.x() + origin.x() << ","
+                << word.y() + origin.y() << " " << word.width() << "x" << word.height() << ")";
         for (int other = 0; other < screen->source->rowCount(); ++other) {
             const QRect r = screen->list->visualRect(screen->source->index(other, 0)).translated(origin);
             EXPECT_FALSE(box->geometry().intersects(r)) << what << ": the balloon lies over row " << other;
@@ -155,6 +162,9 @@ TEST_F(BaseControllerTest, RowBalloonsStandBesideOrAboveAndBelowTheirRows)
         {"right half", {600, 80, 300, 400}, false, 0, DescriptionBox::LeftOfPoint},
         {"near the top", {40, 80, 300, 400}, true, 0, DescriptionBox::BelowPoint},
         {"lower down", {40, 80, 300, 400}, true, 2, DescriptionBox::AbovePoint},
+        // A narrower list, whose names run under the middle of their rows: the tip keeps off them.
+        {"narrow, near the top", {40, 80, 200, 400}, true, 0, DescriptionBox::BelowPoint},
+        {"narrow, lower down", {40, 80, 200, 400}, true, 2, DescriptionBox::AbovePoint},
     };
     for (const Case& c : cases) {
         ClanListScreen* screen = makeScreen(c.listFrame, c.upOrDown);

@@ -247,6 +247,48 @@ TEST_F(DescriptionBoxTest, TheSeasonBalloonShowsItsPictureAboveTheText)
     EXPECT_EQ(season.width(), 170 + 20);
 }
 
+// Made smaller to fit a narrow room, the season balloon's picture keeps its shape, centred over
+// the words, never taller than it came nor wider than the words; the balloon is as tall as its
+// picture and words then need, its top-left corner where it stood, and standing as before takes
+// it back whole.
+TEST_F(DescriptionBoxTest, TheSeasonBalloonsPictureScalesDownKeepingItsShape)
+{
+    QImage picture(170, 90, QImage::Format_ARGB32);
+    picture.fill(Qt::darkCyan);
+    const QString words = QStringLiteral("Early Sea Season. The rains come in off the sea and the fields are sown.");
+    DescriptionBox season(words, std::nullopt, 'S', QPointF(500, 300), DescriptionBox::BelowPoint, 0, 0, picture);
+    const DescriptionBox::Standing asCome = season.standing();
+    ASSERT_EQ(asCome.illustrationHeight, 90);
+    struct Case {
+        int height;
+        int width;
+        QRect shown;  // the picture within the balloon
+    };
+    // The words 20 points down (the pointer's room above them) and 10 in from the left.
+    const Case cases[] = {
+        {72, 170, QRect(10 + 17, 20, 136, 72)},   // lower: narrower, centred
+        {45, 218, QRect(10 + 66, 20, 85, 45)},    // lower over wider words
+        {90, 120, QRect(10, 20, 120, 64)},        // words narrower than the picture: no wider than they
+        {120, 170, QRect(10, 20, 170, 90)},       // never taller than it came
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        season.standAs(asCome);
+        season.setIllustrationHeight(c.height);
+        season.setTextWidth(c.width);
+        EXPECT_EQ(season.illustration()->geometry(), c.shown);
+        EXPECT_EQ(season.illustrationHeight(), c.shown.height());
+        EXPECT_EQ(season.descriptionLabel()->geometry().top(), 20 + c.shown.height()) << "the words stand under the picture";
+        EXPECT_EQ(season.descriptionLabel()->width(), c.width);
+        EXPECT_EQ(season.height(), 20 + c.shown.height() + season.descriptionLabel()->heightForWidth(c.width) + 10);
+        EXPECT_EQ(season.width(), c.width + 20);
+        EXPECT_EQ(season.pos(), asCome.geometry.topLeft()) << "its top-left corner stays";
+    }
+    season.standAs(asCome);
+    EXPECT_EQ(season.geometry(), asCome.geometry);
+    EXPECT_EQ(season.illustration()->geometry(), QRect(10, 20, 170, 90)) << "standing as it came, the picture is whole again";
+}
+
 TEST_F(DescriptionBoxTest, ATouchAsksEveryOwnerToCloseItsBalloon)
 {
     QWidget screen;

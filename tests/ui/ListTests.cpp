@@ -14,6 +14,9 @@
 #include "ui/toolkit/TreasureDataSource.h"
 
 #include <QAbstractItemModelTester>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QListView>
 #include <QScrollBar>
 #include <QTest>
@@ -125,6 +128,71 @@ TEST_F(ListTest, ANarrowListScrollsOnlyDownwardsOnAThinBarWhenItMust)
     EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
     EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(table->visualRect(source.index(0, 0)).width(), table->viewport()->width());
+}
+
+// A row's words, as the delegate tells them to a balloon that must keep off them: every letter the
+// row draws (its text, cut short or whole, plain or attributed, and its value) lies inside them,
+// and each holds some of the row's ink. Drawn on a clear ground without highlight or icons, all
+// the row paints is its words.
+TEST_F(ListTest, ARowsWordsHoldEveryLetterItDraws)
+{
+    struct Case {
+        const char* name;
+        const char* layout;
+        QString text;
+        QString value;
+        bool attributed;
+    };
+    const Case cases[] = {
+        {"a short text", "TreasureCell", QStringLiteral("Explore"), QString(), false},
+        {"after the leading icon's slot", "ListCell", QStringLiteral("Search for Spirits"), QString(), false},
+        {"with a value", "RaidCell", QStringLiteral("Hartwood"), QStringLiteral("12"), false},
+        {"cut short before its value", "RaidCell", QStringLiteral("A name far too long to show whole in the row beside its value"),
+         QStringLiteral("345"), false},
+        {"attributed", "ListCell", QStringLiteral("Ashcairn"), QString(), true},
+    };
+    const QRect row(10, 6, 260, int(GameUI::listRowHeight()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListCell cell{CellLayouts::requireLayout(QString::fromLatin1(c.layout))};
+        if (c.attributed) cell.mainAttributedText = AttributedString(c.text);
+        else cell.mainText = c.text;
+        if (!c.value.isEmpty()) cell.value = c.value;
+        const QList<QRectF> words = ListCellDelegate::wordRects(cell, row);
+        ASSERT_FALSE(words.isEmpty()) << "a row with text has words";
+        // The row drawn as its list draws it.
+        struct OneRow : QAbstractListModel {
+            ListCell cell;
+            int rowCount(const QModelIndex& = {}) const override { return 1; }
+            QVariant data(const QModelIndex&, int role) const override { return role == CellRole ? QVariant::fromValue(cell) : QVariant(); }
+        } model;
+        model.cell = cell;
+        QImage drawn(row.right() + 12, row.bottom() + 8, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        {
+            QPainter painter(&drawn);
+            QStyleOptionViewItem option;
+            option.rect = row;
+            option.state = QStyle::State_Enabled;
+            ListCellDelegate().paint(&painter, option, model.index(0, 0));
+        }
+        QList<int> inkIn(words.size(), 0);
+        int astray = 0;
+        QPoint firstAstray;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                if (qAlpha(drawn.pixel(x, y)) < 40) continue;
+                bool inside = false;
+                for (qsizetype i = 0; i < words.size(); ++i)
+                    if (words.at(i).adjusted(-1, -1, 1, 1).contains(QPointF(x + 0.5, y + 0.5))) {
+                        ++inkIn[i];
+                        inside = true;
+                    }
+                if (!inside && astray++ == 0) firstAstray = QPoint(x, y);
+            }
+        EXPECT_EQ(astray, 0) << "of the row's ink lies outside its words, the first at " << firstAstray.x() << "," << firstAstray.y();
+        for (qsizetype i = 0; i < words.size(); ++i) EXPECT_GT(inkIn.at(i), 0) << "word " << i << " holds no ink";
+    }
 }
 
 // --- Over a game --------------------------------------------------------------------------------

@@ -439,7 +439,11 @@ QRect HelpController::clearPlaceFor(const QRect& wanted, const QRect& bounds, co
         for (const QRect& r : apart(beneath.figures + beneath.words)) figures.append(r.translated(toHere));
     }
     const QList<QRect> places = BalloonPlacement::clearPlacesNearestFirst(wanted, controls, figures, bounds);
-    return places.isEmpty() ? wanted : places.first();
+    if (!places.isEmpty()) return places.first();
+    // No place is clear (the phone, its screen's picture and the texts' panel leaving a narrow
+    // room over the page's words): the one that covers the least, off the help's own panel, its
+    // picture and the other callout first.
+    return BalloonPlacement::placeClearOf(wanted, controls, figures, bounds, BalloonPlacement::Cover::ControlsFirst);
 }
 
 void HelpController::resizeEvent(QResizeEvent*)

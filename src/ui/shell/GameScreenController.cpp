@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <cmath>
 #include <optional>
 #include <QAccessible>
 #include <QApplication>
@@ -1227,7 +1228,40 @@ DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget*
     // phone's menu, its concern bars), it moves to the nearest place clear of them; it stands
     // wholly on the page or wholly beside it, off the rim the page draws round itself; its pointer
     // crosses the rim to the button beside the page it speaks of.
-    BalloonPlacement::placeClear(balloon, {}, pageRim(), BalloonPlacement::KeepOff::OutlineOnly);
+    const DescriptionBox::Standing asCome = balloon->standing();
+    const QList<QRect> rim = pageRim();
+    const auto place = [&] { BalloonPlacement::placeClear(balloon, {}, rim, BalloonPlacement::KeepOff::OutlineOnly); };
+    place();
+    // Where no place of its size is clear of them (the phone's menu, its buttons and bars filling
+    // the page), it is made smaller: its picture scaled down a step at a time, its words wrapped
+    // at their own width and then wider, until a place clear of every control and word takes it
+    // (the largest picture first); where none does, it stands as it came, covering the least.
+    if (balloon->illustration() && gamescreen::coversWhatIsRead(*this, *balloon, card)) {
+        const BalloonPlacement::Obstacles under = BalloonPlacement::obstaclesIn(this, balloon);
+        const QList<QRect> controls = under.controls + under.frames + rim;
+        const QList<QRect> read = under.figures + under.words;
+        const QRect bounds = rect().adjusted(2, 2, -2, -2);
+        constexpr double kPictureSteps[] = {0.8, 0.64, 0.5, 0.4};
+        constexpr int kWider[] = {0, 24, 48, 72};
+        bool fits = false;
+        for (const double step : kPictureSteps) {
+            for (const int wider : kWider) {
+                balloon->standAs(asCome);
+                balloon->setIllustrationHeight(int(std::round(asCome.illustrationHeight * step)));
+                balloon->setTextWidth(asCome.textWidth + wider);
+                if (BalloonPlacement::clearPlacesNearestFirst(QRect(asCome.geometry.topLeft(), balloon->size()), controls, read, bounds).isEmpty())
+                    continue;
+                place();
+                fits = !gamescreen::coversWhatIsRead(*this, *balloon, card);
+                if (fits) break;
+            }
+            if (fits) break;
+        }
+        if (!fits) {
+            balloon->standAs(asCome);
+            place();
+        }
+    }
     if (card) card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     return balloon;
 }

@@ -126,7 +126,14 @@ void GameScreenController::showHelp()
     QRect pictured;
     if (m_screen) {
         if (GameUI::smallLayout()) {
+            // The screen as the player sees it, the HUD's strip over its foot: the callouts point
+            // at the season's name on the strip as at the screen's own parts.
             picture = screenShotFromView(m_screen);
+            if (m_guidance && m_guidance->isVisible()) {
+                QPainter painter(&picture);
+                const ViewLayer::PlainRendering plain(m_guidance);
+                m_guidance->render(&painter, m_guidance->mapTo(this, QPoint()) - m_screen->mapTo(this, QPoint()), QRegion(), QWidget::DrawChildren);
+            }
         } else if (n == screen_SacredTime || (n >= 20 && n <= 33)) {
             picture = screenShotFromView(screenContainer());
             // The parchment alone: not the room round it that the side menu and the strip take.

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <limits>
 #include <QFontMetricsF>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -1164,6 +1165,18 @@ QRectF GuidanceController::rectForElement(const QString& name) const
     else if (name == QLatin1String("Magic")) view = m_counters[2];
     else if (name == QLatin1String("Season")) view = m_advanceSeasonButton;
     else if (name == QLatin1String("Council")) view = m_advisors;
+    // The season where its button is not shown (the phone's strip away from the menu screen):
+    // the words of its name and year.
+    if (name == QLatin1String("Season") && (!view || !view->isVisible())) {
+        QRectF words;
+        for (const QLabel* label : {m_season, m_year}) {
+            if (!label || !label->isVisible() || label->text().isEmpty()) continue;
+            const QRect box = label->contentsRect();
+            const QRect text = QFontMetrics(label->font()).boundingRect(box, int(label->alignment()), label->text()) & box;
+            words |= QRectF(QRect(label->mapTo(label->window(), text.topLeft()), text.size()));
+        }
+        return words;
+    }
     // Only what shows can be pointed at.
     if (!view || !view->isVisible()) return QRectF();
     return QRectF(view->mapTo(view->window(), QPoint(0, 0)), view->size());

@@ -5,6 +5,7 @@
 #include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/PointerGuard.h"
 #include "ui/toolkit/DrawnWords.h"
+#include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/PlacedCovers.h"
 
 #include <QAbstractButton>
@@ -69,6 +70,26 @@ void appendRows(QAbstractItemView* list, const QWidget* root, const QRect& shown
     for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
         const QRect inRoot = list->visualRect(model->index(row, 0, list->rootIndex())).translated(origin) & shown;
         if (!inRoot.isEmpty()) rects->append(inRoot);
+    }
+}
+
+// The words the rows of `list` that show draw (each row's text and value, as its cells lay them
+// out), in `root`'s coordinates, clipped to `shown`: a pointer that ends on a row keeps off them.
+void appendRowWords(QAbstractItemView* list, const QWidget* root, const QRect& shown, QList<QRect>* rects)
+{
+    const QAbstractItemModel* model = list->model();
+    if (!model || !qobject_cast<ListCellDelegate*>(list->itemDelegate())) return;
+    const QPoint origin = list->viewport()->mapTo(root, QPoint(0, 0));
+    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+        const QModelIndex index = model->index(row, 0, list->rootIndex());
+        const QRect at = list->visualRect(index);
+        if (!at.translated(origin).intersects(shown)) continue;
+        const QVariant cell = index.data(CellRole);
+        if (!cell.canConvert<ListCell>()) continue;
+        for (const QRectF& word : ListCellDelegate::wordRects(cell.value<ListCell>(), at)) {
+            const QRect inRoot = word.toAlignedRect().translated(origin) & shown;
+            if (!inRoot.isEmpty()) rects->append(inRoot);
+        }
     }
 }
 
@@ -415,6 +436,7 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
         if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
             // A list is used on its rows: the rows that show, not the empty space below them.
             appendRows(list, root, shown, &found.controls);
+            appendRowWords(list, root, shown, &found.words);
             continue;
         }
         if (control) {

@@ -18,8 +18,8 @@ class QWidget;
 namespace BalloonPlacement {
 
 // What a balloon must keep clear of, in `root`'s coordinates, each clipped to what shows of it:
-// the controls, the figures, and the words that views draw themselves (the map's names), each
-// word on its own; and the frames of those views, each edge a line a point wide on the view's
+// the controls, the figures, and the words that views draw themselves (the map's names, the texts
+// and values of a list's rows), each word on its own; and the frames of those views, each edge a line a point wide on the view's
 // outermost points (a view that draws its own words is a window onto a larger picture: a balloon
 // stands wholly inside it or wholly outside it, never across its frame). And the borders that
 // views draw round themselves (DrawnBorder: a page's rim), each edge a line a point wide, which a

@@ -12,6 +12,7 @@
 #include "ui/toolkit/FeatheredView.h"
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ShareSheet.h"
@@ -173,6 +174,27 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
     const QPointF test = superview->mapFrom(root, viewport->mapTo(root, QPoint(row.left(), row.center().y())));
     const auto inRoot = [&](QPointF p) { return QPointF(viewport->mapTo(root, p.toPoint())); };
 
+    // The pointer's tip stays a little off the row's words (its text, its value), on the side the
+    // balloon stands: a tip on a word's first letter reads as a mark over it.
+    QList<QRectF> words;
+    if (qobject_cast<ListCellDelegate*>(list->itemDelegate()) && index.data(CellRole).canConvert<ListCell>())
+        words = ListCellDelegate::wordRects(index.data(CellRole).value<ListCell>(), row);
+    // Moved along the row (or across it) towards the balloon's side until no word lies within
+    // a few points of it.
+    constexpr double kOffWords = 6;
+    const auto offWords = [&words](QPointF tip, Qt::Orientation along, bool backwards) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (const QRectF& word : words) {
+                const QRectF near = word.adjusted(-kOffWords, -kOffWords, kOffWords, kOffWords);
+                if (tip.x() <= near.left() || tip.x() >= near.right() || tip.y() <= near.top() || tip.y() >= near.bottom()) continue;
+                if (along == Qt::Horizontal) tip.setX(backwards ? near.left() : near.right());
+                else tip.setY(backwards ? near.top() : near.bottom());
+                moved = true;
+            }
+        }
+        return tip;
+    };
     QPointF point;
     int side;
     const double midX = row.left() + row.width() / 2.0;
@@ -180,17 +202,17 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
     if (descriptionIsUpOrDown()) {
         if (test.y() < 145) {
             side = DescriptionBox::BelowPoint;
-            point = inRoot(QPointF(midX, row.top() + row.height() - 8));
+            point = inRoot(offWords(QPointF(midX, row.top() + row.height() - 8), Qt::Vertical, false));
         } else {
             side = DescriptionBox::AbovePoint;
-            point = inRoot(QPointF(midX, row.top() + 8));
+            point = inRoot(offWords(QPointF(midX, row.top() + 8), Qt::Vertical, true));
         }
     } else if (test.x() < GameUI::screenWidth() / 2) {
         side = DescriptionBox::RightOfPoint;
-        point = inRoot(QPointF(row.left() + row.width() - 20, midY));
+        point = inRoot(offWords(QPointF(row.left() + row.width() - 20, midY), Qt::Horizontal, false));
     } else {
         side = DescriptionBox::LeftOfPoint;
-        point = inRoot(QPointF(row.left(), midY));
+        point = inRoot(offWords(QPointF(row.left(), midY), Qt::Horizontal, true));
     }
     auto* box = new DescriptionBox(text, 'G', point, side, root);
     box->show();

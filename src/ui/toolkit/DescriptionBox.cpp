@@ -205,6 +205,7 @@ DescriptionBox::DescriptionBox(const QString& description, const std::optional<A
         auto* illustration = new ImageView(image, this);
         illustration->setGeometry(QRectF(insets.left(), insets.top(), textWidth, kIllustrationHeight).toRect());
         m_illustration = illustration;
+        m_illustrationAspect = textWidth / kIllustrationHeight;
         textTop += kIllustrationHeight;
     } else {
         height = std::max(std::ceil(labelHeight + insets.top() + insets.bottom()), kMinimumHeight);
@@ -257,10 +258,33 @@ int DescriptionBox::textWidth() const { return m_label ? m_label->width() : 0; }
 
 void DescriptionBox::setTextWidth(int width)
 {
-    if (!m_label || m_illustration || width <= 0) return;
+    if (!m_label || width <= 0) return;
+    layoutContents(width, illustrationHeight());
+}
+
+int DescriptionBox::illustrationHeight() const { return m_illustration ? m_illustration->height() : 0; }
+
+void DescriptionBox::setIllustrationHeight(int height)
+{
+    if (!m_label || !m_illustration || height <= 0) return;
+    layoutContents(textWidth(), height);
+}
+
+void DescriptionBox::layoutContents(int width, int pictureHeight)
+{
     const QMarginsF insets = insetsForSide(m_side);
-    const double height = std::max(std::ceil(m_label->heightForWidth(width) + insets.top() + insets.bottom()), kMinimumHeight);
-    m_label->setGeometry(QRectF(insets.left(), insets.top(), width, height - insets.top() - insets.bottom()).toRect());
+    double top = insets.top();
+    double picture = 0;
+    if (m_illustration) {
+        // Its shape kept, no taller than it came and no wider than the words.
+        picture = std::min({double(pictureHeight), kIllustrationHeight, width / m_illustrationAspect});
+        const double pictureWidth = std::round(picture * m_illustrationAspect);
+        m_illustration->setGeometry(QRectF(insets.left() + std::floor((width - pictureWidth) / 2), top, pictureWidth, std::round(picture)).toRect());
+        picture = std::round(picture);
+        top += picture;
+    }
+    const double height = std::max(std::ceil(m_label->heightForWidth(width) + insets.top() + insets.bottom()) + picture, kMinimumHeight);
+    m_label->setGeometry(QRectF(insets.left(), top, width, height - top - insets.bottom()).toRect());
     resize(QSizeF(width + insets.left() + insets.right(), height).toSize());
 }
 
@@ -379,11 +403,14 @@ void DescriptionBox::reachTo(QPointF tip, bool clearly)
     Q_EMIT pointingChanged();
 }
 
-DescriptionBox::Standing DescriptionBox::standing() const { return {geometry(), m_offset, m_pointerHidden, m_reachTip, textWidth(), m_reachClear}; }
+DescriptionBox::Standing DescriptionBox::standing() const
+{
+    return {geometry(), m_offset, m_pointerHidden, m_reachTip, textWidth(), m_reachClear, illustrationHeight()};
+}
 
 void DescriptionBox::standAs(const Standing& standing)
 {
-    setTextWidth(standing.textWidth);
+    if (m_label && standing.textWidth > 0) layoutContents(standing.textWidth, standing.illustrationHeight);
     setGeometry(standing.geometry);
     m_offset = standing.offset;
     m_pointerHidden = standing.pointerHidden;

@@ -82,10 +82,15 @@ public:
     // faces the tip; none when the outline covers the tip.
     std::optional<std::pair<QPointF, QPointF>> reachFootAt(QPoint topLeft, QPointF tip) const;
     QWidget* illustration() const { return m_illustration; }
-    // The width its text is wrapped at; wrapped at another (a balloon with no illustration), it
-    // takes the height its text needs there, its top-left corner where it stands.
+    // The width its text is wrapped at; wrapped at another, it takes the height its text (and
+    // its picture) need there, its top-left corner where it stands.
     int textWidth() const;
     void setTextWidth(int width);
+    // How tall its picture stands (the season balloon's; 0 without one). Set lower, the picture
+    // keeps its shape, narrower, centred over the words, and the balloon is as much shorter (its
+    // top-left corner where it stands); never taller than it came, nor wider than the words.
+    int illustrationHeight() const;
+    void setIllustrationHeight(int height);
 
     // How it stands: its frame, its own pointer's offset and whether it is drawn, the tip of the
     // longer pointer it reaches back with, and the width its words are wrapped at. A placement
@@ -97,6 +102,7 @@ public:
         std::optional<QPointF> reachTip;
         int textWidth = 0;
         bool reachClear = true;
+        int illustrationHeight = 0;
     };
     Standing standing() const;
     void standAs(const Standing& standing);
@@ -137,9 +143,14 @@ private:
     // The longer pointer laid out anew from where the balloon stands, and kept just above it.
     void layoutReach();
     void keepReachAbove();
+    // Its words wrapped at `width` under its picture `pictureHeight` tall (none without one), its
+    // size as they need, its top-left corner where it stands.
+    void layoutContents(int width, int pictureHeight);
 
     QPointer<StandardLabel> m_label;
     QPointer<QWidget> m_illustration;
+    // The picture's width for each point of its height, as it came.
+    double m_illustrationAspect = 0;
     int m_style = 'G';
     int m_side = 0;
     QPointF m_offset;

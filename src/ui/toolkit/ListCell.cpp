@@ -24,6 +24,51 @@ constexpr double kIconMargin = 3;
 constexpr double kIconGap = 6;
 constexpr double kGap = 4;
 
+// Where a row drawn in `r` puts its things: its icons (each with the square it fills), the box of
+// its value (when it shows one) at the right, and the box its main text runs in, from after the
+// leading icon up to the first of the things at the right the row shows.
+struct RowPlaces {
+    QList<std::pair<const CellIcon*, QRectF>> icons;
+    std::optional<QRectF> value;
+    QRectF text;
+};
+
+RowPlaces placesOf(const ListCell& cell, const QRectF& r)
+{
+    RowPlaces places;
+    const double side = r.height() - kIconMargin * 2;
+    const auto place = [&](const std::optional<CellIcon>& icon, double x) {
+        if (icon && icon->visible()) places.icons.append({&*icon, QRectF(x, r.top() + kIconMargin, side, side)});
+    };
+    double textLeft = r.left() + kInset;
+    if (cell.icon) {
+        place(cell.icon, textLeft);
+        textLeft += side + kIconGap;
+    }
+    // The right-hand things stand in fixed slots, so that a column of rows lines them up; the
+    // text runs up to the first one a row shows, over the empty slots before it.
+    double right = r.right() - kInset;
+    double textRight = right;
+    const auto slot = [&](const std::optional<CellIcon>& icon) {
+        right -= side;
+        if (icon->visible()) {
+            place(icon, right);
+            textRight = right - kGap;
+        }
+        right -= kGap;
+    };
+    if (cell.tertiaryIcon) slot(cell.tertiaryIcon);
+    if (cell.secondaryIcon) slot(cell.secondaryIcon);
+    if (cell.value && !cell.value->isEmpty()) {
+        const double width = QFontMetricsF(GameUI::listFont()).horizontalAdvance(*cell.value) + 2;
+        right -= width;
+        places.value = QRectF(right, r.top(), width, r.height());
+        textRight = right - kGap;
+    }
+    places.text = QRectF(textLeft, r.top(), std::max(0.0, textRight - textLeft), r.height());
+    return places;
+}
+
 }  // namespace listcell
 
 namespace {
@@ -137,6 +182,33 @@ double ListCellDelegate::widthToShow(const ListCell& cell, double rowHeight)
     return std::ceil(width + 2);
 }
 
+QList<QRectF> ListCellDelegate::wordRects(const ListCell& cell, const QRectF& rect)
+{
+    // As paint lays the row out: the main text as it shows (cut short where it must be), and the
+    // value, each the line its letters stand on.
+    const listcell::RowPlaces places = listcell::placesOf(cell, rect);
+    const QFont font = GameUI::listFont();
+    const QFontMetricsF metrics(font);
+    QList<QRectF> words;
+    const auto line = [&](const QRectF& box, double width, Qt::Alignment alignment) {
+        const double height = metrics.height();
+        const double left = alignment & Qt::AlignRight ? box.right() - width : box.left();
+        const QRectF letters = QRectF(left, box.center().y() - height / 2, width, height) & box;
+        if (!letters.isEmpty()) words.append(letters);
+    };
+    if (cell.mainAttributedText) {
+        const QSizeF size = KeptText::size(*cell.mainAttributedText, font, cell.mainTextColor.value_or(GameUI::textColor()));
+        const QRectF letters = QRectF(places.text.left(), places.text.center().y() - size.height() / 2, std::min(size.width(), places.text.width()),
+                                      size.height()) & QRectF(places.text.left(), rect.top(), places.text.width(), rect.height());
+        if (!cell.mainAttributedText->string().trimmed().isEmpty() && !letters.isEmpty()) words.append(letters);
+    } else if (!cell.mainText.trimmed().isEmpty()) {
+        const QString shown = QFontMetrics(font).elidedText(cell.mainText, Qt::ElideRight, int(places.text.width()));
+        line(places.text, metrics.horizontalAdvance(shown), Qt::AlignLeft);
+    }
+    if (places.value) line(*places.value, places.value->width(), Qt::AlignRight);
+    return words;
+}
+
 void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const ListCell cell = index.data(CellRole).value<ListCell>();
@@ -158,47 +230,24 @@ void ListCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->setOpacity(1);
     }
 
-    const double side = r.height() - listcell::kIconMargin * 2;
-    const auto drawIcon = [&](const std::optional<CellIcon>& icon, double x) {
-        if (!icon || !icon->visible()) return;
+    const listcell::RowPlaces places = listcell::placesOf(cell, r);
+    for (const auto& [icon, at] : places.icons) {
         const QImage image = BundleImages::imageNamed(icon->image);
-        if (image.isNull()) return;
+        if (image.isNull()) continue;
         painter->setOpacity(icon->alpha);
-        painter->drawImage(QRectF(x, r.top() + listcell::kIconMargin, side, side), image);
+        painter->drawImage(at, image);
         painter->setOpacity(1);
-    };
-    double textLeft = r.left() + listcell::kInset;
-    if (cell.icon) {
-        drawIcon(cell.icon, textLeft);
-        textLeft += side + listcell::kIconGap;
     }
-    // The right-hand things stand in fixed slots, so that a column of rows lines them up; the
-    // text runs up to the first one a row shows, over the empty slots before it.
-    double right = r.right() - listcell::kInset;
-    double textRight = right;
-    const auto slot = [&](const std::optional<CellIcon>& icon) {
-        right -= side;
-        if (icon->visible()) {
-            drawIcon(icon, right);
-            textRight = right - listcell::kGap;
-        }
-        right -= listcell::kGap;
-    };
-    if (cell.tertiaryIcon) slot(cell.tertiaryIcon);
-    if (cell.secondaryIcon) slot(cell.secondaryIcon);
 
     QFont font = GameUI::listFont();
     font.setStrikeOut(cell.mainTextStruckThrough);
     painter->setFont(font);
     const QColor colour = cell.mainTextColor.value_or(GameUI::textColor());
-    if (cell.value && !cell.value->isEmpty()) {
+    if (places.value) {
         painter->setPen(GameUI::valueColor());
-        const double width = painter->fontMetrics().horizontalAdvance(*cell.value) + 2;
-        right -= width;
-        KeptText::drawText(*painter, QRectF(right, r.top(), width, r.height()), Qt::AlignRight | Qt::AlignVCenter, *cell.value);
-        textRight = right - listcell::kGap;
+        KeptText::drawText(*painter, *places.value, Qt::AlignRight | Qt::AlignVCenter, *cell.value);
     }
-    const QRectF textRect(textLeft, r.top(), std::max(0.0, textRight - textLeft), r.height());
+    const QRectF textRect = places.text;
     if (cell.mainAttributedText) {
         const QSizeF size = KeptText::size(*cell.mainAttributedText, font, colour);
         KeptText::draw(*cell.mainAttributedText, *painter, QPointF(textRect.left(), textRect.center().y() - size.height() / 2),

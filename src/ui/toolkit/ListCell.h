@@ -9,6 +9,8 @@
 
 #include <QColor>
 #include <QHash>
+#include <QList>
+#include <QRectF>
 #include <QPersistentModelIndex>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -96,6 +98,9 @@ public:
 
     // The width a row of `rowHeight` needs to show the cell's text whole beside its icons.
     static double widthToShow(const ListCell& cell, double rowHeight);
+    // Where a row drawn in `rect` shows its words: its main text as far as it shows and its
+    // value, each the line its letters stand on (no icon), in `rect`'s coordinates.
+    static QList<QRectF> wordRects(const ListCell& cell, const QRectF& rect);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
