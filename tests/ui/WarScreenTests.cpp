@@ -8,6 +8,7 @@
 #include "DrawingChecks.h"
 #include "ScreenPlayer.h"
 #include "UiHarness.h"
+#include "WaitUntil.h"
 
 #include "game/Concern.h"
 #include "game/Game.h"
