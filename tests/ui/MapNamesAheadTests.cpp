@@ -55,8 +55,11 @@ TEST_F(MapNamesAheadTest, EveryNameTheMapWritesIsShapedAhead)
 TEST_F(MapNamesAheadTest, TheNamesAreShapedInTheLoopNotWhenAskedFor)
 {
     startGame(505);
-    // A name no other map has written in this run: not shaped before the screen opens.
-    const QString name = QStringLiteral("Clan of the Unwritten Morning");
+    // A name no map has written in this process (the shapes are kept for its life, and a test
+    // may run again in it): not shaped before the screen opens.
+    static int runs = 0;
+    ++runs;
+    const QString name = QStringLiteral("Clan of the Unwritten Morning %1").arg(runs);
     PlayerClan::playerClan()->setName(name);
     ASSERT_FALSE(MapText::isShaped(name, false));
 
@@ -69,7 +72,7 @@ TEST_F(MapNamesAheadTest, TheNamesAreShapedInTheLoopNotWhenAskedFor)
     EXPECT_EQ(unshaped(), QStringList()) << "every name of the game is shaped";
     EXPECT_TRUE(MapText::isShaped(name, true)) << "the player clan's name underlined too";
 
-    const QString renamed = QStringLiteral("Clan of the Unwritten Evening");
+    const QString renamed = QStringLiteral("Clan of the Unwritten Evening %1").arg(runs);
     PlayerClan::playerClan()->setName(renamed);
     MapNamesAhead::shapeInIdlePasses();
     EXPECT_FALSE(MapText::isShaped(renamed, false));
