@@ -12,8 +12,8 @@
 // handling, or one pass of the loop after it): the longest the window is held still. With VARNHOL_BENCH_STEP_LOG naming a file, each timed step
 // is written there as a line (its kind, what it was, its start and end on the monotonic clock in
 // nanoseconds, its main-thread CPU in ms, its handling and longest loop pass, and the window's
-// repaints it made: see WindowPaints): a profile recorded on that clock (perf -k mono) can then be
-// cut step by step.
+// repaints it made: see WindowPaints, then the start and end of its longest pass): a profile
+// recorded on that clock (perf -k mono) can then be cut step by step, and to each step's longest pass.
 #include "UiBenchSupport.h"
 #include "game/DecodedPictures.h"
 #include "ui/screens/VellumController.h"
@@ -39,14 +39,6 @@ namespace {
 
 constexpr int kTurns = 22;  // two years
 
-// The monotonic clock in nanoseconds, as a profiler recording on it stamps its samples.
-qint64 MonotonicNanoseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
-
 struct WindowPaints;
 
 // The step log asked for by VARNHOL_BENCH_STEP_LOG (none when it is not set).
@@ -60,9 +52,10 @@ public:
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text)) qWarning("The step log %s cannot be written", qPrintable(path));
     }
     // `handlingMs` and `loopPassMs`, where given: the step's own call alone, and the longest pass of
-    // the event loop after it; `paints`, where given: the window's repaints during the step.
+    // the event loop after it; `paints`, where given: the window's repaints during the step;
+    // `longestPass`, where given: when the longer of the two ran.
     void note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs, double handlingMs = -1,
-              double loopPassMs = -1, const WindowPaints* paints = nullptr);
+              double loopPassMs = -1, const WindowPaints* paints = nullptr, const EventLoopPassSpan* longestPass = nullptr);
     bool isOn() const { return m_file.isOpen(); }
 
 private:
@@ -117,7 +110,7 @@ struct WindowPaints : QObject {
 };
 
 void StepLog::note(const QString& kind, const QString& what, qint64 startNs, qint64 endNs, double cpuMs, double handlingMs, double loopPassMs,
-                   const WindowPaints* paints)
+                   const WindowPaints* paints, const EventLoopPassSpan* longestPass)
 {
     if (!m_file.isOpen()) return;
     QTextStream line(&m_file);
@@ -126,6 +119,7 @@ void StepLog::note(const QString& kind, const QString& what, qint64 startNs, qin
     if (paints)
         line << '\t' << paints->count << '\t' << paints->cpuMs << '\t' << paints->longestMs << '\t' << paints->pixels / 1e6 << '\t'
              << paints->layerRenders << '\t' << paints->layerPoints / 1e6 << '\t' << paints->each.trimmed();
+    if (longestPass) line << '\t' << longestPass->startNs << '\t' << longestPass->endNs;
     line << '\n';
 }
 
@@ -194,6 +188,7 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
             const double cpuStart = ThreadCpuMilliseconds();
             take();
             const double handling = ThreadCpuMilliseconds() - cpuStart;  // as a click's handler, one pass of the loop
+            const EventLoopPassSpan handlingSpan{startNs, MonotonicNanoseconds()};
             LongestEventLoopPassCpuMs() = 0;
             const auto end = SettleEventsAndAnimations();
             const double cpu = ThreadCpuMilliseconds() - cpuStart;
@@ -202,7 +197,8 @@ void BM_PlayThroughStepsAgainstAFrame(benchmark::State& state, DeviceLayout layo
             const auto taken = std::chrono::duration_cast<std::chrono::nanoseconds>(end - start);
             const double ms = double(taken.count()) / 1e6;
             paints.stop();
-            log.note(kind, what, startNs, startNs + taken.count(), cpu, handling, loopPass, &paints);
+            const EventLoopPassSpan longestSpan = handling >= loopPass ? handlingSpan : LongestEventLoopPassSpan();
+            log.note(kind, what, startNs, startNs + taken.count(), cpu, handling, loopPass, &paints, &longestSpan);
             all.note(ms, cpu, longestPass);
             byKind[kind].note(ms, cpu, longestPass);
             overall.note(ms, what);

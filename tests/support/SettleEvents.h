@@ -26,6 +26,25 @@ inline double& LongestEventLoopPassCpuMs()
     return longest;
 }
 
+// When that longest pass ran: its start and end on the monotonic clock, in nanoseconds (the clock
+// a profiler stamps its samples with, so that a profile can be cut to the pass).
+struct EventLoopPassSpan {
+    qint64 startNs = 0, endNs = 0;
+};
+inline EventLoopPassSpan& LongestEventLoopPassSpan()
+{
+    static EventLoopPassSpan span;
+    return span;
+}
+
+// The monotonic clock in nanoseconds.
+inline qint64 MonotonicNanoseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // The calling thread's CPU time so far, in milliseconds.
 inline double ThreadCpuMilliseconds()
 {
@@ -61,17 +80,21 @@ inline std::chrono::steady_clock::time_point SettleEventsAndAnimations()
     };
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     auto busyUntil = std::chrono::steady_clock::now();
-    const auto noteLoopPass = [](double cpuBefore) {
-        LongestEventLoopPassCpuMs() = std::max(LongestEventLoopPassCpuMs(), ThreadCpuMilliseconds() - cpuBefore);
+    const auto noteLoopPass = [](double cpuBefore, qint64 startNs) {
+        const double taken = ThreadCpuMilliseconds() - cpuBefore;
+        if (taken <= LongestEventLoopPassCpuMs()) return;
+        LongestEventLoopPassCpuMs() = taken;
+        LongestEventLoopPassSpan() = {startNs, MonotonicNanoseconds()};
     };
     // The events until a pass of the event loop finds none waiting: posted events, timers that
     // are due, deferred deletes and whatever each of them posts in turn.
     const auto drain = [&] {
         for (int quiet = 0, pass = 0; quiet < 3 && pass < 100000; ++pass) {
+            const qint64 startNs = MonotonicNanoseconds();
             const double cpuBefore = ThreadCpuMilliseconds();
             const bool any = dispatcher->processEvents(QEventLoop::AllEvents);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            noteLoopPass(cpuBefore);
+            noteLoopPass(cpuBefore, startNs);
             if (any) busyUntil = std::chrono::steady_clock::now();
             quiet = any ? 0 : quiet + 1;
         }
@@ -86,9 +109,10 @@ inline std::chrono::steady_clock::time_point SettleEventsAndAnimations()
         QObject::connect(&deadline, &QTimer::timeout, [&over] { over = true; });
         deadline.start(ms);
         while (!over) {
+            const qint64 startNs = MonotonicNanoseconds();
             const double cpuBefore = ThreadCpuMilliseconds();  // a wait for events costs the thread nothing
             const bool any = dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            noteLoopPass(cpuBefore);
+            noteLoopPass(cpuBefore, startNs);
             if (any && !over) busyUntil = std::chrono::steady_clock::now();
         }
     };

@@ -4,6 +4,7 @@
 
 #include "GameScreenFixture.h"
 #include "TutorialTestSupport.h"
+#include "WaitUntil.h"
 
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/screens/MapMaker.h"

@@ -127,11 +127,35 @@ LabelShapes makeLabelShapes(const QString& text, const QFont& font, bool underli
     return shapes;
 }
 
-const LabelShapes& shapedLabel(const QString& text, bool underline)
+// The map font's key, made again only when the font changes: a paint of the map and each
+// placement of a balloon over it look up every name's shapes and picture by it.
+const QString& mapFontKey(const QFont& font)
+{
+    static QFont keyed;
+    static QString key;
+    if (key.isEmpty() || !(font == keyed)) {
+        keyed = font;
+        key = font.key();
+    }
+    return key;
+}
+
+QHash<QString, LabelShapes>& shapedLabels()
 {
     static QHash<QString, LabelShapes> shaped;
+    return shaped;
+}
+
+QString shapesKey(const QFont& font, const QString& text, bool underline)
+{
+    return mapFontKey(font) + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text;
+}
+
+const LabelShapes& shapedLabel(const QString& text, bool underline)
+{
+    QHash<QString, LabelShapes>& shaped = shapedLabels();
     const QFont font = GameUI::mapFont();
-    const QString key = font.key() + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text;
+    const QString key = shapesKey(font, text, underline);
     if (const auto found = shaped.constFind(key); found != shaped.constEnd()) return *found;
     // A game shows a few dozen names: many times that means the names have changed.
     if (shaped.size() >= 1024) shaped.clear();
@@ -831,8 +855,7 @@ std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& tex
     label.hints = p.renderHints();
     label.color = color;
     label.halo = halo;
-    const QFont font = GameUI::mapFont();
-    label.key = font.key() + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text + QChar(0x1f) + QString::number(color.rgba(), 16) +
+    label.key = mapFontKey(GameUI::mapFont()) + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text + QChar(0x1f) + QString::number(color.rgba(), 16) +
                 QChar(0x1f) + (halo.isValid() ? QString::number(halo.rgba(), 16) : QString()) + QChar(0x1f) + QString::number(label.scale, 'g', 10) +
                 QChar(0x1f) + QString::number(label.fraction.x(), 'g', 10) + QChar(0x1f) + QString::number(label.fraction.y(), 'g', 10) +
                 QChar(0x1f) + QString::number(int(label.hints));
@@ -933,6 +956,16 @@ QRectF MapText::paintedRect(const QString& text, const QPointF& center, bool und
 {
     if (text.isEmpty()) return {};
     return mapview::shapedLabel(text, underline).painted.translated(center);
+}
+
+bool MapText::isShaped(const QString& text, bool underline)
+{
+    return text.isEmpty() || mapview::shapedLabels().contains(mapview::shapesKey(GameUI::mapFont(), text, underline));
+}
+
+void MapText::shape(const QString& text, bool underline)
+{
+    if (!text.isEmpty()) mapview::shapedLabel(text, underline);
 }
 
 QRectF MapText::lettersRect(const QString& text, const QPointF& center, bool underline)

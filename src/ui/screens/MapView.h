@@ -206,6 +206,11 @@ void drawString(QPainter& p, const QString& text, const QPointF& center, const Q
 QRectF paintedRect(const QString& text, const QPointF& center, bool underline);
 // The rectangle its letters (and underline) cover, without the halo, in map points.
 QRectF lettersRect(const QString& text, const QPointF& center, bool underline);
+// Whether the text's letters and halo are shaped and kept, so that drawing it or measuring what
+// it paints shapes nothing; shape shapes and keeps them (on the main thread: shaped elsewhere
+// they may come out a fraction of a point apart).
+bool isShaped(const QString& text, bool underline);
+void shape(const QString& text, bool underline);
 // The halo for letters of `color` on ground of `ground`: the ground's colour where it stands
 // apart from the letters, else dark ink for light letters and parchment for dark ones.
 QColor haloFor(const QColor& color, const QColor& ground);

@@ -16,6 +16,7 @@
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/MapMaker.h"
+#include "ui/screens/MapNamesAhead.h"
 #include "ui/screens/VellumController.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/InteractiveController.h"
@@ -169,6 +170,17 @@ GameScreenController::GameScreenController(QWidget* parent) : QWidget(parent)
     Game::setVariableToInteger(QStringLiteral("screenSize"), size);
     observeServices();
     pickUpGame();
+    shapeMapNamesAhead();
+}
+
+void GameScreenController::shapeMapNamesAhead()
+{
+    // The names change with the seasons (a clan met, a place marked): looked through once a season.
+    if (!Game::sharedGameExists()) return;
+    const int time = Game::sharedGame().time();
+    if (time == m_mapNamesShapedAt) return;
+    m_mapNamesShapedAt = time;
+    MapNamesAhead::shapeInIdlePasses();
 }
 
 GameScreenController::~GameScreenController()
@@ -362,6 +374,7 @@ void GameScreenController::showManagementScreen(int n, bool animated)
     }
     if (m_menu) m_menu->setCurrentScreen(n);
     showPendingPlacard();
+    shapeMapNamesAhead();
     NotificationCenter& center = NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(kUpdateUINotification));
     center.post(QStringLiteral("Vh:Screen"), this, QVariantMap{{QStringLiteral("screen"), n}});

@@ -265,6 +265,9 @@ private:
     // it is up and usable and no tip card or overlay holds them.
     void keysToMenuEntry(int screen);
     void pickUpGame();
+    // Has the map's names shaped in idle passes of the loop, once for each time of the game: a
+    // map's first showing then shapes none of them within its paint.
+    void shapeMapNamesAhead();
     void layoutScreen();
     // Stacks the dialogs' backdrop just beneath `view` (a sibling of it), repainting nothing
     // while the backdrop is hidden.
@@ -324,6 +327,7 @@ private:
     QString m_sceneName;
     bool m_ignoreUpdates = false;
     bool m_initialLoad = true;
+    int m_mapNamesShapedAt = -1;  // the game's time when its names were last looked through
     QPointer<BaseController> m_deferredController;
     QPointer<QWidget> m_helpScreen;
     QPointer<QWidget> m_sagaOverlay;

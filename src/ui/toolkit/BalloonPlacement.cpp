@@ -261,7 +261,15 @@ QList<QRect> titlesIn(QWidget* root, const QWidget* except)
             titles.append(shown);
             continue;
         }
-        QRect title = QFontMetrics(button->font()).boundingRect(button->text());
+        // Measured once per title and font (main thread only), as a label's text is.
+        static QHash<TextBox, QRect> measured;
+        const TextBox key{button->text(), button->font(), QRect(), 0};
+        auto found = measured.constFind(key);
+        if (found == measured.constEnd()) {
+            if (measured.size() >= 4096) measured.clear();
+            found = measured.insert(key, QFontMetrics(key.font).boundingRect(key.text));
+        }
+        QRect title = *found;
         title.moveCenter(QRect(button->mapTo(root, QPoint(0, 0)), button->size()).center());
         if (const QRect both = title & shown; !both.isEmpty()) titles.append(both);
     }

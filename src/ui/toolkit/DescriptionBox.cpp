@@ -555,6 +555,10 @@ void DescriptionBox::updateClickArea()
 {
     // The outline with its pen, a little wider so that the edge is all inside.
     const QPainterPath outline = makePath();
+    // A placement tries the balloon at many places and stands it back as it was: the area is
+    // made again only for an outline it was not made from last.
+    if (outline == m_clickOutline && !mask().isEmpty()) return;
+    m_clickOutline = outline;
     QPainterPathStroker pen;
     pen.setWidth(4);
     const QPainterPath drawn = outline.united(pen.createStroke(outline));

@@ -155,6 +155,7 @@ private:
     int m_side = 0;
     QPointF m_offset;
     bool m_pointerHidden = false;
+    QPainterPath m_clickOutline;  // the outline the click area was last made from
     std::optional<QPointF> m_reachTip;
     bool m_reachClear = true;
     QPointer<QWidget> m_reach;
