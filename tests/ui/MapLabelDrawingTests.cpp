@@ -224,21 +224,20 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
             }
         return n;
     };
-    const QColor was = GameUI::colorForAttitude(clan->attitudeColor());
     const QImage before = draw(QPainter::CompositionMode_SourceOver);
     QImage bare(before.size(), before.format());
     bare.fill(ground);
     ASSERT_GT(apart(before, bare), 50) << "the name is drawn";
     ASSERT_EQ(apart(before, draw(QPainter::CompositionMode_SourceAtop)), 0) << "drawn from its picture as filled in place";
-    // The name as placed now: its letters' colour and its halo.
+    // The name as placed now.
     const auto placedNow = [&] {
         for (const MapView::PlacedLabel& placed : view->drawnLabels())
             if (placed.text == clan->name()) return placed;
         return MapView::PlacedLabel{};
     };
-    const QColor halo = placedNow().halo;
-    // A feud, an alliance, a clan that likes us much more or much less: the name in its colour,
-    // where its halo stays as it was, so that only the letters' colour tells the pictures apart.
+    const QColor was = placedNow().color;
+    // A feud, an alliance, a clan that likes us much more or much less: the name in its colour
+    // (its letters' and its halo's tint).
     const int likes = clan->likesUs();
     const std::function<void(bool)> attitudes[] = {[clan](bool on) { clan->setHaveFeud(on); },
                                                    [clan](bool on) { clan->setHaveAlliance(on); },
@@ -248,7 +247,7 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
     for (const auto& attitude : attitudes) {
         attitude(true);
         const MapView::PlacedLabel now = placedNow();
-        if (now.color == was || now.halo != halo) {
+        if (now.color == was) {
             attitude(false);
             continue;
         }
@@ -259,7 +258,7 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
         attitude(false);
         EXPECT_EQ(draw(QPainter::CompositionMode_SourceOver), before) << "the old colour back, as it was";
     }
-    EXPECT_GT(tried, 0) << "an attitude changed only the letters' colour";
+    EXPECT_GT(tried, 0) << "an attitude changed the name's colour";
 }
 
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a
