@@ -261,6 +261,36 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
     EXPECT_GT(tried, 0) << "an attitude changed the name's colour";
 }
 
+// The colours every name of the map may take (each clan's attitude, ours, the zones' labels, the
+// story's areas) on every ground the map gives them (explored land, unexplored, the wilds): the
+// halo is opaque and lighter than the letters, and stands apart from them by the legible
+// contrast; the letters keep their colour's hue (a dark shade of it at most) so that a clan's
+// attitude still tells in them.
+TEST_F(MapLabelDrawingTest, EveryNamesColourReadsOnItsHaloOnEveryGround)
+{
+    ASSERT_NE(openMap(405), nullptr);
+    QList<std::pair<QString, QColor>> colours{{QStringLiteral("zone label"), GameUI::labelColor()},
+                                              {QStringLiteral("chaos"), GameUI::chaosColor()},
+                                              {QStringLiteral("uninhabited"), GameUI::uninhabitedColor()}};
+    for (int attitude = 0; attitude <= 6; ++attitude) colours.append({QStringLiteral("attitude %1").arg(attitude), GameUI::colorForAttitude(attitude)});
+    const QList<std::pair<QString, QColor>> grounds{{QStringLiteral("explored"), GameUI::mapBackgroundColor()},
+                                                    {QStringLiteral("unexplored"), GameUI::mapUnexploredColor()},
+                                                    {QStringLiteral("wild"), GameUI::wildBackgroundColor()}};
+    for (const auto& [what, colour] : colours)
+        for (const auto& [where, ground] : grounds) {
+            SCOPED_TRACE((what + QStringLiteral(" (") + colour.name() + QStringLiteral(") on ") + where).toStdString());
+            ASSERT_TRUE(colour.isValid() && ground.isValid());
+            const QColor halo = MapText::haloFor(colour, ground);
+            const QColor letters = MapText::lettersOn(colour, halo);
+            EXPECT_EQ(halo.alpha(), 255) << "the halo is opaque";
+            EXPECT_GT(halo.lightnessF(), letters.lightnessF()) << "the letters are darker than their halo";
+            EXPECT_GE(MapText::contrast(letters, halo), MapText::kLegibleContrast) << letters.name().toStdString() << " on " << halo.name().toStdString();
+            EXPECT_LE(letters.lightness(), colour.lightness()) << "the letters are the colour or a darker shade of it";
+            if (colour.hslSaturation() > 40 && letters != colour)
+                EXPECT_LE(std::abs(letters.hslHue() - colour.hslHue()), 3) << "the letters keep the colour's hue: " << letters.name().toStdString();
+        }
+}
+
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a
 // game: the Map screen, the Relations screen and the emissary's, raid's and caravan's dialogs
 // (their map opened by its button where it starts hidden). The map opens on the player's clan,
