@@ -103,7 +103,8 @@ Clan* neighbour()
 }
 
 // The neighbour's name as the Relations screen's map draws it: where it stands and in which
-// colour (its attitude's), or that it is not drawn.
+// colour (the attitude's whose colour its letters are, as they read on their halo), or that it
+// is not drawn.
 QString neighbourOnTheMap(ManagementController& screen, bool where)
 {
     const Clan* clan = neighbour();
@@ -113,7 +114,13 @@ QString neighbourOnTheMap(ManagementController& screen, bool where)
     // (on the phone a clan's middle moved may well lie past the frame).
     for (const MapView::PlacedLabel& label : where ? map->labelLayout({}) : map->drawnLabels())
         if (label.text == clan->name())
-            return where ? QStringLiteral("%1,%2").arg(label.at.x()).arg(label.at.y()) : label.color.name(QColor::HexArgb);
+        {
+            if (where) return QStringLiteral("%1,%2").arg(label.at.x()).arg(label.at.y());
+            for (int attitude = 0; attitude <= 6; ++attitude)
+                if (MapText::lettersOn(GameUI::colorForAttitude(attitude), label.halo) == label.color)
+                    return GameUI::colorForAttitude(attitude).name(QColor::HexArgb);
+            return QStringLiteral("(drawn in %1, no attitude's colour)").arg(label.color.name(QColor::HexArgb));
+        }
     return QStringLiteral("(not drawn)");
 }
 

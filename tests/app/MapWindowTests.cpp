@@ -1615,6 +1615,303 @@ TEST_P(MapWindowTest, NoTwoNamesTouchAnywhereOnTheMap)
     }
 }
 
+// Where the map's points show in the window's pixels: through the map's zoom and offset to the
+// root, and through the scaling view to the window.
+QTransform mapToWindow(AppWindow& window, const MapController& map)
+{
+    const MapScroller* scroller = map.mapScroller();
+    const QPointF origin = QPointF(map.mapAnnotations()->mapTo(window.root(), QPoint())) - scroller->contentOffset();
+    QTransform toRoot;
+    toRoot.translate(origin.x(), origin.y());
+    toRoot.scale(scroller->zoomScale(), scroller->zoomScale());
+    const QPoint viewport = window.view()->viewport()->mapTo(&window, QPoint());
+    return toRoot * window.view()->viewportTransform() * QTransform::fromTranslate(viewport.x(), viewport.y());
+}
+
+// The relative luminance of a colour and the contrast of two (1 to 21), as readers of the screen
+// measure legibility.
+double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// A name's letters as the window shows them, told from the ground round them: the window's pixels
+// its letters cover (three quarters or more of the pixel) and those they do not touch but that lie
+// beside one they do, where the eye looks for the letters' edge. Found on the name's letters
+// filled alone at the place and scale the window shows them.
+struct NameOnItsGround {
+    QString text;
+    QList<QRgb> letters;
+    QList<QRgb> round;
+};
+NameOnItsGround nameAsShown(const QImage& shown, const QTransform& toWindow, const MapView::PlacedLabel& label)
+{
+    NameOnItsGround name{label.text, {}, {}};
+    const QRect area = toWindow.mapRect(MapText::paintedRect(label.text, label.box.center(), label.underline)).toAlignedRect().adjusted(-1, -1, 1, 1);
+    QImage ink(area.size(), QImage::Format_ARGB32_Premultiplied);
+    ink.fill(Qt::transparent);
+    {
+        QPainter p(&ink);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(-area.topLeft());
+        p.setTransform(toWindow, true);
+        // Not drawn from a picture: another colour than the label's, so that no picture is shared.
+        p.setOpacity(0.999);
+        MapText::drawString(p, label.text, label.box.center(), Qt::black, QColor(), label.underline);
+    }
+    const auto coverage = [&ink](int x, int y) { return ink.rect().contains(x, y) ? qAlpha(ink.pixel(x, y)) : 0; };
+    for (int y = 0; y < ink.height(); ++y)
+        for (int x = 0; x < ink.width(); ++x) {
+            const QPoint at = area.topLeft() + QPoint(x, y);
+            if (!shown.rect().contains(at)) continue;
+            const int covered = coverage(x, y);
+            if (covered * 4 >= 255 * 3 * 0.999) {
+                name.letters << shown.pixel(at);
+            } else if (covered == 0) {
+                bool beside = false;
+                for (int dy = -1; dy <= 1 && !beside; ++dy)
+                    for (int dx = -1; dx <= 1 && !beside; ++dx) beside = coverage(x + dx, y + dy) > 0;
+                if (beside) name.round << shown.pixel(at);
+            }
+        }
+    return name;
+}
+
+// The median luminance of pixels.
+double medianLuminance(const QList<QRgb>& pixels)
+{
+    std::vector<double> values;
+    for (QRgb c : pixels) values.push_back(luminance(c));
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Every name on the Map screen and on Relations' map, the clans' names shown, as the map opens and
+// dragged to another part of the land, reads on its ground: between its letters as the window
+// draws them (blended with what lies round their thin strokes) and the pixels right round them,
+// a contrast of at least 4.5 to 1 (the least for reading text), the medians of each compared.
+// (The friendly clans' light green letters took on their dark halo and read at less than 2.)
+TEST_P(MapWindowTest, EveryNameReadsOnItsGround)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    for (int number : {int(screen_Map), int(screen_Relations)}) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        openScreenByClicks(number);
+        ASSERT_FALSE(HasFatalFailure());
+        if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->mapAnnotations()->showClanNames()) << "the clans' names show";
+        const QSize size = map->mapScroller()->size() * window->view()->scale();
+        for (const QPoint& by : {QPoint(), QPoint(-size.width() / 2, -size.height() / 3)}) {
+            if (!by.isNull()) drag(*map, by);
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            SaveScreenshot(window.get(), QStringLiteral("window-map-names-ground-%1-%2-%3").arg(number).arg(by.isNull()).arg(DeviceProfile::current().name));
+            const QTransform toWindow = mapToWindow(*window, *map);
+            QStringList poor;
+            int measured = 0;
+            bool clans = false;
+            for (const MapView::PlacedLabel& label : map->mapAnnotations()->drawnLabels()) {
+                const NameOnItsGround name = nameAsShown(shown, toWindow, label);
+                if (name.letters.size() < 8 || name.round.size() < 8) continue;
+                ++measured;
+                clans = clans || label.color != GameUI::labelColor();
+                const double ratio = contrast(medianLuminance(name.letters), medianLuminance(name.round));
+                if (ratio < 4.5)
+                    poor << QStringLiteral("\"%1\" (%2 on %3): %4 to 1").arg(label.text, label.color.name(), label.halo.name()).arg(ratio, 0, 'f', 2);
+            }
+            EXPECT_GE(measured, 5) << "names measured";
+            EXPECT_TRUE(clans) << "a clan's name is among them";
+            EXPECT_EQ(poor.join(QStringLiteral("; ")).toStdString(), "") << (by.isNull() ? "as the map opens" : "dragged");
+        }
+    }
+}
+
+// Every map the player opens (the Map screen, the exploration map beside its panel, Relations'
+// map and the emissary's, raid's and caravan's), the clans' names shown, dragged over the whole
+// world a part at a time, row by row: at every stand each name the map draws lies whole inside
+// what shows of it (by its place, and in the window's pixels: where its letters are drawn alone,
+// the window shows them in their colour, not the frame or a panel over them), and each name
+// whose place shows is drawn, but for the few that find no room.
+TEST_P(MapWindowTest, NoNameIsCutAtAFrameOverTheWholeMap)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setGoods(400);
+    const MapWay ways[] = {{screen_Map, 0},  {screen_Map, -1}, {screen_Relations, 0}, {screen_Relations, screen_Emissary},
+                           {screen_War, screen_Raid}, {screen_Wealth, screen_Caravan}};
+    for (const MapWay& way : ways) {
+        const bool exploring = way.dialog < 0;
+        SCOPED_TRACE(ScreenDescription(way.page).toStdString() + (exploring ? " exploring" : way.dialog ? " " + ScreenDescription(way.dialog).toStdString() : ""));
+        openMapWay({way.page, exploring ? 0 : way.dialog});
+        ASSERT_FALSE(HasFatalFailure());
+        if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        if (exploring) {
+            auto* screen = InstalledScreen<MapScreenController>(shell());
+            ASSERT_NE(screen, nullptr);
+            click(shell()->guidance()->exploreButton());
+            ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+            ASSERT_TRUE(WaitUntil([screen] { return screen->panelProgress() == 1.0; }, 5000)) << "the panel comes in";
+            // The cursor over the map is no panel: out of the way.
+            screen->explorationCursor()->hide();
+        }
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        MapScroller* scroller = map->mapScroller();
+        const double scale = window->view()->scale();
+        const QPointF most = scroller->maximumOffset();
+        const double stepX = scroller->width() * 0.45, stepY = scroller->height() * 0.45;
+        int stands = 0, names = 0;
+        for (double y = 0; y <= most.y() + stepY - 1; y += stepY)
+            for (double x = 0; x <= most.x() + stepX - 1; x += stepX) {
+                const QPointF target(std::min(x, most.x()), std::min(y, most.y()));
+                const QPointF by = (scroller->contentOffset() - target) * scale;
+                if (std::abs(by.x()) >= 1 || std::abs(by.y()) >= 1) drag(*map, by.toPoint());
+                GameUI::hideAllDescriptions();
+                SettleEventsAndAnimations();
+                ++stands;
+                const QPointF at = scroller->contentOffset();
+                SCOPED_TRACE(testing::Message() << "the map at " << at.x() << "," << at.y() << " of " << most.x() << "," << most.y());
+                EXPECT_EQ(cutNames(*map).join(QLatin1Char('\n')).toStdString(), "");
+                // In the window's pixels: the letters drawn in their colour where they are.
+                const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                const QTransform toWindow = mapToWindow(*window, *map);
+                const MapView* view = map->mapAnnotations();
+                const QList<MapView::PlacedLabel> drawn = view->drawnLabels();
+                QStringList hidden;
+                for (const MapView::PlacedLabel& label : drawn) {
+                    const NameOnItsGround name = nameAsShown(shown, toWindow, label);
+                    if (name.letters.size() < 8) continue;
+                    ++names;
+                    int far = 0;
+                    for (QRgb c : name.letters)
+                        if (std::abs(qRed(c) - label.color.red()) + std::abs(qGreen(c) - label.color.green()) + std::abs(qBlue(c) - label.color.blue()) > 150) ++far;
+                    if (far * 4 > name.letters.size()) hidden << QStringLiteral("\"%1\": %2 of its %3 letter pixels").arg(label.text).arg(far).arg(name.letters.size());
+                }
+                EXPECT_EQ(hidden.join(QStringLiteral("; ")).toStdString(), "") << "names not drawn where they are";
+                // Each name whose place shows, well inside, is drawn.
+                const QRectF shows = view->shownArea();
+                const QRectF inside = shows.adjusted(shows.width() / 8, shows.height() / 8, -shows.width() / 8, -shows.height() / 8);
+                QStringList drawnTexts;
+                for (const MapView::PlacedLabel& label : drawn) drawnTexts << label.text;
+                QStringList missing;
+                for (const MapView::PlacedLabel& label : view->labelLayout(view->keepClearAreas()))
+                    if (inside.contains(label.at) && !drawnTexts.contains(label.text)) missing << label.text;
+                EXPECT_LE(missing.size(), 1) << "names whose place shows are not drawn: " << missing.join(QStringLiteral(", ")).toStdString();
+            }
+        EXPECT_GE(stands, 1 + int(most.x() > 0) + int(most.y() > 0)) << "the map was dragged over the world";
+        EXPECT_GT(names, stands * 3) << "names were measured";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-swept-%1-%2-%3").arg(way.page).arg(way.dialog).arg(DeviceProfile::current().name));
+        if (exploring) {
+            auto* screen = InstalledScreen<MapScreenController>(shell());
+            ASSERT_NE(screen, nullptr);
+            click(screen->closeButton());
+            ASSERT_FALSE(screen->isForayShowing()) << "Close ends the foray";
+        }
+        closeMapWay({way.page, exploring ? 0 : way.dialog});
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The exploration panel opened by Explore: the destination's cursor, which starts on the player's
+// hall, stands over the player's name with the clans' names shown; the window draws the name's
+// letters, their halo round them, as it draws them with the cursor gone: the cursor shows round
+// the name, not over its letters.
+TEST_P(MapWindowTest, TheCursorShowsRoundTheNames)
+{
+    MapScreenController* screen = nullptr;
+    openTheMapScreenScaled(431, screen);
+    ASSERT_FALSE(HasFatalFailure());
+    if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    click(shell()->guidance()->exploreButton());
+    ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* cursor = screen->explorationCursor();
+    ASSERT_TRUE(cursor->isVisible()) << "the cursor shows";
+    ASSERT_TRUE(map->mapAnnotations()->showClanNames()) << "the clans' names show";
+
+    // The names the marks stand over, their letters grown by their halo, in the window's pixels
+    // (a pixel in from the edge, which the window's scaling blurs).
+    const auto namesUnder = [&](const QRectF& markInRoot) {
+        QList<std::pair<QString, QRect>> under;
+        const QTransform toWindow = mapToWindow(*window, *map);
+        const QTransform rootToWindow = window->view()->viewportTransform() *
+                                        QTransform::fromTranslate(window->view()->viewport()->mapTo(window.get(), QPoint()).x(),
+                                                                  window->view()->viewport()->mapTo(window.get(), QPoint()).y());
+        const QRectF mark = rootToWindow.mapRect(markInRoot);
+        for (const MapView::PlacedLabel& label : map->mapAnnotations()->drawnLabels()) {
+            const QRectF letters = toWindow.mapRect(MapText::lettersRect(label.text, label.box.center(), label.underline));
+            if (letters.intersects(mark)) under.append({label.text, letters.toAlignedRect().adjusted(1, 1, -1, -1)});
+        }
+        return under;
+    };
+    const auto differing = [](const QImage& a, const QImage& b, const QRect& area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 24) ++n;
+            }
+        return n;
+    };
+
+    const QList<std::pair<QString, QRect>> underCursor = namesUnder(inRoot(cursor));
+    ASSERT_FALSE(underCursor.isEmpty()) << "the cursor stands over a name";
+    const QImage withCursor = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    SaveScreenshot(window.get(), QStringLiteral("window-map-cursor-round-names-%1").arg(DeviceProfile::current().name));
+    cursor->hide();
+    SettleEventsAndAnimations();
+    const QImage withoutCursor = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    cursor->show();
+    SettleEventsAndAnimations();
+    for (const auto& [text, letters] : underCursor)
+        EXPECT_EQ(differing(withCursor, withoutCursor, letters), 0) << "the cursor is drawn over the letters of \"" << text.toStdString() << "\"";
+}
+
+// The exploration panel opened by Explore fills the room the screen gives it, and the map beside
+// it as much: on the phone, whose HUD strip goes with the foray, both reach down to the screen's
+// foot, but for the page's least margin (they stopped where the strip had been, over an empty
+// band of the page); on the tablet, down to the strip that stays.
+TEST_P(MapWindowTest, TheExplorationPanelAndItsMapFillTheirRoom)
+{
+    MapScreenController* screen = nullptr;
+    openTheMapScreenScaled(431, screen);
+    ASSERT_FALSE(HasFatalFailure());
+    click(shell()->guidance()->exploreButton());
+    ASSERT_TRUE(screen->isForayShowing()) << "Explore opens the exploration panel";
+    ASSERT_TRUE(WaitUntil([screen] { return screen->panelProgress() == 1.0; }, 5000)) << "the panel comes in";
+    SettleEventsAndAnimations();
+    SaveScreenshot(window.get(), QStringLiteral("window-map-exploration-room-%1").arg(DeviceProfile::current().name));
+    // The room's foot: the screen's, or the strip's top where it still stands over the screen.
+    double foot = inRoot(screen).bottom();
+    const QWidget* strip = shell()->guidance()->strip();
+    if (strip->isVisible()) foot = std::min(foot, inRoot(strip).top());
+    const QRectF panel = inRoot(screen->forayGroup());
+    const QRectF mapFrame = inRoot(screen->mapHolder());
+    // The page's own margin, less than half the strip's height: a band where the strip had been is
+    // not left.
+    const double most = strip->height() / 2.0;
+    EXPECT_LE(foot - panel.bottom(), most) << "the panel ends at " << panel.bottom() << ", above the room's foot at " << foot;
+    EXPECT_LE(foot - mapFrame.bottom(), most) << "the map ends at " << mapFrame.bottom() << ", above the room's foot at " << foot;
+    EXPECT_GE(foot - panel.bottom(), 0) << "the panel runs past the room's foot";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, MapWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

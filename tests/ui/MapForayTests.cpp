@@ -410,7 +410,11 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
     };
     const QColor chaos = GameUI::chaosColor();
     ASSERT_TRUE(chaos.isValid()) << "the sample theme names the chaos colour";
-    const auto chaosPixels = [&chaos](const QImage& image) {
+    // The pixels of the letters' colour: the chaos colour, or a darker shade of it that reads on
+    // the label's halo.
+    QColor letters = chaos;
+    const auto chaosPixels = [&letters](const QImage& image) {
+        const QColor& chaos = letters;
         int n = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -419,7 +423,7 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
             }
         return n;
     };
-    const int before = chaosPixels(render());
+    const QImage beforeImage = render();
 
     Game::setVariableToClan(QStringLiteral("chaosNest"), nest);
     Game::setVariableToClan(QStringLiteral("duneLand"), dunes);
@@ -432,7 +436,11 @@ TEST_F(MapForayTest, SpecialAreasAndTheMapsScreenReaderElements)
     EXPECT_EQ(areas.at(1).label, QStringLiteral("Dunes"));
     EXPECT_EQ(areas.at(1).clan, dunes);
     EXPECT_FALSE(areas.at(1).halo.isValid()) << "the dunes have no halo";
-    EXPECT_GT(chaosPixels(render()), before + 20) << "the nest's label is drawn in the chaos colour";
+    for (const MapView::PlacedLabel& placed : view->labelLayout(view->keepClearAreas()))
+        if (placed.text == QLatin1String("Chaos Nest")) letters = placed.color;
+    EXPECT_LE(std::abs(letters.toHsl().hslHue() - chaos.toHsl().hslHue()), 3) << "the nest's letters are of the chaos colour's hue";
+    EXPECT_LE(letters.lightness(), chaos.lightness()) << "the nest's letters are no lighter than the chaos colour";
+    EXPECT_GT(chaosPixels(render()), chaosPixels(beforeImage) + 20) << "the nest's label is drawn in the chaos colour";
     QRectF nestLabel, nestName;
     for (const MapView::PlacedLabel& placed : view->labelLayout(view->keepClearAreas())) {
         if (placed.text == QLatin1String("Chaos Nest")) nestLabel = placed.box;

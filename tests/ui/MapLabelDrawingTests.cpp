@@ -224,21 +224,20 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
             }
         return n;
     };
-    const QColor was = GameUI::colorForAttitude(clan->attitudeColor());
     const QImage before = draw(QPainter::CompositionMode_SourceOver);
     QImage bare(before.size(), before.format());
     bare.fill(ground);
     ASSERT_GT(apart(before, bare), 50) << "the name is drawn";
     ASSERT_EQ(apart(before, draw(QPainter::CompositionMode_SourceAtop)), 0) << "drawn from its picture as filled in place";
-    // The name as placed now: its letters' colour and its halo.
+    // The name as placed now.
     const auto placedNow = [&] {
         for (const MapView::PlacedLabel& placed : view->drawnLabels())
             if (placed.text == clan->name()) return placed;
         return MapView::PlacedLabel{};
     };
-    const QColor halo = placedNow().halo;
-    // A feud, an alliance, a clan that likes us much more or much less: the name in its colour,
-    // where its halo stays as it was, so that only the letters' colour tells the pictures apart.
+    const QColor was = placedNow().color;
+    // A feud, an alliance, a clan that likes us much more or much less: the name in its colour
+    // (its letters' and its halo's tint).
     const int likes = clan->likesUs();
     const std::function<void(bool)> attitudes[] = {[clan](bool on) { clan->setHaveFeud(on); },
                                                    [clan](bool on) { clan->setHaveAlliance(on); },
@@ -248,7 +247,7 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
     for (const auto& attitude : attitudes) {
         attitude(true);
         const MapView::PlacedLabel now = placedNow();
-        if (now.color == was || now.halo != halo) {
+        if (now.color == was) {
             attitude(false);
             continue;
         }
@@ -259,7 +258,37 @@ TEST_F(MapLabelDrawingTest, ANameDrawnFromItsPictureTakesItsClansNewColour)
         attitude(false);
         EXPECT_EQ(draw(QPainter::CompositionMode_SourceOver), before) << "the old colour back, as it was";
     }
-    EXPECT_GT(tried, 0) << "an attitude changed only the letters' colour";
+    EXPECT_GT(tried, 0) << "an attitude changed the name's colour";
+}
+
+// The colours every name of the map may take (each clan's attitude, ours, the zones' labels, the
+// story's areas) on every ground the map gives them (explored land, unexplored, the wilds): the
+// halo is opaque and lighter than the letters, and stands apart from them by the legible
+// contrast; the letters keep their colour's hue (a dark shade of it at most) so that a clan's
+// attitude still tells in them.
+TEST_F(MapLabelDrawingTest, EveryNamesColourReadsOnItsHaloOnEveryGround)
+{
+    ASSERT_NE(openMap(405), nullptr);
+    QList<std::pair<QString, QColor>> colours{{QStringLiteral("zone label"), GameUI::labelColor()},
+                                              {QStringLiteral("chaos"), GameUI::chaosColor()},
+                                              {QStringLiteral("uninhabited"), GameUI::uninhabitedColor()}};
+    for (int attitude = 0; attitude <= 6; ++attitude) colours.append({QStringLiteral("attitude %1").arg(attitude), GameUI::colorForAttitude(attitude)});
+    const QList<std::pair<QString, QColor>> grounds{{QStringLiteral("explored"), GameUI::mapBackgroundColor()},
+                                                    {QStringLiteral("unexplored"), GameUI::mapUnexploredColor()},
+                                                    {QStringLiteral("wild"), GameUI::wildBackgroundColor()}};
+    for (const auto& [what, colour] : colours)
+        for (const auto& [where, ground] : grounds) {
+            SCOPED_TRACE((what + QStringLiteral(" (") + colour.name() + QStringLiteral(") on ") + where).toStdString());
+            ASSERT_TRUE(colour.isValid() && ground.isValid());
+            const QColor halo = MapText::haloFor(colour, ground);
+            const QColor letters = MapText::lettersOn(colour, halo);
+            EXPECT_EQ(halo.alpha(), 255) << "the halo is opaque";
+            EXPECT_GT(halo.lightnessF(), letters.lightnessF()) << "the letters are darker than their halo";
+            EXPECT_GE(MapText::contrast(letters, halo), MapText::kLegibleContrast) << letters.name().toStdString() << " on " << halo.name().toStdString();
+            EXPECT_LE(letters.lightness(), colour.lightness()) << "the letters are the colour or a darker shade of it";
+            if (colour.hslSaturation() > 40 && letters != colour)
+                EXPECT_LE(std::abs(letters.hslHue() - colour.hslHue()), 3) << "the letters keep the colour's hue: " << letters.name().toStdString();
+        }
 }
 
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a

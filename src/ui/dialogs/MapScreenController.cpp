@@ -123,10 +123,11 @@ void fadeView(FadingView* view, bool show, double duration)
                           });
 }
 
-// The destination marker: a ring with a cross, in the ink of the page, drawn over the map.
+// The destination marker: a ring with a cross, in the ink of the page, drawn over the map and
+// round its names (never over or between their letters).
 class ExplorationCursor : public FadingView {
 public:
-    explicit ExplorationCursor(QWidget* parent) : FadingView(parent)
+    ExplorationCursor(QWidget* parent, const MapView* names) : FadingView(parent), m_names(names)
     {
         setFixedSize(34, 34);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -139,6 +140,14 @@ protected:
         QPainter p(this);
         p.setOpacity(opacity());
         p.setRenderHint(QPainter::Antialiasing);
+        if (m_names) {
+            const QPointF here = m_names->mapFrom(parentWidget(), pos());
+            if (const QPainterPath names = m_names->drawnLabelsGround(QRectF(here, size())); !names.isEmpty()) {
+                QPainterPath around;
+                around.addRect(rect());
+                p.setClipPath(around.subtracted(names.translated(-here)));
+            }
+        }
         const QPointF c = QRectF(rect()).center();
         p.setPen(QPen(QColor(255, 248, 230, 220), 6));
         p.setBrush(Qt::NoBrush);
@@ -154,6 +163,9 @@ protected:
         p.setPen(Qt::NoPen);
         p.drawEllipse(c, 2.5, 2.5);
     }
+
+private:
+    QPointer<const MapView> m_names;
 };
 
 ExplorationCursor* explorationCursorView(QWidget* cursor) { return static_cast<ExplorationCursor*>(cursor); }
@@ -338,8 +350,12 @@ MapScreenController::MapScreenController(QWidget* parent) : ManagementDialogCont
     connect(closeButton(), &QAbstractButton::clicked, this, &MapScreenController::cancelDialog);
     connect(actionButton(), &QAbstractButton::clicked, this, &MapScreenController::foray);
 
-    m_explorationCursor = new mapscreen::ExplorationCursor(mapScroller());
+    m_explorationCursor = new mapscreen::ExplorationCursor(mapScroller(), mapAnnotations());
     m_explorationCursor->hide();
+    // The names it leaves out move as the map does.
+    connect(mapScroller(), &MapScroller::scrolled, m_explorationCursor, qOverload<>(&QWidget::update));
+    connect(mapScroller(), &MapScroller::zoomed, m_explorationCursor, qOverload<>(&QWidget::update));
+    connect(mapScroller(), &MapScroller::resized, m_explorationCursor, qOverload<>(&QWidget::update));
 
     m_leftCover = new mapscreen::SafeAreaCover(Qt::LeftEdge, this);
     m_rightSafeCover = new mapscreen::SafeAreaCover(Qt::RightEdge, this);

@@ -33,6 +33,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAccessible>
+#include <functional>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QLayout>
@@ -178,10 +179,47 @@ QMargins ManagementController::leastPageMargins()
     return QMargins(0, top, 0, bottom);
 }
 
+namespace managementcontroller {
+
+// Calls back when a watched widget shows, hides, moves or is resized.
+class GeometryWatch : public QObject {
+public:
+    GeometryWatch(QWidget* watched, QObject* owner, std::function<void()> changed) : QObject(owner), m_changed(std::move(changed))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize: m_changed(); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_changed;
+};
+
+}  // namespace managementcontroller
+
 void ManagementController::setPageMargins(const QMargins& margins)
 {
     m_pageMargins = margins;
     m_hasPageMargins = true;
+    // The layout keeps clear of the HUD's strip while it stands over the page, and takes its room
+    // back when it goes (the phone's foray hides it): its margins follow it.
+    if (!m_stripWatch)
+        if (GameScreenController* shell = GameScreenController::sharedScreenController(); shell && shell->isAncestorOf(this))
+            if (QWidget* strip = shell->guidance()->strip())
+                m_stripWatch = new managementcontroller::GeometryWatch(strip, this, [this] {
+                    if (m_hasPageMargins && isVisible()) setPageMargins(m_pageMargins);
+                });
     const QMarginsF corners = hudCorners();
     // A page whose rim runs where the layout's margins end would have its buttons stand across
     // the line (the phone's Build, Ritual and Sacrifice over the foot).

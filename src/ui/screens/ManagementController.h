@@ -171,4 +171,6 @@ private:
     int m_redraws = 0;
     QMargins m_pageMargins;
     bool m_hasPageMargins = false;
+    // Watches the HUD's strip: the page's margins follow it as it comes, moves and goes.
+    QPointer<QObject> m_stripWatch;
 };

@@ -16,6 +16,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/HaloedWords.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "utilities/Log.h"
 
@@ -29,7 +30,6 @@
 #include <QSet>
 #include <QThreadPool>
 #include <QPaintEvent>
-#include <QPainterPathStroker>
 #include <QLabel>
 #include <QMarginsF>
 #include <QPainter>
@@ -54,7 +54,7 @@ constexpr qint32 kMovableZone = 0x10;
 constexpr double kOpaqueTintOpacity = 0.38;
 
 // The halo's width around a label's letters, in map points.
-constexpr double kHaloWidth = 3;
+constexpr double kHaloWidth = 4;
 
 // A label's text shaped once in the map font and kept: its box, its letters as outlines and the
 // outline of its halo, all about its centre, and the rectangle they paint in. Shaping the letters
@@ -111,17 +111,10 @@ LabelShapes makeLabelShapes(const QString& text, const QFont& font, bool underli
     // The letters as outlines, each line centred, so that the halo follows them exactly.
     double baseline = shapes.box.top() + metrics.ascent();
     for (const QString& line : text.split(QLatin1Char('\n'))) {
-        const double width = metrics.horizontalAdvance(line);
-        const double left = -width / 2;
-        shapes.letters.addText(QPointF(left, baseline), font, line);
-        if (underline) shapes.letters.addRect(QRectF(left, baseline + metrics.underlinePos(), width, std::max(1.0, metrics.lineWidth())));
+        HaloedWords::addLine(shapes.letters, line, font, QPointF(-metrics.horizontalAdvance(line) / 2, baseline), underline);
         baseline += metrics.lineSpacing();
     }
-    QPainterPathStroker stroker;
-    stroker.setWidth(kHaloWidth);
-    stroker.setCapStyle(Qt::RoundCap);
-    stroker.setJoinStyle(Qt::RoundJoin);
-    shapes.haloOutline = stroker.createStroke(shapes.letters);
+    shapes.haloOutline = HaloedWords::haloAround(shapes.letters, kHaloWidth);
     // A point more for the antialiased edge.
     shapes.painted = shapes.haloOutline.boundingRect().united(shapes.letters.boundingRect()).adjusted(-1, -1, 1, 1);
     return shapes;
@@ -616,8 +609,10 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
     if (!content.isEmpty()) room.bounds = QRectF(QPointF(0, 0), content).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
     const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline) {
         if (text.isEmpty()) return;
-        if (const std::optional<QRectF> box = room.take(labelRect(text, at), mapview::drawnReach(text, underline)))
-            placed.append({text, *box, color, ground.isValid() ? MapText::haloFor(color, ground) : QColor(), underline, at});
+        if (const std::optional<QRectF> box = room.take(labelRect(text, at), mapview::drawnReach(text, underline))) {
+            const QColor halo = ground.isValid() ? MapText::haloFor(color, ground) : QColor();
+            placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at});
+        }
     };
     if (m_showClanNames) {
         const QColor background = GameUI::mapBackgroundColor();
@@ -718,6 +713,22 @@ QList<QRect> MapView::drawnWordRects() const
         words.append(QRectF(letters.topLeft() * zoom - offset, letters.size() * zoom).toAlignedRect());
     }
     return words;
+}
+
+QPainterPath MapView::drawnLabelsGround(const QRectF& area) const
+{
+    QPainterPath ground;
+    ground.setFillRule(Qt::WindingFill);
+    const double zoom = m_scroller->zoomScale();
+    if (zoom <= 0) return ground;
+    const QPointF offset = m_scroller->contentOffset();
+    const double margin = mapview::kHaloWidth / 2;
+    for (const PlacedLabel& label : drawnLabels()) {
+        const QRectF letters = MapText::lettersRect(label.text, label.box.center(), label.underline).adjusted(-margin, -margin, margin, margin);
+        const QRectF inView(letters.topLeft() * zoom - offset, letters.size() * zoom);
+        if (inView.intersects(area)) ground.addRoundedRect(inView, margin * zoom, margin * zoom);
+    }
+    return ground;
 }
 
 QList<QRectF> MapView::keepClearAreas() const
@@ -974,11 +985,35 @@ QRectF MapText::lettersRect(const QString& text, const QPointF& center, bool und
     return mapview::shapedLabel(text, underline).letters.boundingRect().translated(center);
 }
 
+double MapText::contrast(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double x) { return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QColor MapText::haloFor(const QColor& color, const QColor& ground)
 {
-    const auto light = [](const QColor& c) { return 0.299 * c.redF() + 0.587 * c.greenF() + 0.114 * c.blueF(); };
-    if (std::abs(light(color) - light(ground)) >= 0.35) return QColor(ground.red(), ground.green(), ground.blue(), 230);
-    return light(color) > 0.5 ? QColor(0x2A, 0x1C, 0x10, 230) : QColor(0xF4, 0xE9, 0xD0, 230);
+    if (contrast(color, ground) >= kReadableContrast && ground.lightnessF() > color.lightnessF()) return ground.toRgb();
+    // A light tint of the letters' own hue, so that a name keeps its colour in its halo when its
+    // letters must be darkened to read (a clan's attitude); the map's own brown gives parchment.
+    const QColor hsl = color.toHsl();
+    return QColor::fromHslF(hsl.hslHueF() < 0 ? 0.0 : double(hsl.hslHueF()), std::min(double(hsl.hslSaturationF()), 0.75), 0.86).toRgb();
+}
+
+QColor MapText::lettersOn(const QColor& color, const QColor& halo)
+{
+    if (!halo.isValid() || contrast(color, halo) >= kLegibleContrast) return color;
+    // Darker by steps of its lightness, its hue and saturation kept.
+    const QColor hsl = color.toHsl();
+    for (double lightness = hsl.lightnessF(); lightness > 0; lightness -= 0.01) {
+        const QColor darker = QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::max(0.0, lightness), color.alphaF()).toRgb();
+        if (contrast(darker, halo) >= kLegibleContrast) return darker;
+    }
+    return QColor(0, 0, 0, color.alpha());
 }
 
 // --- Special areas ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QList>
+#include <QPainterPath>
 #include <QPointF>
 #include <QSizeF>
 #include <optional>
@@ -108,6 +109,11 @@ public:
     // The letters of the drawn labels, in this view's coordinates (the words a balloon keeps
     // clear of).
     QList<QRect> drawnWordRects() const override;
+    // The ground the drawn labels that reach into `area` keep for themselves, in this view's
+    // coordinates: round each its letters' rectangle grown by its halo, the corners rounded. A
+    // mark drawn over the map (the foray's cursor) leaves it out, so that it shows round the
+    // names and never over or between their letters.
+    QPainterPath drawnLabelsGround(const QRectF& area) const;
     // What the labels keep clear of, in map points: the controls of the game screen that stand
     // over this map (the scale, the show-clans box, the HUD's buttons) and the balloons and cards
     // placed over it (PlacedCovers), each balloon's outline and the way of its longer pointer.
@@ -199,7 +205,7 @@ private:
 };
 
 namespace MapText {
-// A text centred on a point in the map font, with a halo of `halo` one and a half points around
+// A text centred on a point in the map font, with a halo of `halo` two points around
 // its letters (none when invalid), underlined when asked.
 void drawString(QPainter& p, const QString& text, const QPointF& center, const QColor& color, const QColor& halo, bool underline);
 // Everything drawString paints of the text, halo included, in map points.
@@ -211,7 +217,20 @@ QRectF lettersRect(const QString& text, const QPointF& center, bool underline);
 // they may come out a fraction of a point apart).
 bool isShaped(const QString& text, bool underline);
 void shape(const QString& text, bool underline);
-// The halo for letters of `color` on ground of `ground`: the ground's colour where it stands
-// apart from the letters, else dark ink for light letters and parchment for dark ones.
+// The contrast of two colours as readers of a screen measure it: their relative luminances, each
+// and 0.05, the lighter's over the darker's (1 to 21).
+double contrast(const QColor& a, const QColor& b);
+// The least contrast between a name's letters and their halo: the letters' thin strokes, blended
+// with the halo at their edges, read against it at little more than half of it, and need
+// kReadableContrast.
+inline constexpr double kLegibleContrast = 9;
+// The least contrast of text with its ground for reading.
+inline constexpr double kReadableContrast = 4.5;
+// The halo for letters of `color` on ground of `ground`, opaque: the ground's colour where it is
+// the lighter and stands apart from the letters by kReadableContrast, else a light tint of the
+// letters' hue. Names read dark on light (lettersOn darkens them the rest of the way).
 QColor haloFor(const QColor& color, const QColor& ground);
+// The letters' colour on `halo`: `color`, or as much darker in its own hue as brings it
+// kLegibleContrast from the halo (a light colour, the player clan's gold, a friend's green).
+QColor lettersOn(const QColor& color, const QColor& halo);
 }  // namespace MapText

@@ -1,8 +1,10 @@
 // Words with a halo, shaped once and kept.
 #include "ui/toolkit/HaloedWords.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <algorithm>
 
 void HaloedWords::shape(const QString& text, const QFont& font, double haloWidth)
 {
@@ -13,14 +15,27 @@ void HaloedWords::shape(const QString& text, const QFont& font, double haloWidth
     m_shaped = true;
     ++m_shapings;
     m_letters = QPainterPath();
-    m_letters.addText(QPointF(0, 0), font, text);
+    addLine(m_letters, text, font, QPointF(0, 0));
+    m_halo = haloAround(m_letters, haloWidth);
+}
+
+void HaloedWords::addLine(QPainterPath& letters, const QString& line, const QFont& font, const QPointF& baselineStart, bool underline)
+{
+    letters.addText(baselineStart, font, line);
+    if (!underline) return;
+    const QFontMetricsF metrics(font);
+    letters.addRect(QRectF(baselineStart.x(), baselineStart.y() + metrics.underlinePos(), metrics.horizontalAdvance(line),
+                           std::max(1.0, metrics.lineWidth())));
+}
+
+QPainterPath HaloedWords::haloAround(const QPainterPath& letters, double width)
+{
+    if (width <= 0) return {};
     QPainterPathStroker stroker;
-    stroker.setWidth(haloWidth);
+    stroker.setWidth(width);
     stroker.setJoinStyle(Qt::RoundJoin);
     stroker.setCapStyle(Qt::RoundCap);
-    // The outline's stroke alone: the letters, filled over it, cover what lies inside them (a union
-    // with the letters would cost more than all the rest of the shaping).
-    m_halo = haloWidth > 0 ? stroker.createStroke(m_letters) : QPainterPath();
+    return stroker.createStroke(letters);
 }
 
 void HaloedWords::draw(QPainter& p, const QString& text, const QFont& font, double haloWidth, const QPointF& baselineStart,

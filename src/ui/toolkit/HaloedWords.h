@@ -23,6 +23,16 @@ public:
     // How often the letters and their halo were shaped (the keeping's measure for tests).
     int shapings() const { return m_shapings; }
 
+    // The shaping every haloed word of the game goes through (these words, the map's names):
+    // one line's letters as outlines added to `letters`, the start of its baseline at
+    // `baselineStart`, with the font's underline under them when asked.
+    static void addLine(QPainterPath& letters, const QString& line, const QFont& font, const QPointF& baselineStart, bool underline = false);
+    // The halo round `letters`: their outline stroked `width` points across with round joins and
+    // caps (empty for no width). The outline's stroke alone: the letters, filled over it, cover
+    // what lies inside them (a union with the letters would cost more than all the rest of the
+    // shaping).
+    static QPainterPath haloAround(const QPainterPath& letters, double width);
+
 private:
     void shape(const QString& text, const QFont& font, double haloWidth);
 
