@@ -12,7 +12,10 @@
 // calls, roughly (see systemCpuMilliseconds), and the same ratios are given in wall time, which
 // the save writer's thread shortens where a second core is free. The saving games write their
 // files on the save writer's thread as the headless player does; --saves-here writes them on the
-// game's thread before each turn ends, as the headless player did before.
+// game's thread before each turn ends, as the headless player did before. After the rounds, what
+// saving adds to a game (the saving game's time less the same game's without saves, round by
+// round) is split between the game's thread and the others (the save writer's), and each of
+// those between the program and the system's calls, by their medians.
 #include "BenchMain.h"
 #include "game/Game.h"
 #include "game/GameSlot.h"
@@ -67,11 +70,26 @@ double wallMilliseconds()
 // The part of the process's CPU time spent in the system's calls (file work among them). The
 // kernel splits a process's time between itself and the program by clock ticks: a rough share,
 // a game's total is the figure to compare.
-double systemCpuMilliseconds()
+double systemCpuMilliseconds(int who = RUSAGE_SELF)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    return double(usage.ru_stime.tv_sec) * 1e3 + double(usage.ru_stime.tv_usec) / 1e3;
+}
+
+long minorPageFaults()
 {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_stime.tv_sec) * 1e3 + double(usage.ru_stime.tv_usec) / 1e3;
+    return usage.ru_minflt;
+}
+
+// The game's thread's own CPU time (every other thread's is the process's less this).
+double threadCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // One game played one way; what it cost and how it went.
@@ -79,6 +97,9 @@ struct Played {
     double cpuMs = 0;
     double wallMs = 0;
     double systemMs = 0;  // of cpuMs
+    double gameThreadMs = 0;        // of cpuMs: the game's thread's
+    double gameThreadSystemMs = 0;  // of gameThreadMs
+    long pageFaults = 0;            // the process's minor ones (a page first touched)
     int years = 0;
     int end = 0;
     int saves = 0;
@@ -97,6 +118,9 @@ Played playGame(Saving how, quint32 seed, int number, SaveManager& manager)
     Played played;
     const double start = processCpuMilliseconds();
     const double startSystem = systemCpuMilliseconds();
+    const long startFaults = minorPageFaults();
+    const double startThread = threadCpuMilliseconds();
+    const double startThreadSystem = systemCpuMilliseconds(RUSAGE_THREAD);
     const double startWall = wallMilliseconds();
     {
         // Both games keep their slot's logs and statistics file; only the saves differ.
@@ -108,6 +132,9 @@ Played playGame(Saving how, quint32 seed, int number, SaveManager& manager)
         played.cpuMs = processCpuMilliseconds() - start;
         played.wallMs = wallMilliseconds() - startWall;
         played.systemMs = systemCpuMilliseconds() - startSystem;
+        played.gameThreadMs = threadCpuMilliseconds() - startThread;
+        played.gameThreadSystemMs = systemCpuMilliseconds(RUSAGE_THREAD) - startThreadSystem;
+        played.pageFaults = minorPageFaults() - startFaults;
         played.years = game.year();
         played.end = game.winLose();
         played.saves = session.snapshotsSaved() + session.keptSaves();
@@ -232,6 +259,19 @@ void printReport(const Rounds& played)
                 g_savesHere ? "on the game's thread" : "on the save writer's thread");
     line("saving as the headless player / not saving", spreadOf(ratiosOf(played, Saving::AsThePlayer)));
     line("every snapshot synced / not saving        ", spreadOf(ratiosOf(played, Saving::SyncedEveryTurn)));
+    // What saving as the headless player adds, round by round, and where.
+    const auto added = [&](auto part) {
+        std::vector<double> values;
+        for (const auto& g : played.games) values.push_back(part(g[1]) - part(g[0]));
+        return spreadOf(values).median;
+    };
+    const auto gameUser = [](const Played& p) { return p.gameThreadMs - p.gameThreadSystemMs; };
+    const auto otherUser = [](const Played& p) { return p.cpuMs - p.gameThreadMs - (p.systemMs - p.gameThreadSystemMs); };
+    std::printf("what saving as the headless player adds (medians over the rounds): %.1f ms; the game's thread %.1f ms in the "
+                "program and %.1f ms in the system's calls, the other threads %.1f ms and %.1f ms; %.0f more minor page faults\n",
+                added([](const Played& p) { return p.cpuMs; }), added(gameUser), added([](const Played& p) { return p.gameThreadSystemMs; }),
+                added(otherUser), added([](const Played& p) { return p.systemMs - p.gameThreadSystemMs; }),
+                added([](const Played& p) { return double(p.pageFaults); }));
     std::printf("the same in wall time\n");
     line("saving as the headless player / not saving", spreadOf(ratiosOf(played, Saving::AsThePlayer, &Played::wallMs)));
     line("every snapshot synced / not saving        ", spreadOf(ratiosOf(played, Saving::SyncedEveryTurn, &Played::wallMs)));
