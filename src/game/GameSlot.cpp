@@ -3,11 +3,11 @@
 
 #include "game/Game.h"
 #include "game/Saga.h"
+#include "platform/Crc32.h"
 #include "playerclan/PlayerClanTracker.h"
 #include "utilities/SaveLimits.h"
 
 #include <QtEndian>
-#include <zlib.h>
 
 QString GameSlot::saveSlot() const { return m_game.saveSlot(); }
 QString GameSlot::chapterID() const { return m_game.chapterID(); }
@@ -42,9 +42,10 @@ bool GameSlot::saveStreamBytes(QByteArray& out, QString* error)
 std::optional<quint32> GameSlot::saveStreamChecksum(const QByteArray& stream) const
 {
     if (stream.size() < 12 || qFromLittleEndian<qint32>(stream.constData() + 4) < kSaveChecksumSinceVersion) return std::nullopt;
+    // The stream ends with the checksum of what precedes it: the whole one goes on over those
+    // four bytes.
     const char* last = stream.constData() + stream.size() - 4;
-    const uLong before = qFromLittleEndian<quint32>(last);
-    return quint32(crc32_combine(before, crc32(0, reinterpret_cast<const Bytef*>(last), 4), 4));
+    return Crc32::update(qFromLittleEndian<quint32>(last), last, 4);
 }
 
 bool GameSlot::sagaBytesFrom(qint64 offset, QByteArray& out, QString*)

@@ -41,7 +41,6 @@
 #include <sys/uio.h>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace AtomicFileSetDetail {
 
@@ -413,7 +412,7 @@ Journal encodeJournal(const QList<AtomicFileSet::File>& files)
             if (!bytesCrc && seen.data == piece.data && seen.size == piece.size) bytesCrc = seenCrc;
         if (!bytesCrc) bytesCrc = checksum(0, piece.data, piece.size);
         known.push_back({piece, *bytesCrc});
-        crc = quint32(crc32_combine(uLong(crc), uLong(*bytesCrc), z_off_t(piece.size)));
+        crc = Crc32::combine(crc, *bytesCrc, piece.size);
     }
     const qsizetype checksumAt = journal.heads.size();
     appendUInt32(journal.heads, crc);
@@ -668,7 +667,7 @@ Half makeHalf(const Journal& journal, quint64 count, quint64 follows)
     // The journal's checksum covers all of it but its last four bytes, which are that checksum.
     const quint32 journalCrc = qFromLittleEndian<quint32>(journal.heads.constData() + journal.heads.size() - 4);
     const quint32 wholeJournalCrc = checksum(journalCrc, journal.heads.constData() + journal.heads.size() - 4, 4);
-    const quint32 crc = quint32(crc32_combine(uLong(checksum(0, half.head.constData(), half.head.size())), uLong(wholeJournalCrc), z_off_t(length)));
+    const quint32 crc = Crc32::combine(checksum(0, half.head.constData(), half.head.size()), wholeJournalCrc, length);
     appendUInt32(half.trailer, crc);
     half.pieces.push_back({half.head.constData(), half.head.size()});
     half.pieces.insert(half.pieces.end(), journal.pieces.begin(), journal.pieces.end());

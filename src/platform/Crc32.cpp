@@ -88,6 +88,43 @@ bool canFold()
     return can;
 }
 
+// The polynomials below are bit-reflected as zlib keeps them: bit 31 is x^0, bit 0 is x^31.
+// `a` times `b` modulo P. Their carry-less product, one bit up, holds x^0 to x^31 in its high 32
+// bits and x^32 to x^63 in its low ones, which four steps of the CRC's table with zero bytes (each
+// a multiplication by x^8 modulo P) carry down.
+VH_CRC32_TARGET quint32 timesModP(quint32 a, quint32 b)
+{
+    const quint64 product = quint64(_mm_cvtsi128_si64(_mm_clmulepi64_si128(_mm_cvtsi32_si128(int(a)), _mm_cvtsi32_si128(int(b)), 0x00)))
+                            << 1;
+    static const z_crc_t* const table = get_crc_table();
+    quint32 low = quint32(product);
+    for (int i = 0; i < 4; ++i) low = quint32(table[low & 0xFF]) ^ (low >> 8);
+    return quint32(product >> 32) ^ low;
+}
+
+// x^(2^k) modulo P for k = 0 ... 31 (x^(2^32) is x again: the order of x divides 2^32 - 1).
+struct PowersOfX {
+    quint32 power[32];
+    PowersOfX()
+    {
+        quint32 p = 1u << 30;  // x^1
+        for (quint32& entry : power) {
+            entry = p;
+            p = timesModP(p, p);
+        }
+    }
+};
+
+// x^(8 * size) modulo P: `size` bytes of zeros carried over.
+VH_CRC32_TARGET quint32 bytesOfZeros(quint64 size)
+{
+    static const PowersOfX powers;
+    quint32 p = 1u << 31;  // x^0
+    for (unsigned k = 3; size != 0; size >>= 1, ++k)
+        if (size & 1) p = timesModP(powers.power[k & 31], p);
+    return p;
+}
+
 #endif
 
 }  // namespace
@@ -104,4 +141,14 @@ quint32 Crc32::update(quint32 crc, const char* data, qint64 size)
     }
 #endif
     return byTable(crc, bytes, size);
+}
+
+quint32 Crc32::combine(quint32 first, quint32 second, qint64 secondSize)
+{
+    // No bytes after the first run (their CRC-32 is 0): the first run's.
+    if (secondSize <= 0) return first ^ second;
+#ifdef VH_CRC32_FOLDS
+    if (canFold()) return timesModP(bytesOfZeros(quint64(secondSize)), first) ^ second;
+#endif
+    return quint32(crc32_combine(uLong(first), uLong(second), z_off_t(secondSize)));
 }

@@ -12,4 +12,9 @@ constexpr qint64 kFoldedFrom = 64;
 // files written before and after read alike.
 quint32 update(quint32 crc, const char* data, qint64 size);
 
+// The CRC-32 of two runs of bytes one after the other, from the CRC-32 of each (`second` of
+// `secondSize` bytes): the value zlib's crc32_combine gives, by carry-less multiplication where
+// the processor has it (a few dozen steps where zlib's take a few thousand).
+quint32 combine(quint32 first, quint32 second, qint64 secondSize);
+
 }  // namespace Crc32

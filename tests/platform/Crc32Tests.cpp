@@ -58,3 +58,28 @@ TEST(Crc32, PiecesContinueAsTheWholeDoes)
     const QByteArray repeated = QByteArray("123456789").repeated(16);
     EXPECT_EQ(Crc32::update(0, repeated.constData(), repeated.size()), ZlibCrc(0, repeated.constData(), repeated.size()));
 }
+
+// Two runs' CRC-32 joined from each one's: zlib's value for every length of the second run (none,
+// a few bytes, across the table's bits, a save's size, beyond 32 bits of length), from any
+// registers, and the CRC-32 of the two runs read whole.
+TEST(Crc32, CombinedGivesZlibsValueAndTheWholeRunsChecksum)
+{
+    const qint64 lengths[] = {0, 1, 2, 3, 4, 7, 8, 15, 16, 63, 64, 255, 256, 4096, 51234, qint64(1) << 20, (qint64(1) << 31) + 5,
+                              (qint64(1) << 40) + 12345};
+    const quint32 registers[] = {0u, 1u, 0x80000000u, 0xFFFFFFFFu, 0x2144DF1Cu, 0xCBF43926u};
+    for (const qint64 length : lengths) {
+        for (const quint32 first : registers) {
+            for (const quint32 second : registers) {
+                SCOPED_TRACE(testing::Message() << "length " << length << ", " << first << " then " << second);
+                EXPECT_EQ(Crc32::combine(first, second, length), quint32(crc32_combine64(first, second, length)));
+            }
+        }
+    }
+    const QByteArray bytes = NoiseBytes(60000);
+    for (const qint64 cut : {qint64(0), qint64(1), qint64(4), qint64(64), qint64(30000), qint64(59996), qint64(60000)}) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
+        const quint32 first = ZlibCrc(0, bytes.constData(), cut);
+        const quint32 second = ZlibCrc(0, bytes.constData() + cut, bytes.size() - cut);
+        EXPECT_EQ(Crc32::combine(first, second, bytes.size() - cut), ZlibCrc(0, bytes.constData(), bytes.size()));
+    }
+}
