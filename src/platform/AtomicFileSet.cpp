@@ -471,7 +471,7 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
                     files->clear();
                     return false;
                 }
-                files->append({name, (*files)[qsizetype(index)].bytes, -1, std::nullopt});
+                files->append({name, (*files)[qsizetype(index)].bytes, -1, std::nullopt, {}});
                 continue;
             }
             if (kept != kWholeFile) {
@@ -486,7 +486,7 @@ bool decodeJournal(const QByteArray& bytes, QList<AtomicFileSet::File>* files, Q
         const quint64 fileBytes = qFromLittleEndian<quint64>(data + at - 8);
         if (fileBytes > quint64(end - at)) break;
         take(qsizetype(fileBytes));
-        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes)), keeps, std::nullopt});
+        files->append({name, QByteArray(data + at - qsizetype(fileBytes), qsizetype(fileBytes)), keeps, std::nullopt, {}});
     }
     if (files->size() != qsizetype(count) || at != end) {
         files->clear();
@@ -846,17 +846,20 @@ void AtomicFileSet::add(const QString& fileName, QByteArray bytes, std::optional
     if (checksum) m_files.back().checksum = checksum;
 }
 
-void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes)
+void AtomicFileSet::addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes, QByteArray whole)
 {
+    // Whole bytes are only ever taken as what the file holds after the set: any others go.
+    if (keeps < 0 || whole.size() != keeps + bytes.size() || QByteArrayView(whole).sliced(keeps) != QByteArrayView(bytes)) whole.clear();
     for (File& file : m_files) {
         if (file.name == fileName) {
             file.bytes = std::move(bytes);
             file.keeps = keeps;
             file.checksum.reset();
+            file.whole = std::move(whole);
             return;
         }
     }
-    m_files.append({fileName, std::move(bytes), keeps, std::nullopt});
+    m_files.append({fileName, std::move(bytes), keeps, std::nullopt, std::move(whole)});
 }
 
 bool AtomicFileSet::commit(QString* error, Durability durability)
@@ -896,11 +899,14 @@ bool AtomicFileSet::commit(QString* error, Durability durability)
         held = m_files;
         for (File& file : held) {
             if (file.keeps < 0) continue;
-            QByteArray whole;
-            if (!AtomicFileSetDetail::readFirst(AtomicFileSetDetail::nativePath(m_folder, file.name), file.keeps, &whole, &code))
-                return fail(QStringLiteral("cannot read %1: %2").arg(QDir(m_folder).filePath(file.name), AtomicFileSetDetail::systemError(code)));
-            whole.append(file.bytes);
-            file = {file.name, std::move(whole), -1, std::nullopt};
+            // The whole bytes its maker gave, else the kept ones read back and the new ones after.
+            QByteArray whole = file.whole;
+            if (whole.isNull()) {
+                if (!AtomicFileSetDetail::readFirst(AtomicFileSetDetail::nativePath(m_folder, file.name), file.keeps, &whole, &code))
+                    return fail(QStringLiteral("cannot read %1: %2").arg(QDir(m_folder).filePath(file.name), AtomicFileSetDetail::systemError(code)));
+                whole.append(file.bytes);
+            }
+            file = {file.name, std::move(whole), -1, std::nullopt, {}};
         }
     }
     const AtomicFileSetDetail::Journal journal = AtomicFileSetDetail::encodeJournal(journaled ? held : m_files);

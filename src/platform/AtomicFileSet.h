@@ -62,6 +62,11 @@ public:
         // checksum of what precedes it): the journal's own checksum then need not read them again.
         // A wrong one makes the journal fail its check, so that it never writes a file.
         std::optional<quint32> checksum;
+        // A file added to (`keeps` 0 or more): its whole bytes once the set is written (the `keeps`
+        // it keeps, then `bytes`), when its maker has them. A journal that holds every file whole
+        // (Durability::Journaled) takes them rather than reading the kept bytes back from the file.
+        // Empty: not known.
+        QByteArray whole;
     };
 
     explicit AtomicFileSet(QString folder) : m_folder(std::move(folder)) {}
@@ -72,7 +77,9 @@ public:
     void add(const QString& fileName, QByteArray bytes, std::optional<quint32> checksum = std::nullopt);
     // Adds to the set a file that keeps its first `keeps` bytes and goes on with `bytes`. The
     // commit refuses it, before it writes anything, when the file is not there or is shorter.
-    void addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes);
+    // `whole`, when given: the file's bytes whole after the set (File::whole); bytes that are not
+    // `keeps` bytes followed by `bytes` are not taken.
+    void addToEnd(const QString& fileName, qint64 keeps, QByteArray bytes, QByteArray whole = QByteArray());
     const QList<File>& files() const { return m_files; }
 
     enum class Durability {

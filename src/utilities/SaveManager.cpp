@@ -214,7 +214,7 @@ SaveManager::~SaveManager()
     m_reporter.reset();
     if (m_deferred) {
         AtomicFileSet files(m_deferred->slot);
-        for (const AtomicFileSet::File& file : m_deferred->files) files.addToEnd(file.name, file.keeps, file.bytes);
+        for (const AtomicFileSet::File& file : m_deferred->files) files.addToEnd(file.name, file.keeps, file.bytes, file.whole);
         if (files.commit()) m_syncedJournalSlot.clear();
     }
     if (!m_syncedJournalSlot.isEmpty()) AtomicFileSet::settle(m_syncedJournalSlot);
@@ -275,7 +275,7 @@ bool SaveManager::makeSavesDurable(QString* error) const
     // The same files again, synced: the journal in place is replaced by this one, whose files are
     // then written.
     AtomicFileSet files(deferred.slot);
-    for (const AtomicFileSet::File& file : deferred.files) files.addToEnd(file.name, file.keeps, file.bytes);
+    for (const AtomicFileSet::File& file : deferred.files) files.addToEnd(file.name, file.keeps, file.bytes, file.whole);
     QString why;
     if (!files.commit(&why)) {
         m_growing.clear();
@@ -369,14 +369,19 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
     };
     const auto addGrowing = [&](const QString& name, quint64 lineage, qint64 keeps, const QByteArray& bytes, qint64 bytesFrom) {
         if (lineage != 0) save->growingAfter.insert(slotFolder.filePath(name), {lineage, bytesFrom + bytes.size()});
-        if (keeps >= 0) files.addToEnd(name, keeps, bytes.mid(keeps - bytesFrom));
+        // Bytes from the file's start are its whole bytes, which a synced save's journal holds
+        // (a deferred one's does not: its files keep no reference to the game's growing bytes).
+        const bool whole = request.synced && bytesFrom == 0;
+        if (keeps >= 0) files.addToEnd(name, keeps, bytes.mid(keeps - bytesFrom), whole ? bytes : QByteArray());
         else files.add(name, bytes);
     };
     const QString sagaName = kSnapshotName + QLatin1Char('.') + kSagaExtension;
     const quint64 lineage = game.sagaLineage();
     const qint64 sagaKeeps = request.snapshot ? keptBytes(sagaName, lineage) : -1;
-    // The kept save's saga is a file of its own, written whole.
-    const qint64 sagaFrom = request.kept ? 0 : std::max<qint64>(sagaKeeps, 0);
+    // The kept save's saga is a file of its own, written whole; a synced save's journal holds the
+    // snapshot's saga whole, from the game's bytes rather than the file's read back. (The game
+    // gives its saga whole without a copy.)
+    const qint64 sagaFrom = request.kept || request.synced ? 0 : std::max<qint64>(sagaKeeps, 0);
     QByteArray saga;
     if (!game.sagaBytesFrom(sagaFrom, saga, &why)) return fail(why);
     if (request.snapshot) addGrowing(sagaName, lineage, sagaKeeps, saga, sagaFrom);
@@ -410,7 +415,7 @@ std::shared_ptr<SaveManager::PendingSave> SaveManager::makeSave(SlotGame& game, 
             const bool written = std::any_of(files.files().cbegin(), files.files().cend(),
                                              [&](const AtomicFileSet::File& mine) { return mine.name == file.name; });
             if (written) continue;
-            files.addToEnd(file.name, file.keeps, file.bytes);
+            files.addToEnd(file.name, file.keeps, file.bytes, file.whole);
             const QString path = slotFolder.filePath(file.name);
             if (const auto grown = m_deferred->growingAfter.constFind(path); grown != m_deferred->growingAfter.constEnd())
                 save->growingAfter.insert(path, *grown);

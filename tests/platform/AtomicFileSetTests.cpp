@@ -1111,4 +1111,39 @@ TEST_F(AtomicFileSetTest, FilesOfAJournaledSetThatAPowerLossTookAreWrittenAgainF
     }
 }
 
+// A journaled set holds each file added to whole: from the whole bytes its maker gives when they
+// are the bytes the file keeps followed by the new ones, else from the file read back. Here the
+// file's kept bytes on the disk differ from the maker's ("saga" against "SAGA"), so that the
+// journal shows which it took: once a power loss took the file, recover() writes the journal's.
+TEST_F(AtomicFileSetTest, AJournaledSetHoldsAFileAddedToWholeFromItsMakersBytesOrTheFileReadBack)
+{
+    const QString saga = kSetNames[1];
+    const struct {
+        const char* what;
+        QByteArray whole;
+        QByteArray recovered;
+    } cases[] = {
+        {"the whole bytes given", "SAGA+more", "SAGA+more"},
+        {"none given", QByteArray(), "saga+more"},
+        {"bytes of another length", "SAGA+more!", "saga+more"},
+        {"bytes that end otherwise", "SAGA+mora", "saga+more"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath(saga);
+        AtomicFileSet first(dir.path());
+        first.add(saga, "saga");
+        ASSERT_TRUE(first.commit());
+        AtomicFileSet set(dir.path());
+        set.addToEnd(saga, 4, "+more", c.whole);
+        QString error;
+        ASSERT_TRUE(set.commit(&error, AtomicFileSet::Durability::Journaled)) << error.toStdString();
+        EXPECT_EQ(ReadFileBytes(path), QByteArray("saga+more")) << "the file keeps its own bytes and is added to";
+        WriteFileBytes(path, QByteArray());
+        EXPECT_EQ(AtomicFileSet::recover(dir.path(), KeptOrSetName, &error), AtomicFileSet::Recovery::Completed) << error.toStdString();
+        EXPECT_EQ(ReadFileBytes(path), c.recovered);
+    }
+}
+
 }  // namespace AtomicFileSetTesting
