@@ -10,6 +10,7 @@
 #include <array>
 
 class Checkbox;
+class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QuantityLabel;
@@ -34,10 +35,13 @@ public:
     // The vellum is its page: it paints no rim of its own.
     QRectF drawnBorderRect() const override { return {}; }
     QWidget* firstAccessibleElement() const override;
-    // The HUD's help and council (and on the phone its Proceed) stand round the page: Tab reads
-    // them where they are drawn, with the boxes and the page's buttons.
+    // The HUD's help and council stand round the page: Tab reads them where they are drawn, with
+    // the boxes and the page's buttons.
     bool tabsReadTheWindow() const override { return true; }
     void proceed(QObject* sender) override;
+    // On the phone Return takes Proceed where no control takes it, as it took the HUD's Proceed
+    // before the page carried its own.
+    QAbstractButton* defaultButton() const override;
 
     // A checkbox's new state: its area's level follows (on: its level; off: one below it).
     void checkboxTapped(int area, int level);
