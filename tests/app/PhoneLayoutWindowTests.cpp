@@ -35,6 +35,7 @@
 #include "WaitUntil.h"
 
 #include <QAbstractSlider>
+#include <QFontMetrics>
 #include <algorithm>
 #include <QGraphicsView>
 #include <QHash>
@@ -279,6 +280,56 @@ TEST_P(SacredTimesProceedTest, StandsInSagasRowOnThePageAndEndsSacredTime)
 
 INSTANTIATE_TEST_SUITE_P(ByClickAndByReturn, SacredTimesProceedTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Return" : "Click"); });
+
+// While no magic is allotted yet the phone's Proceed is off, and a line on the page beside it says
+// why; the first point allotted turns Proceed on and the line goes.
+TEST_F(PhoneLayoutWindowTest, SacredTimesProceedWaitsForAnAllotmentAndSaysWhy)
+{
+    resume(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell());
+    ASSERT_NE(sacred, nullptr);
+    PlayerClan& us = *PlayerClan::playerClan();
+    ASSERT_GT(us.magic(), 0) << "the clan has magic to allot";
+    StandardButton* proceed = sacred->proceedButton();
+    QLabel* why = sacred->proceedWaitsLine();
+    ASSERT_NE(why, nullptr);
+    EXPECT_FALSE(proceed->isEnabled()) << "Proceed is on before any magic is allotted";
+    ASSERT_TRUE(why->isVisible()) << "nothing says why Proceed waits";
+    EXPECT_EQ(why->text(), QStringLiteral("Allot magic before you proceed."));
+    // One line, shown whole, beside Proceed in its row and on the page.
+    const QRectF line = inRoot(why);
+    const QRectF atProceed = inRoot(proceed);
+    const QFontMetrics metrics(why->font());
+    EXPECT_LE(metrics.horizontalAdvance(why->text()), why->contentsRect().width()) << "the line is cut";
+    EXPECT_LT(why->height(), 2 * metrics.lineSpacing()) << "it takes more than a line";
+    EXPECT_TRUE(line.top() < atProceed.bottom() && atProceed.top() < line.bottom()) << "the line is not level with Proceed";
+    EXPECT_LE(line.right(), atProceed.left()) << "the line runs into Proceed";
+    const QRectF written = vellum->drawnBorderRect().translated(inRoot(vellum).topLeft());
+    EXPECT_TRUE(written.contains(line)) << "the line is not on the page";
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-sacred-time-proceed-waits"));
+    // A click on Proceed while it waits does nothing.
+    click(proceed);
+    settle();
+    EXPECT_EQ(current(), screen_SacredTime);
+    // The first point allotted.
+    bool allotted = false;
+    for (int area = 1; area <= SacredTimeScreenController::kAreas && !allotted; ++area) {
+        Checkbox* box = sacred->checkbox(area, 1);
+        if (!box->isVisibleTo(sacred) || !box->isEnabled()) continue;
+        sacred->scroller()->ensureWidgetVisible(box);
+        settle();
+        click(box);
+        allotted = us.sacredTimeMagic(area) == 1;
+    }
+    ASSERT_TRUE(allotted) << "no box took a point of magic";
+    settle();
+    EXPECT_TRUE(proceed->isEnabled()) << "Proceed stays off with magic allotted";
+    EXPECT_FALSE(why->isVisible()) << "the line stays once Proceed is on";
+}
 
 // Sacred Time's rows of boxes, as tall as the focus ring each box draws round itself needs: the
 // page scrolls far enough by the wheel to show its last row whole, and Tab takes the keys from box

@@ -151,6 +151,10 @@ void SacredTimeScreenController::buildControls()
     m_sagaButton = new PageButton(QStringLiteral("Saga"), this);
     // The page carries its own Proceed on both layouts (the HUD shows none with it).
     m_proceedButton = new PageButton(QStringLiteral("Proceed"), this);
+    // Why Proceed waits, while it does: beside it, in the page's ink.
+    m_proceedWaits = makeInkLabel(this, Qt::AlignCenter);
+    m_proceedWaits->setText(QStringLiteral("Allot magic before you proceed."));
+    m_proceedWaits->hide();
     if (big) {
         // The council's row stands right below the parchment's foot, its first seats (the chief,
         // who speaks as the page comes in) under the parchment's left roll. The advice stands on
@@ -162,16 +166,22 @@ void SacredTimeScreenController::buildControls()
         stacked->setSpacing(10);
         stacked->addStretch(1);
         stacked->addWidget(m_sagaButton, 0, Qt::AlignRight);
+        stacked->addWidget(m_proceedWaits, 0, Qt::AlignRight);
         stacked->addWidget(m_proceedButton, 0, Qt::AlignRight);
         buttons->addSpacerItem(new QSpacerItem(0, kAdviceRoom, QSizePolicy::Minimum, QSizePolicy::Fixed));
         buttons->addStretch(1);
         buttons->addLayout(stacked);
     } else {
-        // One row at the page's foot: Saga and Proceed at its ends, alike in size.
+        // One row at the page's foot: Saga and Proceed at its ends, alike in size, and between
+        // them, its room kept whether it shows or not, the line that says why Proceed waits.
         const int width = std::max(m_sagaButton->sizeHint().width(), m_proceedButton->sizeHint().width());
         for (StandardButton* button : {m_sagaButton, m_proceedButton}) button->setFixedWidth(width);
+        QSizePolicy kept = m_proceedWaits->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        kept.setHorizontalPolicy(QSizePolicy::Ignored);
+        m_proceedWaits->setSizePolicy(kept);
         buttons->addWidget(m_sagaButton);
-        buttons->addStretch(1);
+        buttons->addWidget(m_proceedWaits, 1);
         buttons->addWidget(m_proceedButton);
         // The parchment lets the page's right side reach 32 points onto its roll, where the view's
         // scroll bar stands: the row keeps off it, Proceed as far inside the roll as Saga.
@@ -344,7 +354,13 @@ void SacredTimeScreenController::updateAllCheckboxes()
     for (int area = 1; area <= kAreas; ++area) updateCheckboxesFor(area, us->sacredTimeMagic(area));
     m_reserve->setToInt32(us->magic(), true);
     NotificationCenter::defaultCenter().post(QStringLiteral("kEnableProceedNotification"), this);
-    m_proceedButton->setEnabled(true);
+    setProceedWaits(false);
+}
+
+void SacredTimeScreenController::setProceedWaits(bool waits)
+{
+    m_proceedButton->setEnabled(!waits);
+    m_proceedWaits->setVisible(waits);
 }
 
 void SacredTimeScreenController::updateCheckboxesFor(int area, int level)
@@ -388,7 +404,7 @@ void SacredTimeScreenController::didAnimateIn()
     PlayerClan* us = PlayerClan::playerClan();
     if (GameUI::smallLayout() && us && us->magic() > 0) {
         NotificationCenter::defaultCenter().post(QStringLiteral("kDisableProceedNotification"), this);
-        m_proceedButton->setEnabled(false);
+        setProceedWaits(true);
     }
 }
 

@@ -59,6 +59,8 @@ public:
     QuantityLabel* reserve() const { return m_reserve; }
     StandardButton* proceedButton() const { return m_proceedButton; }
     StandardButton* sagaButton() const { return m_sagaButton; }
+    // The line beside Proceed that says why it waits, shown while it does.
+    QLabel* proceedWaitsLine() const { return m_proceedWaits; }
     QScrollArea* scroller() const { return m_scroller; }
     // An area's name beside its checkboxes (1 to 10).
     QLabel* areaLabel(int area) const { return m_areaLabels[area - 1]; }
@@ -87,6 +89,8 @@ private:
     void showWholeLines();
     // The year's values: the magic to allot, each area's levels, the year's name and forecast.
     void fillFromGame();
+    // Proceed off, the line that says why shown (or Proceed on again and the line gone).
+    void setProceedWaits(bool waits);
 
     int m_originalMagic = 0;
     std::array<std::array<Checkbox*, kLevels>, kAreas> m_checkboxes{};
@@ -96,6 +100,7 @@ private:
     QuantityLabel* m_reserve = nullptr;
     StandardButton* m_proceedButton = nullptr;
     StandardButton* m_sagaButton = nullptr;
+    QLabel* m_proceedWaits = nullptr;
     QScrollArea* m_scroller = nullptr;
     std::array<QLabel*, kAreas> m_areaLabels{};
     int m_lastValue = 0;
