@@ -9,11 +9,124 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 
 namespace PropertyList {
 namespace {
 
 constexpr int kMaxDepth = 256;
+
+// The kinds of value a property list holds, each with its element: the one table that reading,
+// both writers and the dictionary writer's comparison go by.
+enum class Kind { Dict, Array, String, Integer, Real, True, False, Date, Data };
+
+struct KindInfo {
+    Kind kind;
+    const char* tag;
+    // The element's text for a value of the kind (the kinds written as a text element).
+    QString (*text)(const QVariant&);
+    // The value an element's text stands for; false when the text is not of the kind.
+    bool (*read)(const QString& text, QVariant& out);
+    // Whether two values of the kind, of the same type, are written alike: by what their text
+    // follows from (a date to the second, as it is written).
+    bool (*alike)(const QVariant& a, const QVariant& b);
+};
+
+const QString kDateFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ssZ");
+
+constexpr KindInfo kKinds[] = {
+    {Kind::Dict, "dict", nullptr, nullptr, nullptr},
+    {Kind::Array, "array", nullptr, nullptr, nullptr},
+    {Kind::String, "string", [](const QVariant& v) { return v.toString(); },
+     [](const QString& text, QVariant& out) {
+         out = text;
+         return true;
+     },
+     // Only a string itself: another type written as its text does not compare by it.
+     [](const QVariant& a, const QVariant& b) { return a.typeId() == QMetaType::QString && a.toString() == b.toString(); }},
+    {Kind::Integer, "integer", [](const QVariant& v) { return QString::number(v.toLongLong()); },
+     [](const QString& text, QVariant& out) {
+         bool ok = false;
+         const qint64 v = text.trimmed().toLongLong(&ok);
+         if (ok) out = v;
+         return ok;
+     },
+     [](const QVariant& a, const QVariant& b) { return a.toLongLong() == b.toLongLong(); }},
+    {Kind::Real, "real", [](const QVariant& v) { return QString::number(v.toDouble(), 'g', 17); },
+     [](const QString& text, QVariant& out) {
+         bool ok = false;
+         const double v = text.trimmed().toDouble(&ok);
+         if (ok) out = v;
+         return ok;
+     },
+     [](const QVariant& a, const QVariant& b) {
+         // Bit for bit: 0 and -0 compare equal and are written apart.
+         const double x = a.toDouble();
+         const double y = b.toDouble();
+         return std::memcmp(&x, &y, sizeof x) == 0;
+     }},
+    {Kind::True, "true", nullptr, nullptr, [](const QVariant& a, const QVariant& b) { return a.toBool() == b.toBool(); }},
+    {Kind::False, "false", nullptr, nullptr, [](const QVariant& a, const QVariant& b) { return a.toBool() == b.toBool(); }},
+    {Kind::Date, "date", [](const QVariant& v) { return v.toDateTime().toUTC().toString(kDateFormat); },
+     [](const QString& text, QVariant& out) {
+         const QDateTime d = QDateTime::fromString(text.trimmed(), Qt::ISODate);
+         if (d.isValid()) out = d.toUTC();
+         return d.isValid();
+     },
+     [](const QVariant& a, const QVariant& b) {
+         const QDateTime x = a.toDateTime();
+         const QDateTime y = b.toDateTime();
+         return x.isValid() && y.isValid() && x.toSecsSinceEpoch() == y.toSecsSinceEpoch();
+     }},
+    {Kind::Data, "data", [](const QVariant& v) { return QString::fromLatin1(v.toByteArray().toBase64()); },
+     [](const QString& text, QVariant& out) {
+         out = QByteArray::fromBase64(text.toLatin1());
+         return true;
+     },
+     [](const QVariant& a, const QVariant& b) { return a.toByteArray() == b.toByteArray(); }},
+};
+
+// The table stands in the order of the kinds: a kind's row is found by its number.
+constexpr bool kindsInOrder()
+{
+    for (int i = 0; i < int(std::size(kKinds)); ++i)
+        if (int(kKinds[i].kind) != i) return false;
+    return int(std::size(kKinds)) == int(Kind::Data) + 1;
+}
+static_assert(kindsInOrder());
+
+const KindInfo& info(Kind kind) { return kKinds[int(kind)]; }
+
+// The kind a value is written as: any type not named here is written as its text.
+Kind kindOf(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QVariantMap: return Kind::Dict;
+    case QMetaType::QVariantList:
+    case QMetaType::QStringList: return Kind::Array;
+    case QMetaType::Bool: return v.toBool() ? Kind::True : Kind::False;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Char: return Kind::Integer;
+    case QMetaType::Double:
+    case QMetaType::Float: return Kind::Real;
+    case QMetaType::QDateTime: return Kind::Date;
+    case QMetaType::QByteArray: return Kind::Data;
+    default: return Kind::String;
+    }
+}
+
+// The kind an element names, or null.
+const KindInfo* kindNamed(QStringView tag)
+{
+    for (const KindInfo& k : kKinds)
+        if (tag == QLatin1String(k.tag)) return &k;
+    return nullptr;
+}
 
 struct Reader {
     QXmlStreamReader xml;
@@ -31,7 +144,10 @@ struct Reader {
     {
         if (depth > kMaxDepth) return fail(QStringLiteral("nested too deeply"));
         const QString tag = xml.name().toString();
-        if (tag == QLatin1String("dict")) {
+        const KindInfo* kind = kindNamed(tag);
+        if (!kind) return fail(QStringLiteral("unknown element <%1>").arg(tag));
+        switch (kind->kind) {
+        case Kind::Dict: {
             QVariantMap map;
             while (xml.readNextStartElement()) {
                 if (xml.name() != QLatin1String("key")) return fail(QStringLiteral("expected <key> in <dict>"));
@@ -44,7 +160,7 @@ struct Reader {
             out = map;
             return !xml.hasError() || fail(xml.errorString());
         }
-        if (tag == QLatin1String("array")) {
+        case Kind::Array: {
             QVariantList list;
             while (xml.readNextStartElement()) {
                 QVariant value;
@@ -54,43 +170,26 @@ struct Reader {
             out = list;
             return !xml.hasError() || fail(xml.errorString());
         }
-        if (tag == QLatin1String("true") || tag == QLatin1String("false")) {
-            out = (tag == QLatin1String("true"));
+        case Kind::True:
+        case Kind::False:
+            out = kind->kind == Kind::True;
             xml.skipCurrentElement();
             return true;
+        default: break;
         }
         const QString text = xml.readElementText();
         if (xml.hasError()) return fail(xml.errorString());
-        if (tag == QLatin1String("string")) {
-            out = text;
-        } else if (tag == QLatin1String("integer")) {
-            bool ok = false;
-            const qint64 v = text.trimmed().toLongLong(&ok);
-            if (!ok) return fail(QStringLiteral("bad integer '%1'").arg(text));
-            out = v;
-        } else if (tag == QLatin1String("real")) {
-            bool ok = false;
-            const double v = text.trimmed().toDouble(&ok);
-            if (!ok) return fail(QStringLiteral("bad real '%1'").arg(text));
-            out = v;
-        } else if (tag == QLatin1String("date")) {
-            QDateTime d = QDateTime::fromString(text.trimmed(), Qt::ISODate);
-            if (!d.isValid()) return fail(QStringLiteral("bad date '%1'").arg(text));
-            out = d.toUTC();
-        } else if (tag == QLatin1String("data")) {
-            out = QByteArray::fromBase64(text.toLatin1());
-        } else {
-            return fail(QStringLiteral("unknown element <%1>").arg(tag));
-        }
+        if (!kind->read(text, out)) return fail(QStringLiteral("bad %1 '%2'").arg(QLatin1String(kind->tag), text));
         return true;
     }
 };
 
 void writeValue(QXmlStreamWriter& w, const QVariant& v)
 {
-    switch (v.typeId()) {
-    case QMetaType::QVariantMap: {
-        w.writeStartElement(QStringLiteral("dict"));
+    const KindInfo& kind = info(kindOf(v));
+    switch (kind.kind) {
+    case Kind::Dict: {
+        w.writeStartElement(QLatin1String(kind.tag));
         const QVariantMap map = v.toMap();
         for (auto it = map.begin(); it != map.end(); ++it) {
             w.writeTextElement(QStringLiteral("key"), it.key());
@@ -99,38 +198,18 @@ void writeValue(QXmlStreamWriter& w, const QVariant& v)
         w.writeEndElement();
         return;
     }
-    case QMetaType::QVariantList:
-    case QMetaType::QStringList: {
-        w.writeStartElement(QStringLiteral("array"));
+    case Kind::Array: {
+        w.writeStartElement(QLatin1String(kind.tag));
         for (const QVariant& item : v.toList()) writeValue(w, item);
         w.writeEndElement();
         return;
     }
-    case QMetaType::Bool:
-        w.writeEmptyElement(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
-        return;
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-        w.writeTextElement(QStringLiteral("integer"), QString::number(v.toLongLong()));
-        return;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        w.writeTextElement(QStringLiteral("real"), QString::number(v.toDouble(), 'g', 17));
-        return;
-    case QMetaType::QDateTime:
-        w.writeTextElement(QStringLiteral("date"),
-                           v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
-        return;
-    case QMetaType::QByteArray:
-        w.writeTextElement(QStringLiteral("data"), QString::fromLatin1(v.toByteArray().toBase64()));
+    case Kind::True:
+    case Kind::False:
+        w.writeEmptyElement(QLatin1String(kind.tag));
         return;
     default:
-        w.writeTextElement(QStringLiteral("string"), v.toString());
+        w.writeTextElement(QLatin1String(kind.tag), kind.text(v));
         return;
     }
 }
@@ -223,10 +302,11 @@ struct DirectWriter {
     void value(const QVariant& v, int level)
     {
         if (refused) return;
-        switch (v.typeId()) {
-        case QMetaType::QVariantMap: {
+        const KindInfo& kind = info(kindOf(v));
+        switch (kind.kind) {
+        case Kind::Dict: {
             const QVariantMap map = v.toMap();
-            container(level, "dict", map.size(), [&] {
+            container(level, kind.tag, map.size(), [&] {
                 for (auto it = map.begin(); it != map.end(); ++it) {
                     textElement(level + 1, "key", it.key());
                     value(it.value(), level + 1);
@@ -234,39 +314,22 @@ struct DirectWriter {
             });
             return;
         }
-        case QMetaType::QVariantList:
-        case QMetaType::QStringList: {
+        case Kind::Array: {
             const QVariantList list = v.toList();
-            container(level, "array", list.size(), [&] {
+            container(level, kind.tag, list.size(), [&] {
                 for (const QVariant& item : list) value(item, level + 1);
             });
             return;
         }
-        case QMetaType::Bool:
+        case Kind::True:
+        case Kind::False:
             indent(level);
-            out += v.toBool() ? "<true/>" : "<false/>";
-            return;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Long:
-        case QMetaType::Short:
-        case QMetaType::Char:
-            textElement(level, "integer", QString::number(v.toLongLong()));
-            return;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            textElement(level, "real", QString::number(v.toDouble(), 'g', 17));
-            return;
-        case QMetaType::QDateTime:
-            textElement(level, "date", v.toDateTime().toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ")));
-            return;
-        case QMetaType::QByteArray:
-            textElement(level, "data", QString::fromLatin1(v.toByteArray().toBase64()));
+            out += '<';
+            out += kind.tag;
+            out += "/>";
             return;
         default:
-            textElement(level, "string", v.toString());
+            textElement(level, kind.tag, kind.text(v));
             return;
         }
     }
@@ -346,36 +409,8 @@ namespace {
 bool writtenAlike(const QVariant& a, const QVariant& b)
 {
     if (a.typeId() != b.typeId()) return false;
-    switch (a.typeId()) {
-    case QMetaType::QString:
-        return a.toString() == b.toString();
-    case QMetaType::QByteArray:
-        return a.toByteArray() == b.toByteArray();
-    case QMetaType::Bool:
-        return a.toBool() == b.toBool();
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::Short:
-    case QMetaType::Char:
-        return a.toLongLong() == b.toLongLong();
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        // Bit for bit: 0 and -0 compare equal and are written apart.
-        const double x = a.toDouble();
-        const double y = b.toDouble();
-        return std::memcmp(&x, &y, sizeof x) == 0;
-    }
-    case QMetaType::QDateTime: {
-        const QDateTime x = a.toDateTime();
-        const QDateTime y = b.toDateTime();
-        return x.isValid() && y.isValid() && x.toSecsSinceEpoch() == y.toSecsSinceEpoch();
-    }
-    default:
-        return false;
-    }
+    const KindInfo& kind = info(kindOf(a));
+    return kind.alike && kind.kind == kindOf(b) && kind.alike(a, b);
 }
 
 }  // namespace

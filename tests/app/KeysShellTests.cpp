@@ -636,8 +636,8 @@ TEST_P(KeysShellTest, SacredTimeIsReadByTabAsTheWindowDrawsIt)
             SettleEventsAndAnimations();
         }
     }
-    // The phone's HUD carries the page's Proceed, on once magic is allotted: a stop of the round.
-    if (GameUI::smallLayout()) EXPECT_TRUE(FocusScope::usable(shell()->guidance()->proceedButton())) << "the phone's Proceed is off";
+    // The page's Proceed, on the phone on once magic is allotted: a stop of the round.
+    EXPECT_TRUE(FocusScope::usable(page->proceedButton())) << "Proceed is off";
     readsAsDrawn("with the magic allotted");
 }
 

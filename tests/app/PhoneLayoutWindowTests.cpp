@@ -30,10 +30,12 @@
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/StandardButton.h"
 #include "WaitUntil.h"
 
 #include <QAbstractSlider>
+#include <QFontMetrics>
 #include <algorithm>
 #include <QGraphicsView>
 #include <QHash>
@@ -213,6 +215,120 @@ TEST_F(PhoneLayoutWindowTest, TheCouncilsFaceAndHelpStandBesideSacredTime)
     ASSERT_NE(vellum, nullptr);
     expectBesideTheParchment(vellum);
     SaveScreenshot(window.get(), QStringLiteral("window-phone-face-sacred-time"));
+}
+
+// Sacred Time's Proceed is the page's own on the phone, as the tablet's is: in one row with SAGA at
+// the page's foot, as tall as SAGA and as wide, on the written sheet between the rolls, the HUD
+// showing no Proceed of its own (it stood on the HUD's strip, smaller than SAGA and apart from it).
+// Once a point of magic is allotted, a click on it ends Sacred Time, and so does Return on it.
+class SacredTimesProceedTest : public PhoneLayoutWindowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SacredTimesProceedTest, StandsInSagasRowOnThePageAndEndsSacredTime)
+{
+    const bool byKeys = GetParam();
+    resume(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell());
+    ASSERT_NE(sacred, nullptr);
+    StandardButton* proceed = sacred->proceedButton();
+    StandardButton* saga = sacred->sagaButton();
+    ASSERT_TRUE(proceed->isVisible()) << "the page shows no Proceed";
+    ASSERT_TRUE(saga->isVisible());
+    EXPECT_FALSE(shell()->guidance()->proceedButton()->isVisible()) << "the HUD shows a Proceed of its own";
+    const QRectF atProceed = inRoot(proceed);
+    const QRectF atSaga = inRoot(saga);
+    const auto text = [](const QRectF& r) {
+        return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+    };
+    EXPECT_EQ(atProceed.top(), atSaga.top()) << "Proceed at " << text(atProceed) << ", SAGA at " << text(atSaga);
+    EXPECT_EQ(atProceed.height(), atSaga.height()) << "Proceed at " << text(atProceed) << ", SAGA at " << text(atSaga);
+    EXPECT_EQ(atProceed.width(), atSaga.width()) << "Proceed at " << text(atProceed) << ", SAGA at " << text(atSaga);
+    EXPECT_GT(atProceed.left(), atSaga.right()) << "Proceed stands after SAGA";
+    const QRectF written = vellum->drawnBorderRect().translated(inRoot(vellum).topLeft());
+    for (const QRectF& at : {atProceed, atSaga}) EXPECT_TRUE(written.contains(at)) << text(at) << " is not on the page " << text(written);
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-sacred-time-proceed"));
+
+    // A point of magic to the first area that takes one, then Proceed.
+    PlayerClan& us = *PlayerClan::playerClan();
+    bool allotted = false;
+    for (int area = 1; area <= SacredTimeScreenController::kAreas && !allotted; ++area) {
+        Checkbox* box = sacred->checkbox(area, 1);
+        if (!box->isVisibleTo(sacred) || !box->isEnabled()) continue;
+        sacred->scroller()->ensureWidgetVisible(box);
+        settle();
+        click(box);
+        allotted = us.sacredTimeMagic(area) == 1;
+    }
+    ASSERT_TRUE(allotted) << "no box took a point of magic";
+    settle();
+    ASSERT_TRUE(proceed->isEnabled()) << "Proceed stays off with the magic allotted";
+    const int year = Game::sharedGame().year();
+    if (byKeys) {
+        for (int press = 0; press < 80 && focused() != proceed; ++press) key(Qt::Key_Tab);
+        ASSERT_EQ(focused(), proceed) << "Tab never reached Proceed";
+        key(Qt::Key_Return);
+    } else {
+        click(proceed);
+    }
+    settle();
+    EXPECT_NE(Game::sharedGame().season(), kSacredTime) << "Sacred Time goes on after Proceed";
+    EXPECT_EQ(Game::sharedGame().year(), year + 1) << "Proceed leads into the new year";
+}
+
+INSTANTIATE_TEST_SUITE_P(ByClickAndByReturn, SacredTimesProceedTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return std::string(info.param ? "Return" : "Click"); });
+
+// While no magic is allotted yet the phone's Proceed is off, and a line on the page beside it says
+// why; the first point allotted turns Proceed on and the line goes.
+TEST_F(PhoneLayoutWindowTest, SacredTimesProceedWaitsForAnAllotmentAndSaysWhy)
+{
+    resume(5, true);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(current(), screen_SacredTime);
+    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+    ASSERT_NE(vellum, nullptr);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell());
+    ASSERT_NE(sacred, nullptr);
+    PlayerClan& us = *PlayerClan::playerClan();
+    ASSERT_GT(us.magic(), 0) << "the clan has magic to allot";
+    StandardButton* proceed = sacred->proceedButton();
+    QLabel* why = sacred->proceedWaitsLine();
+    ASSERT_NE(why, nullptr);
+    EXPECT_FALSE(proceed->isEnabled()) << "Proceed is on before any magic is allotted";
+    ASSERT_TRUE(why->isVisible()) << "nothing says why Proceed waits";
+    EXPECT_EQ(why->text(), QStringLiteral("Allot magic before you proceed."));
+    // One line, shown whole, beside Proceed in its row and on the page.
+    const QRectF line = inRoot(why);
+    const QRectF atProceed = inRoot(proceed);
+    const QFontMetrics metrics(why->font());
+    EXPECT_LE(metrics.horizontalAdvance(why->text()), why->contentsRect().width()) << "the line is cut";
+    EXPECT_LT(why->height(), 2 * metrics.lineSpacing()) << "it takes more than a line";
+    EXPECT_TRUE(line.top() < atProceed.bottom() && atProceed.top() < line.bottom()) << "the line is not level with Proceed";
+    EXPECT_LE(line.right(), atProceed.left()) << "the line runs into Proceed";
+    const QRectF written = vellum->drawnBorderRect().translated(inRoot(vellum).topLeft());
+    EXPECT_TRUE(written.contains(line)) << "the line is not on the page";
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-sacred-time-proceed-waits"));
+    // A click on Proceed while it waits does nothing.
+    click(proceed);
+    settle();
+    EXPECT_EQ(current(), screen_SacredTime);
+    // The first point allotted.
+    bool allotted = false;
+    for (int area = 1; area <= SacredTimeScreenController::kAreas && !allotted; ++area) {
+        Checkbox* box = sacred->checkbox(area, 1);
+        if (!box->isVisibleTo(sacred) || !box->isEnabled()) continue;
+        sacred->scroller()->ensureWidgetVisible(box);
+        settle();
+        click(box);
+        allotted = us.sacredTimeMagic(area) == 1;
+    }
+    ASSERT_TRUE(allotted) << "no box took a point of magic";
+    settle();
+    EXPECT_TRUE(proceed->isEnabled()) << "Proceed stays off with magic allotted";
+    EXPECT_FALSE(why->isVisible()) << "the line stays once Proceed is on";
 }
 
 // Sacred Time's rows of boxes, as tall as the focus ring each box draws round itself needs: the

@@ -329,8 +329,9 @@ protected:
             break;
         }
         const int year = Game::sharedGame().year();
-        // The page's own Proceed on the big layouts, the HUD's on the phone.
-        pressWithMouse(sacred->proceedButton()->isVisible() ? sacred->proceedButton() : shell()->guidance()->proceedButton());
+        // The page's own Proceed, on every layout.
+        ASSERT_FALSE(shell()->guidance()->proceedButton()->isVisible()) << "the HUD shows a Proceed beside the page's";
+        pressWithMouse(sacred->proceedButton());
         settle();
         answerUntilTheTurnIsOurs();
         EXPECT_EQ(Game::sharedGame().year(), year + 1) << "Sacred Time leads into the new year";

@@ -79,7 +79,6 @@ protected:
         for (int pass = 0; pass < 8 && game.year() == startYear; ++pass) {
             if (game.season() == kSacredTime && current() == screen_SacredTime) {
                 sacred = true;
-                // Sacred Time's Proceed: the page's own where it shows, else the HUD's.
                 auto* page = shell()->findChild<SacredTimeScreenController*>();
                 ASSERT_NE(page, nullptr);
                 // A point of magic to the first area that takes one, its box reached by keys.
@@ -95,13 +94,9 @@ protected:
                     allotted = true;
                     break;
                 }
-                QAbstractButton* proceed = nullptr;
-                const auto offered = [&] {
-                    proceed = page->proceedButton()->isVisible() ? static_cast<QAbstractButton*>(page->proceedButton())
-                                                                 : shell()->guidance()->proceedButton();
-                    return proceed->isVisible() && proceed->isEnabled();
-                };
-                ASSERT_TRUE(WaitUntil(offered)) << "Sacred Time offers its Proceed";
+                // Sacred Time's Proceed: the page's own.
+                QAbstractButton* proceed = page->proceedButton();
+                ASSERT_TRUE(WaitUntil([&] { return proceed->isVisible() && proceed->isEnabled(); })) << "Sacred Time offers its Proceed";
                 keys.press(proceed);
                 keys.answerUntilTheTurnIsOurs();
                 ASSERT_FALSE(HasFatalFailure());

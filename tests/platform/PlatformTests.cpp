@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QThread>
 #include <QXmlStreamWriter>
+#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -263,6 +264,60 @@ TEST(PropertyList, RoundTripsEveryType)
     EXPECT_EQ(list[1].toString(), QStringLiteral("two"));
     EXPECT_EQ(list[2].toMap().value("k").toInt(), 3);
     EXPECT_TRUE(m.contains("empty"));
+}
+
+// Each kind of value alone as a property list's root: written as its element, read back as the type
+// the reader gives that element, with the same value, and so beside a text only the stream writer
+// takes; the types that share an element (every integer, both reals, a list of strings) come back
+// as the one type of their element.
+TEST(PropertyList, EachKindOfValueIsWrittenAsItsElementAndReadBack)
+{
+    const QDateTime noon(QDate(2026, 12, 14), QTime(12, 0, 1), Qt::UTC);
+    const struct {
+        const char* what;
+        QVariant value;
+        const char* element;  // what the root value is written as
+        QVariant back;        // what is read again
+    } cases[] = {
+        {"a string", QStringLiteral("Ørlanth & <friends>"), "<string>", QStringLiteral("Ørlanth & <friends>")},
+        {"an empty string", QString(), "<string>", QString()},
+        {"an integer", int(-7), "<integer>", qint64(-7)},
+        {"a long integer", qint64(1) << 40, "<integer>", qint64(1) << 40},
+        {"an unsigned integer", uint(4000000000u), "<integer>", qint64(4000000000)},
+        {"a real", 0.1, "<real>", 0.1},
+        {"a float", float(0.5), "<real>", 0.5},
+        {"true", true, "<true/>", true},
+        {"false", false, "<false/>", false},
+        {"a date", noon, "<date>", noon},
+        {"a date in local time", noon.toLocalTime(), "<date>", noon},
+        {"data", QByteArray("\x00\x01\xff", 3), "<data>", QByteArray("\x00\x01\xff", 3)},
+        {"empty data", QByteArray(), "<data", QByteArray()},
+        {"a list", QVariantList{1, QStringLiteral("two")}, "<array>", QVariantList{qint64(1), QStringLiteral("two")}},
+        {"a list of strings", QStringList{QStringLiteral("a"), QStringLiteral("b")}, "<array>",
+         QVariantList{QStringLiteral("a"), QStringLiteral("b")}},
+        {"an empty list", QVariantList(), "<array/>", QVariantList()},
+        {"a dictionary", QVariantMap{{QStringLiteral("k"), true}}, "<dict>", QVariantMap{{QStringLiteral("k"), true}}},
+        {"an empty dictionary", QVariantMap(), "<dict/>", QVariantMap()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray xml = PropertyList::toXml(c.value);
+        const qsizetype root = xml.indexOf("<plist version=\"1.0\">\n\t") + qsizetype(std::strlen("<plist version=\"1.0\">\n\t"));
+        EXPECT_TRUE(xml.mid(root).startsWith(c.element)) << xml.toStdString();
+        QString error;
+        const QVariant back = PropertyList::fromXml(xml, &error);
+        ASSERT_TRUE(back.isValid()) << error.toStdString();
+        EXPECT_EQ(back.typeId(), c.back.typeId()) << back.typeName();
+        EXPECT_EQ(back, c.back);
+        // The same value beside a text with a tab, which toXml writes through its stream writer.
+        const QVariant beside = PropertyList::fromXml(PropertyList::toXml(QVariantList{c.value, QStringLiteral("a\tb")}), &error);
+        ASSERT_TRUE(beside.isValid()) << error.toStdString();
+        const QVariantList both = beside.toList();
+        ASSERT_EQ(both.size(), 2);
+        EXPECT_EQ(both[0].typeId(), c.back.typeId()) << both[0].typeName();
+        EXPECT_EQ(both[0], c.back);
+        EXPECT_EQ(both[1], QStringLiteral("a\tb"));
+    }
 }
 
 TEST(PropertyList, RefusesMalformedDocuments)

@@ -231,7 +231,7 @@ TEST_F(GameScreenTest, TheHudShowsTheElementSetOfEachScreenByProfile)
         int screen;
         int tablet, phone;  // the element sets
     } rows[] = {{screen_Clan, 0x1053, 0x79},       {screen_Map, 0x492, 0x499},     {screen_Lore, 0x12, 0x18},
-                {screen_Saga, 0x8012, 0x18},       {screen_SacredTime, 0x1053, 0x171}, {screen_Emissary, 0x1053, 0x271},
+                {screen_Saga, 0x8012, 0x18},       {screen_SacredTime, 0x1053, 0x71},  {screen_Emissary, 0x1053, 0x271},
                 {screen_Manual, 0x2, 0x0}};
     // The tablet's screens with advice keep the council's row up; the phone's comes on demand.
     const int parts[] = {element_Strip, element_MenuButton, element_Help, element_Advice, element_Statistics, element_MapInfo,

@@ -166,7 +166,7 @@ QPainterPath band(const std::vector<QPointF>& given, double backWidth, double fr
 }
 
 void river(QPainter& p, const std::vector<QPointF>& points, double backWidth, double frontWidth, const QColor& water,
-           QRandomGenerator& random)
+           QRandomGenerator& random, double glintsEnd)
 {
     const QPainterPath shape = band(points, backWidth, frontWidth);
     const QRectF box = shape.boundingRect();
@@ -187,7 +187,9 @@ void river(QPainter& p, const std::vector<QPointF>& points, double backWidth, do
         const double length = 6 + t * 40 * random.generateDouble();
         QColor glint = water.lighter(150 + int(random.bounded(40)));
         glint.setAlphaF(0.7);
-        p.setPen(QPen(glint, 1.2 + t * 2.2, Qt::SolidLine, Qt::RoundCap));
+        const double pen = 1.2 + t * 2.2;
+        if (y + pen / 2 > glintsEnd) continue;
+        p.setPen(QPen(glint, pen, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(x, y), QPointF(x + length, y));
     }
     p.restore();

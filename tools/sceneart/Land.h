@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <limits>
 #include <vector>
 
 namespace sceneart {
@@ -27,8 +28,10 @@ void snowcaps(QPainter& p, const QPainterPath& shape, double lineY, double width
 // A band along the points from back to front, its breadth growing from the first width to the
 // last: a river or a track.
 QPainterPath band(const std::vector<QPointF>& points, double backWidth, double frontWidth);
+// The river's glints, level strokes of light, lie above `glintsEnd` (a stroke across the picture's
+// foot, cut by its edge, reads as a line of writing); the same draws are made either way.
 void river(QPainter& p, const std::vector<QPointF>& points, double backWidth, double frontWidth, const QColor& water,
-           QRandomGenerator& random);
+           QRandomGenerator& random, double glintsEnd = std::numeric_limits<double>::infinity());
 
 // A field: its outline filled and furrowed towards a far point.
 void field(QPainter& p, const QPolygonF& outline, const QColor& colour, QPointF far, int furrows);

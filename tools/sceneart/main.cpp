@@ -9,7 +9,10 @@
 // A picture's interest stands away from the side its text panel takes: a raid's position 1
 // puts the panel on the left, so the raiders come on the right.
 //
-//     varnhol-sceneart <content folder>
+//     varnhol-sceneart <content folder> [picture...]
+//
+// Named pictures (say "Ford") are drawn alone, the others left as they are: each picture is drawn
+// from its own seed, so one drawn alone comes out as it does among all the others.
 #include "Brush.h"
 #include "Figures.h"
 #include "Land.h"
@@ -36,13 +39,25 @@ constexpr int kOutcomeWidth = 220;
 constexpr int kOutcomeHeight = 140;
 
 QString g_root;
+// The pictures to draw; all of them when empty.
+QStringList g_only;
 int g_written = 0;
 qint64 g_bytes = 0;
 
-quint32 seedOf(const char* name) { return qHash(QByteArray(name), 1207); }
+// A picture's seed, from its name alone (FNV-1a): not qHash, whose result also follows the
+// process's own hash seed (a picture came out different at every run).
+quint32 seedOf(const char* name)
+{
+    quint32 h = 2166136261u ^ 1207u;
+    for (const char* c = name; *c; ++c) h = (h ^ quint8(*c)) * 16777619u;
+    return h;
+}
+
+bool wanted(const char* name) { return g_only.isEmpty() || g_only.contains(QLatin1String(name)); }
 
 void save(const char* name, const QSize& size, const BrushStyle& style, const std::function<void(QPainter&, QRandomGenerator&)>& draw)
 {
+    if (!wanted(name)) return;
     QImage flat(size, QImage::Format_ARGB32_Premultiplied);
     flat.fill(Qt::black);
     QRandomGenerator random(seedOf(name));
@@ -180,7 +195,7 @@ void scenePictures()
         wood(p, random, 0, 300, ground - 10, 90, QColor(0x3E, 0x56, 0x2E), true, 22);
         river(p, {{520, ground + 4}, {490, ground + 50}, {530, ground + 110}, {560, ground + 170}, {520, ground + 240}, {450, ground + 330},
                   {400, kHeight + 40}}, 14, 300,
-              QColor(0x6F, 0x8C, 0x98), random);
+              QColor(0x6F, 0x8C, 0x98), random, kHeight - 36);
         grass(p, random, QRectF(0, ground + 40, kWidth, kHeight - ground), QColor(0x66, 0x74, 0x3E), 700);
         // The ford's stones, and the crossing party.
         for (int i = 0; i < 9; ++i)
@@ -595,6 +610,10 @@ void outcomeMasks()
     const QSize size(kOutcomeWidth, kOutcomeHeight);
     for (const bool left : {true, false}) {
         for (const bool mirror : {false, true}) {
+            const QByteArray name = QStringLiteral("Battle%1Mask%2")
+                                        .arg(QLatin1String(left ? "Left" : "Right"), QLatin1String(mirror ? "Mirror" : "Normal"))
+                                        .toLatin1();
+            if (!wanted(name.constData())) continue;
             QImage mask(size, QImage::Format_RGB32);
             mask.fill(Qt::white);
             {
@@ -615,9 +634,7 @@ void outcomeMasks()
                 }
                 p.fillRect(QRect(QPoint(0, 0), size), down);
             }
-            const QString path = QDir(g_root).filePath(QStringLiteral("Images/Battle%1Mask%2.jpg")
-                                                            .arg(QLatin1String(left ? "Left" : "Right"),
-                                                                 QLatin1String(mirror ? "Mirror" : "Normal")));
+            const QString path = QDir(g_root).filePath(QStringLiteral("Images/%1.jpg").arg(QLatin1String(name)));
             QDir().mkpath(QFileInfo(path).path());
             if (!mask.save(path, "JPEG", 90)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -636,6 +653,7 @@ void outcomeMasks()
 void chapterIcons()
 {
     const auto icon = [](const char* name, const std::function<void(QPainter&, QRandomGenerator&)>& draw) {
+        if (!wanted(name)) return;
         const QSize size(128, 128);
         QImage flat(size, QImage::Format_ARGB32_Premultiplied);
         flat.fill(Qt::black);
@@ -718,13 +736,14 @@ void endPictures()
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: varnhol-sceneart <content folder>\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: varnhol-sceneart <content folder> [picture...]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     g_root = QString::fromLocal8Bit(argv[1]);
+    for (int i = 2; i < argc; ++i) g_only << QString::fromLocal8Bit(argv[i]);
     scenePictures();
     raidPictures();
     outcomePictures();

@@ -149,9 +149,12 @@ void SacredTimeScreenController::buildControls()
 
     auto* buttons = new QHBoxLayout();
     m_sagaButton = new PageButton(QStringLiteral("Saga"), this);
-    // On the big layout the HUD has no proceed button: the page carries its own.
+    // The page carries its own Proceed on both layouts (the HUD shows none with it).
     m_proceedButton = new PageButton(QStringLiteral("Proceed"), this);
-    m_proceedButton->setVisible(big);
+    // Why Proceed waits, while it does: beside it, in the page's ink.
+    m_proceedWaits = makeInkLabel(this, Qt::AlignCenter);
+    m_proceedWaits->setText(QStringLiteral("Allot magic before you proceed."));
+    m_proceedWaits->hide();
     if (big) {
         // The council's row stands right below the parchment's foot, its first seats (the chief,
         // who speaks as the page comes in) under the parchment's left roll. The advice stands on
@@ -163,14 +166,26 @@ void SacredTimeScreenController::buildControls()
         stacked->setSpacing(10);
         stacked->addStretch(1);
         stacked->addWidget(m_sagaButton, 0, Qt::AlignRight);
+        stacked->addWidget(m_proceedWaits, 0, Qt::AlignRight);
         stacked->addWidget(m_proceedButton, 0, Qt::AlignRight);
         buttons->addSpacerItem(new QSpacerItem(0, kAdviceRoom, QSizePolicy::Minimum, QSizePolicy::Fixed));
         buttons->addStretch(1);
         buttons->addLayout(stacked);
     } else {
+        // One row at the page's foot: Saga and Proceed at its ends, alike in size, and between
+        // them, its room kept whether it shows or not, the line that says why Proceed waits.
+        const int width = std::max(m_sagaButton->sizeHint().width(), m_proceedButton->sizeHint().width());
+        for (StandardButton* button : {m_sagaButton, m_proceedButton}) button->setFixedWidth(width);
+        QSizePolicy kept = m_proceedWaits->sizePolicy();
+        kept.setRetainSizeWhenHidden(true);
+        kept.setHorizontalPolicy(QSizePolicy::Ignored);
+        m_proceedWaits->setSizePolicy(kept);
         buttons->addWidget(m_sagaButton);
-        buttons->addStretch(1);
+        buttons->addWidget(m_proceedWaits, 1);
         buttons->addWidget(m_proceedButton);
+        // The parchment lets the page's right side reach 32 points onto its roll, where the view's
+        // scroll bar stands: the row keeps off it, Proceed as far inside the roll as Saga.
+        buttons->setContentsMargins(0, 0, 32, 0);
     }
     page->addLayout(buttons);
     connect(m_sagaButton, &QAbstractButton::clicked, this, [this] { showSaga(); });
@@ -339,6 +354,13 @@ void SacredTimeScreenController::updateAllCheckboxes()
     for (int area = 1; area <= kAreas; ++area) updateCheckboxesFor(area, us->sacredTimeMagic(area));
     m_reserve->setToInt32(us->magic(), true);
     NotificationCenter::defaultCenter().post(QStringLiteral("kEnableProceedNotification"), this);
+    setProceedWaits(false);
+}
+
+void SacredTimeScreenController::setProceedWaits(bool waits)
+{
+    m_proceedButton->setEnabled(!waits);
+    m_proceedWaits->setVisible(waits);
 }
 
 void SacredTimeScreenController::updateCheckboxesFor(int area, int level)
@@ -380,11 +402,15 @@ void SacredTimeScreenController::didAnimateIn()
 {
     ManagementController::didAnimateIn();
     PlayerClan* us = PlayerClan::playerClan();
-    if (GameUI::smallLayout() && us && us->magic() > 0)
+    if (GameUI::smallLayout() && us && us->magic() > 0) {
         NotificationCenter::defaultCenter().post(QStringLiteral("kDisableProceedNotification"), this);
+        setProceedWaits(true);
+    }
 }
 
 QWidget* SacredTimeScreenController::firstAccessibleElement() const { return m_year; }
+
+QAbstractButton* SacredTimeScreenController::defaultButton() const { return GameUI::smallLayout() ? m_proceedButton : nullptr; }
 
 void SacredTimeScreenController::proceed(QObject*)
 {

@@ -10,6 +10,7 @@
 #include <array>
 
 class Checkbox;
+class QAbstractButton;
 class QLabel;
 class QScrollArea;
 class QuantityLabel;
@@ -34,10 +35,13 @@ public:
     // The vellum is its page: it paints no rim of its own.
     QRectF drawnBorderRect() const override { return {}; }
     QWidget* firstAccessibleElement() const override;
-    // The HUD's help and council (and on the phone its Proceed) stand round the page: Tab reads
-    // them where they are drawn, with the boxes and the page's buttons.
+    // The HUD's help and council stand round the page: Tab reads them where they are drawn, with
+    // the boxes and the page's buttons.
     bool tabsReadTheWindow() const override { return true; }
     void proceed(QObject* sender) override;
+    // On the phone Return takes Proceed where no control takes it, as it took the HUD's Proceed
+    // before the page carried its own.
+    QAbstractButton* defaultButton() const override;
 
     // A checkbox's new state: its area's level follows (on: its level; off: one below it).
     void checkboxTapped(int area, int level);
@@ -55,6 +59,8 @@ public:
     QuantityLabel* reserve() const { return m_reserve; }
     StandardButton* proceedButton() const { return m_proceedButton; }
     StandardButton* sagaButton() const { return m_sagaButton; }
+    // The line beside Proceed that says why it waits, shown while it does.
+    QLabel* proceedWaitsLine() const { return m_proceedWaits; }
     QScrollArea* scroller() const { return m_scroller; }
     // An area's name beside its checkboxes (1 to 10).
     QLabel* areaLabel(int area) const { return m_areaLabels[area - 1]; }
@@ -83,6 +89,8 @@ private:
     void showWholeLines();
     // The year's values: the magic to allot, each area's levels, the year's name and forecast.
     void fillFromGame();
+    // Proceed off, the line that says why shown (or Proceed on again and the line gone).
+    void setProceedWaits(bool waits);
 
     int m_originalMagic = 0;
     std::array<std::array<Checkbox*, kLevels>, kAreas> m_checkboxes{};
@@ -92,6 +100,7 @@ private:
     QuantityLabel* m_reserve = nullptr;
     StandardButton* m_proceedButton = nullptr;
     StandardButton* m_sagaButton = nullptr;
+    QLabel* m_proceedWaits = nullptr;
     QScrollArea* m_scroller = nullptr;
     std::array<QLabel*, kAreas> m_areaLabels{};
     int m_lastValue = 0;

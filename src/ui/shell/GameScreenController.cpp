@@ -1542,13 +1542,19 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
         if (showDebugDialog()) return;
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Return takes the default button: the season's confirmation when it is out, else the
-        // HUD's proceed button.
+        // HUD's proceed button, else the screen's own default button.
         if (m_guidance->seasonGroupActive() && m_guidance->advanceConfirmButton()) {
             m_guidance->advanceConfirmButton()->click();
             return;
         }
         if (m_guidance->proceedButton()->isVisible() && m_guidance->proceedButton()->isEnabled()) {
             m_guidance->tappedProceed();
+            return;
+        }
+        BaseController* shown = m_screen;
+        if (auto* vellum = qobject_cast<VellumController*>(shown)) shown = vellum->interior();
+        if (QAbstractButton* button = shown ? shown->defaultButton() : nullptr; button && button->isVisible() && button->isEnabled()) {
+            button->click();
             return;
         }
     }

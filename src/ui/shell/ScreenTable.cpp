@@ -19,7 +19,8 @@ constexpr int kP = transition_Prolog;
 // side panel (0x2) like every management screen, so on the big layout its page stands beside the
 // panel rather than over it. On the phone the Map screen shows the HUD's menu button (0x8) as the
 // other management screens do: without it a player with a mouse had no way back from the map.
-// The Map screen shows its help's "?" on both layouts, as every screen with help does.
+// The Map screen shows its help's "?" on both layouts, as every screen with help does. Sacred Time
+// carries its own Proceed on both layouts, beside its Saga: the HUD shows none with it.
 constexpr ScreenInfo kRows[] = {
     {screen_Clan, "ClanScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
     {screen_Magic, "MagicScreenController", 0x1053, 0x79, N, 0, N, Y, kT, N},
@@ -30,7 +31,7 @@ constexpr ScreenInfo kRows[] = {
     {screen_Lore, "LoreScreenController", 0x12, 0x18, N, 1, Y, Y, kT, N},
     {screen_Saga, "SagaScreenController", 0x8012, 0x18, N, 1, Y, Y, kT, N},
     {screen_Controls, "ControlsScreenController", 0x8012, 0x18, N, 1, Y, Y, kT, N},
-    {screen_SacredTime, "SacredTimeScreenController", 0x1053, 0x171, N, 0, N, Y, kD, Y},
+    {screen_SacredTime, "SacredTimeScreenController", 0x1053, 0x71, N, 0, N, Y, kD, Y},
     {screen_Reorganize, "ReorganizeDialogController", 0x2, 0x0, Y, 1, Y, N, kD, Y},
     {screen_Temple, "BuildDialogController", 0x1053, 0x271, Y, 0, N, N, kD, Y},
     {screen_Caravan, "CaravanDialogController", 0x1053, 0x271, Y, 0, N, N, kD, Y},

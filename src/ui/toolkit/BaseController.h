@@ -13,6 +13,7 @@
 #include <functional>
 
 class Clan;
+class QAbstractButton;
 class ClanDataSource;
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/DescriptionBox.h"
@@ -99,6 +100,9 @@ public:
     // Gives the keys to the default action unless a control inside the screen holds them.
     void focusDefaultActionUnlessHeld();
     virtual void proceed(QObject* sender) {}
+    // The screen's own button that Return takes where no control takes the key (as it takes the
+    // HUD's Proceed): none by default.
+    virtual QAbstractButton* defaultButton() const { return nullptr; }
     virtual void tappedAdvice(QObject* sender) {}
     virtual void hideAdviceAnimated(bool animated) {}
     virtual void toggleMoreInfo(QObject* sender) {}
