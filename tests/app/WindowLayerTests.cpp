@@ -544,6 +544,47 @@ TEST_F(WindowLayerTest, AFeatheredListResizedRendersOnceForItsNewSizeAndMask)
     EXPECT_GT(newEdge.blue(), newEdge.green()) << "faded into the ground: " << text(newEdge);
 }
 
+// A masked view shows each change of its own, and each new mask, under the mask in force: the
+// masked picture is made again for each (in the memory of the last one), never left as it was.
+TEST_F(WindowLayerTest, AMaskedViewShowsEachChangeAndEachNewMask)
+{
+    const auto half = [](bool left) {
+        QImage mask(200, 120, QImage::Format_ARGB32_Premultiplied);
+        mask.fill(Qt::transparent);
+        for (int y = 0; y < 120; ++y)
+            for (int x = left ? 0 : 100; x < (left ? 100 : 200); ++x) mask.setPixelColor(x, y, Qt::black);
+        return mask;
+    };
+    setMaskAsImage(card, half(true));
+    settleShell(3);
+    ASSERT_NE(layerOf(card), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000));
+    ASSERT_TRUE(near(shownAt(cardLeft()), Qt::red)) << text(shownAt(cardLeft()));
+    ASSERT_TRUE(near(shownAt(patchMiddle()), Qt::blue)) << text(shownAt(patchMiddle()));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        QColor left, right;  // what shows at the card's left and at the patch
+    };
+    const Case cases[] = {
+        {"the card turns yellow", [&] { recolour(card, Qt::yellow); }, Qt::yellow, Qt::blue},
+        {"masked to its right half", [&] { setMaskAsImage(card, half(false)); }, Qt::blue, Qt::green},
+        {"the patch turns white", [&] { recolour(patch, Qt::white); }, Qt::blue, Qt::white},
+        {"masked to its left half again", [&] { setMaskAsImage(card, half(true)); }, Qt::yellow, Qt::blue},
+        {"the card turns red", [&] { recolour(card, Qt::red); }, Qt::red, Qt::blue},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        settleShell(3);
+        ASSERT_NE(layerOf(card), nullptr);
+        ASSERT_TRUE(WaitUntil([&] { return !layerOf(card)->rendersPending(); }, 3000));
+        EXPECT_TRUE(near(shownAt(cardLeft()), c.left)) << text(shownAt(cardLeft())) << " for " << text(c.left);
+        EXPECT_TRUE(near(shownAt(patchMiddle()), c.right)) << text(shownAt(patchMiddle())) << " for " << text(c.right);
+    }
+}
+
 TEST_F(WindowLayerTest, ALayerInsideAFadedViewShowsThroughIt)
 {
     setAlpha(card, 0.5);

@@ -285,12 +285,16 @@ class PlaceGrid {
 public:
     static constexpr int kStep = 4;
 
-    PlaceGrid(const QSize& size, const QRect& bounds, std::optional<QPoint> own = std::nullopt) : m_size(size), m_bounds(bounds)
+    PlaceGrid(const QSize& size, const QRect& bounds, std::optional<QPoint> own = std::nullopt)
+        : m_size(size), m_bounds(bounds), m_covered(takeSums())
     {
         m_xs = steps(bounds.left(), bounds.right() - size.width() + 1, own ? std::optional<int>(own->x()) : std::nullopt);
         m_ys = steps(bounds.top(), bounds.bottom() - size.height() + 1, own ? std::optional<int>(own->y()) : std::nullopt);
         m_covered.assign(size_t(m_xs.size()) * size_t(m_ys.size()), 0);
     }
+    ~PlaceGrid() { spareSums().push_back(std::move(m_covered)); }
+    PlaceGrid(const PlaceGrid&) = delete;
+    PlaceGrid& operator=(const PlaceGrid&) = delete;
 
     qsizetype columns() const { return m_xs.size(); }
     qsizetype rows() const { return m_ys.size(); }
@@ -328,6 +332,23 @@ public:
     }
 
 private:
+    // The sums of the grids that went, kept for the next (main thread only): a whole screen's
+    // places take a few hundred kilobytes, and memory the process has not touched yet costs
+    // many times more to write than memory it has.
+    static std::vector<std::vector<qint64>>& spareSums()
+    {
+        static std::vector<std::vector<qint64>> spares;
+        return spares;
+    }
+    static std::vector<qint64> takeSums()
+    {
+        std::vector<std::vector<qint64>>& spares = spareSums();
+        if (spares.empty()) return {};
+        std::vector<qint64> sums = std::move(spares.back());
+        spares.pop_back();
+        return sums;
+    }
+
     static QList<int> steps(int first, int last, std::optional<int> own)
     {
         QList<int> at;

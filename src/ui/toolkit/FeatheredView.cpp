@@ -6,6 +6,7 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
+#include "ui/toolkit/ReusedImageMemory.h"
 #include "ui/toolkit/ViewLayer.h"
 
 #include <QAbstractItemView>
@@ -86,7 +87,8 @@ QImage FeatheredView::maskImage(int style, QSize size)
 
 QImage FeatheredView::drawMask(int style, QSize size)
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    // A list laid out as its dialog first opens takes a mask at each of its sizes on the way.
+    QImage image = ReusedImageMemory::image(size.expandedTo(QSize(1, 1)));
     image.fill(Qt::black);
     const double h = image.height();
     const double w = image.width();

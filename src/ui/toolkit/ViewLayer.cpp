@@ -1,5 +1,6 @@
 // Painting a view at an alpha, through a transform and under a mask, from its snapshot.
 #include "ui/toolkit/ViewLayer.h"
+#include "ui/toolkit/ReusedImageMemory.h"
 #include "ui/toolkit/UIClock.h"
 
 #include <QEvent>
@@ -72,44 +73,6 @@ double renderScale(const QWidget* view)
 QRect devicePixels(const QRect& area, double scale)
 {
     return QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect();
-}
-
-// The snapshots of layers that went, kept for the next layers of the same size: most layers
-// live for one animation, and a picture of a whole screen in memory the process has not touched
-// yet costs many times more to paint than one in memory it has.
-constexpr qsizetype kSpareSnapshots = 4;
-constexpr qsizetype kSpareBytes = 64 * 1024 * 1024;
-
-QList<QImage>& spareSnapshots()
-{
-    static QList<QImage> spares;
-    return spares;
-}
-
-// An image of `size` for a snapshot: a spare one when there is one, else a new one. Its pixels
-// are whatever they were.
-QImage snapshotImage(const QSize& size)
-{
-    QList<QImage>& spares = spareSnapshots();
-    for (qsizetype i = 0; i < spares.size(); ++i)
-        if (spares.at(i).size() == size) return spares.takeAt(i);
-    return QImage(size, QImage::Format_ARGB32_Premultiplied);
-}
-
-// Keeps `image` for a later snapshot unless someone else still holds it.
-void spareSnapshot(QImage image)
-{
-    if (image.isNull() || !image.isDetached()) return;
-    QList<QImage>& spares = spareSnapshots();
-    spares.prepend(std::move(image));
-    qsizetype bytes = 0;
-    for (qsizetype i = 0; i < spares.size(); ++i) {
-        bytes += spares.at(i).sizeInBytes();
-        if (i >= kSpareSnapshots || bytes > kSpareBytes) {
-            spares.resize(i);
-            break;
-        }
-    }
 }
 
 // The image that parts of a view are rendered into before they are compared with the snapshot,
@@ -448,7 +411,8 @@ void ViewLayer::setMask(QWidget* view, const QImage& mask, const QPointF& origin
     }
     layer->m_mask = mask.isNull() ? QImage() : mask.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     layer->m_maskOrigin = mask.isNull() ? QPointF() : origin;
-    layer->m_composed = QImage();
+    layer->m_composedStale = true;
+    if (mask.isNull()) layer->m_composed = QImage();
     if (layer->isPlain()) {
         removeIfPlain(view);
         return;
@@ -521,7 +485,7 @@ ViewLayer::~ViewLayer()
     if (s_exempt == this) s_exempt = nullptr;
     delete m_picture.data();
     m_composed = QImage();
-    spareSnapshot(std::exchange(m_snapshot, QImage()));
+    m_snapshot = QImage();
     if (m_view) {
         layers().remove(m_view);
         if (m_paints) {
@@ -636,24 +600,31 @@ void ViewLayer::paintPicture(QPainter& painter)
 const QImage& ViewLayer::composed()
 {
     if (m_mask.isNull()) return m_snapshot;
-    if (m_composed.isNull()) {
+    if (m_composedStale || m_composed.isNull()) {
         const double scale = m_snapshot.devicePixelRatio();
-        QImage image = m_snapshot;
-        image.setDevicePixelRatio(1);
+        // Made again in the memory of the last one where nothing else holds it and its size is
+        // the same, else in memory the process has touched before (ReusedImageMemory).
+        if (m_composed.size() != m_snapshot.size() || m_composed.format() != m_snapshot.format() || !m_composed.isDetached()) {
+            m_composed = QImage();
+            m_composed = ReusedImageMemory::image(m_snapshot.size());
+        }
+        m_composed.setDevicePixelRatio(1);
+        const qsizetype rowBytes = std::min(m_composed.bytesPerLine(), m_snapshot.bytesPerLine());
+        for (int y = 0; y < m_snapshot.height(); ++y) std::memcpy(m_composed.scanLine(y), m_snapshot.constScanLine(y), size_t(rowBytes));
         const QSize maskSize = (QSizeF(m_mask.size()) * scale).toSize();
         const QImage mask = scale == 1 ? m_mask : m_mask.scaled(maskSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QPoint at = (m_maskOrigin * scale).toPoint();
         {
-            QPainter painter(&image);
+            QPainter painter(&m_composed);
             painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
             painter.drawImage(at, mask);
             // Outside the mask's frame nothing shows.
             painter.setCompositionMode(QPainter::CompositionMode_Clear);
-            painter.setClipRegion(QRegion(image.rect()) - QRegion(QRect(at, mask.size())));
-            painter.fillRect(image.rect(), Qt::transparent);
+            painter.setClipRegion(QRegion(m_composed.rect()) - QRegion(QRect(at, mask.size())));
+            painter.fillRect(m_composed.rect(), Qt::transparent);
         }
-        image.setDevicePixelRatio(scale);
-        m_composed = image;
+        m_composed.setDevicePixelRatio(scale);
+        m_composedStale = false;
     }
     return m_composed;
 }
@@ -711,7 +682,7 @@ void ViewLayer::renderPending()
     const QRegion pending = m_pending & m_view->rect();
     m_pending = QRegion();
     if (renderArea(pending)) {
-        m_composed = QImage();
+        m_composedStale = true;
         repaintPicture(pending);
     }
 }
@@ -740,13 +711,13 @@ void ViewLayer::renderWhole()
     // The whole view is rendered straight into the snapshot, into the same memory when the size
     // is the same: a new picture of the whole window is costly to allocate.
     if (m_snapshot.size() != size || !m_snapshot.isDetached()) {
-        spareSnapshot(std::exchange(m_snapshot, QImage()));
-        m_snapshot = snapshotImage(size);
+        m_snapshot = QImage();
+        m_snapshot = ReusedImageMemory::image(size);
     }
     m_snapshot.setDevicePixelRatio(scale);
     m_snapshot.fill(Qt::transparent);
     renderInto(m_snapshot, QPoint(), QRegion(m_view->rect()));
-    m_composed = QImage();
+    m_composedStale = true;
 }
 
 bool ViewLayer::renderArea(const QRegion& area)

@@ -143,7 +143,8 @@ private:
     QPointF m_maskOrigin;
 
     QImage m_snapshot;
-    QImage m_composed;  // the snapshot under the mask; null when it must be made again
+    QImage m_composed;  // the snapshot under the mask, kept to be made again in the same memory
+    bool m_composedStale = true;  // the snapshot or the mask changed since it was made
     QRegion m_pending;  // view points to render again
     QRegion m_unsure;   // view points that repainted along with the picture
     // Waiting for the layer to be still: each repaint of its picture starts the wait again (on
