@@ -26,6 +26,7 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardLabel.h"
 
@@ -384,6 +385,45 @@ TEST_P(ControlLookWindowTest, AnEmptyListSaysNone)
     SaveScreenshot(window.get(), QStringLiteral("window-fortify-none-%1").arg(DeviceProfile::current().name));
     ASSERT_EQ(fortify->fortifications()->model()->rowCount(), 0) << "the saved game has built nothing";
     saysNone(fortify, fortify->fortifications());
+}
+
+// The Magic page's Spirits, when the clan knows no spirit, say "None" where the list stands under
+// the filter, drawn as the other empty lists draw it, and show no spirit: no name, no blessing, no
+// words about bargains, nothing to press (the chapter's default spirit showed as if known).
+TEST_P(ControlLookWindowTest, NoSpiritKnownSaysNoneAndOffersNothing)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan::playerClan()->setSpiritKnown(QStringLiteral("*"), 0);
+    ASSERT_TRUE(PlayerClan::playerClan()->spiritsKnown().isEmpty());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    // The Spirits title clicked where the window shows it.
+    ListFilterSegments* segments = magic->filter()->segments();
+    const QPoint title = segments->boundsOf(MagicScreenController::Spirits).center().toPoint();
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, segments, title));
+    SettleEventsAndAnimations();
+    ASSERT_EQ(magic->filter()->value(), MagicScreenController::Spirits);
+    SaveScreenshot(window.get(), QStringLiteral("window-magic-no-spirit-%1").arg(DeviceProfile::current().name));
+
+    StandardLabel* none = magic->emptyState();
+    ASSERT_TRUE(none->isVisible()) << "nothing says the list is empty";
+    EXPECT_EQ(none->text(), QStringLiteral("None"));
+    EXPECT_EQ(none->textColor(), GameUI::lightUIColor()) << "faded as every empty list's None";
+    const auto inPage = [magic](const QWidget* w) { return QRect(w->mapTo(magic, QPoint()), w->size()); };
+    EXPECT_LE(inPage(magic->filter()).bottom(), inPage(none).top()) << "under the filter";
+    const QList<int> drawn = drawnRows(none);
+    EXPECT_GT(std::accumulate(drawn.cbegin(), drawn.cend(), 0), 0) << "the window draws no \"None\"";
+
+    const QString fallback = Game::sharedGame().defaultSpirit();
+    for (const QLabel* label : magic->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains(fallback)) << "\"" << label->text().toStdString() << "\" names a spirit the clan does not know";
+    EXPECT_FALSE(magic->templeSizeInfo()->isVisible()) << magic->templeSizeInfo()->text().toStdString();
+    for (int i = 0; i < MagicScreenController::kBlessingBoxes; ++i) EXPECT_FALSE(magic->effect(i)->isVisible()) << "blessing " << i;
+    for (PageButton* button : {magic->bargainSacrificeButton(), magic->buildButton()})
+        EXPECT_FALSE(button->isVisible() && button->isEnabled()) << button->accessibleName().toStdString() << " offered";
 }
 
 // The Controls page's checkboxes, each holding the keys in turn: the window draws its box with
