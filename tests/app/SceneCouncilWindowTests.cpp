@@ -733,6 +733,46 @@ TEST_P(SceneCouncilWindowTest, TheListsAndTheDateOpenTheirBalloons)
     EXPECT_EQ(scene->selectedTreasureRow(), -1);
 }
 
+// The more-info panel of a clan with no treasure says "None" under its Treasures caption, above
+// the empty list, where the window draws it (the caption stood over nothing).
+TEST_P(SceneCouncilWindowTest, NoTreasureSaysNoneInTheMorePanel)
+{
+    const auto noTreasure = [] {
+        TreasureList& treasures = PlayerClan::playerClan()->treasures();
+        for (const TreasurePtr& treasure : treasures.allTreasuresSorted()) treasures.removeTreasure(treasure);
+    };
+    QPointer<SceneController> scene = play(43, QStringLiteral("scene_ShowcaseTraders"), noTreasure);
+    ASSERT_TRUE(scene);
+    toggleMore();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(scene->showingInfo());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    ASSERT_EQ(scene->infoTreasures()->model()->rowCount(), 0);
+    StandardLabel* none = scene->infoNoTreasures();
+    ASSERT_NE(none, nullptr);
+    ASSERT_TRUE(none->isVisible()) << "nothing says the clan has no treasure";
+    EXPECT_EQ(none->text(), QStringLiteral("None"));
+    EXPECT_EQ(none->textColor(), GameUI::lightUIColor());
+    const auto inPanel = [&](const QWidget* w) { return QRect(w->mapTo(scene->infoView(), QPoint()), w->size()); };
+    QLabel* caption = nullptr;
+    for (QLabel* label : scene->infoView()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == QLatin1String("Treasures")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LE(inPanel(caption).bottom(), inPanel(none).top()) << "under its caption";
+    EXPECT_LE(inPanel(none).bottom(), inPanel(scene->infoTreasures()).top()) << "above its list";
+    EXPECT_LT(windowlook::differenceFromWindow(*window, none), windowlook::kSameLook) << "drawn where it stands";
+    SaveScreenshot(window.get(), QStringLiteral("scene-window-info-no-treasure-%1").arg(DeviceProfile::current().name));
+
+    // A treasure found meanwhile takes the word's place when the panel opens again.
+    giveTreasures();
+    toggleMore();
+    ASSERT_FALSE(scene->showingInfo());
+    toggleMore();
+    ASSERT_TRUE(scene->showingInfo());
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_GT(scene->infoTreasures()->model()->rowCount(), 0);
+}
+
 // The more-info panel's treasures, as the window shows them: a treasure has no picture, and its
 // name starts at its row's start, not a picture's width in from it. (An empty place stood before
 // every name where an icon would go.)
