@@ -266,6 +266,45 @@ TEST_P(TabletSceneCouncilWindowTest, TheFirstAdviceFallsBackAndTheSeatsCycle)
     EXPECT_EQ(row()->advisorHelper()->adviceBox(), nullptr) << "the balloon closed with the advice";
 }
 
+// A council member's card (the speaking face clicked again) opens with the member's name as its
+// heading: alone on the first line, in the font of a name heading a description, the details
+// under it; and the window draws the card where it stands. (It began with the age.)
+TEST_P(SceneCouncilWindowTest, APersonsCardOpensWithTheName)
+{
+    QPointer<SceneController> scene = play(7, QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    openAdvice();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    for (int seat : {1, 3}) {
+        SCOPED_TRACE(seat);
+        const Person* member = PlayerClan::playerClan()->ringMember(seat);
+        ASSERT_NE(member, nullptr);
+        if (row()->currentPosition() != seat) hear(seat);
+        ASSERT_FALSE(HasFatalFailure());
+        click(row()->buttonAtPosition(seat));
+        ASSERT_EQ(row()->advisorHelper()->showing(), AdvisorHelper::ShowingInfo);
+        DescriptionBox* card = row()->advisorHelper()->infoBox();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        const std::optional<AttributedString> text = card->descriptionLabel()->attributedText();
+        ASSERT_TRUE(text.has_value());
+        const QStringList lines = text->string().split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2) << text->string().toStdString();
+        EXPECT_EQ(lines.first(), member->name()) << "the card's first line";
+        const QList<AttributedString::Run> runs = text->runs();
+        ASSERT_FALSE(runs.isEmpty());
+        EXPECT_TRUE(runs.first().text.startsWith(member->name()));
+        ASSERT_TRUE(runs.first().attributes.font.has_value());
+        EXPECT_EQ(*runs.first().attributes.font, GameUI::boldNameFont()) << "set as a heading";
+        EXPECT_TRUE(card->descriptionLabel()->accessibleName().startsWith(member->name() + QLatin1Char('\n')));
+        EXPECT_LT(windowlook::differenceFromWindow(*window, card), windowlook::kSameLook) << "drawn where it stands";
+        SaveScreenshot(window.get(), QStringLiteral("scene-window-person-card-%1-%2").arg(seat).arg(DeviceProfile::current().name));
+        click(row()->buttonAtPosition(seat));
+        ASSERT_EQ(row()->advisorHelper()->showing(), AdvisorHelper::ShowingNothing);
+    }
+}
+
 // The council row: a face per seat with the member's name, the crown over the chief's; the
 // speaking face clicked again shows the member's details, and a third click closes them; a click
 // on another face gives that seat's remark; a screen reader hears the seats from the speaking one.
