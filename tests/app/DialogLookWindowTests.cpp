@@ -24,6 +24,8 @@
 #include "ui/shell/GameController.h"
 #include "ScreenPlayer.h"
 #include "ui/dialogs/CaravanDialogController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/screens/ControlsScreenController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/InfoDialogController.h"
@@ -63,6 +65,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -950,6 +953,46 @@ TEST_P(DialogLookWindowTest, TheWarriorsDialogInksAndSpacesItsOptionsAsTheOthers
         << "the gaps between the options:" << told.toStdString();
     for (Checkbox* option : options)
         EXPECT_LT(windowlook::differenceFromWindow(*window, option), windowlook::kSameLook) << option->currentTitle().toStdString() << " drawn elsewhere";
+}
+
+// The main menu's settings panel and the game's Controls page call each setting by the same
+// title, and each page shows its titles whole in the window (the pages named three of the five
+// settings in words of their own).
+TEST_P(DialogLookWindowTest, BothSettingsPagesCallEachSettingAlike)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->settingsButton());
+    QPointer<ControlsOverlay> overlay = window->mainMenu()->controls();
+    ASSERT_TRUE(overlay);
+    SettleEventsAndAnimations();
+    const auto titles = [](const std::array<Checkbox*, 5>& boxes) {
+        QStringList words;
+        for (const Checkbox* box : boxes) {
+            EXPECT_EQ(box->accessibleName(), box->currentTitle()) << "read out as it shows";
+            words << box->currentTitle();
+        }
+        return words;
+    };
+    const QStringList menuTitles = titles({overlay->adventureMusic(), overlay->backgroundMusic(), overlay->soundEffects(),
+                                           overlay->largeFont(), overlay->showTutorial()});
+    EXPECT_EQ(CutTexts(window.get()), QStringList()) << "the settings panel";
+    click(overlay->closeButton());
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->controls() == nullptr || !window->mainMenu()->controls()->isVisible(); }, 3000));
+    SettleEventsAndAnimations();
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Controls);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* controls = InstalledScreen<ControlsScreenController>(shell());
+    ASSERT_NE(controls, nullptr);
+    const QStringList gameTitles = titles({controls->adventureMusic(), controls->backgroundMusic(), controls->soundEffects(),
+                                           controls->largeFont(), controls->showTutorial()});
+    EXPECT_EQ(gameTitles, menuTitles);
+    SaveScreenshot(window.get(), QStringLiteral("window-controls-titles-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(CutTexts(window.get()), QStringList()) << "the Controls page";
+    EXPECT_EQ(OverlappingTexts(window.get()), QStringList()) << "the Controls page";
 }
 
 // The leader sheet, with the tips on, as the caravan dialog's LEADER bead opens it (the ritual's
