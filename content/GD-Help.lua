@@ -1,6 +1,7 @@
 -- The help overlay's words, one table per screen: its name, the manual's anchor, the overall
 -- explanation (words between a pair of "*" are bold), a key of symbols (image, meaning pairs)
--- and up to two callouts (the screen element's name, the text, then image, meaning pairs).
+-- and up to two callouts (the screen element's name, the text, then image, meaning pairs). The
+-- image "IconSeason" stands for the season button, shown with the picture the button shows now.
 return {
   {
     screen = 1,

@@ -10,6 +10,7 @@
 #include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SettingTitles.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -87,11 +88,11 @@ ControlsOverlay::ControlsOverlay(QWidget* host) : QWidget(host)
         connect(box, &Checkbox::valueChanged, this, toggle);
         return box;
     };
-    m_adventureMusic = makeCheckbox("adventureMusic", QStringLiteral("Scene music and sounds"), &ControlsOverlay::toggleAdventureMusic);
-    m_backgroundMusic = makeCheckbox("backgroundMusic", QStringLiteral("Season music"), &ControlsOverlay::toggleBackgroundMusic);
-    m_soundEffects = makeCheckbox("soundEffects", QStringLiteral("Sound effects"), &ControlsOverlay::toggleSoundEffects);
-    m_largeFont = makeCheckbox("largeFont", QStringLiteral("Large text"), &ControlsOverlay::toggleLargeFont);
-    m_showTutorial = makeCheckbox("showTutorial", QStringLiteral("Show tips"), &ControlsOverlay::toggleShowTutorial);
+    m_adventureMusic = makeCheckbox("adventureMusic", SettingTitles::sceneMusic(), &ControlsOverlay::toggleAdventureMusic);
+    m_backgroundMusic = makeCheckbox("backgroundMusic", SettingTitles::seasonMusic(), &ControlsOverlay::toggleBackgroundMusic);
+    m_soundEffects = makeCheckbox("soundEffects", SettingTitles::soundEffects(), &ControlsOverlay::toggleSoundEffects);
+    m_largeFont = makeCheckbox("largeFont", SettingTitles::largeText(), &ControlsOverlay::toggleLargeFont);
+    m_showTutorial = makeCheckbox("showTutorial", SettingTitles::showTips(), &ControlsOverlay::toggleShowTutorial);
 
     m_resetButton = new StandardButton(QStringLiteral("RESET TIPS"), m_panel);
     m_resetButton->setObjectName(QStringLiteral("resetButton"));

@@ -57,6 +57,8 @@ QString PickByD2(const QString& first, const QString& second) { return Dice::rol
 bool Combat::doPlayerOption(const CombatOption& option)
 {
     m_us->playerChose(option);
+    // Set before the duel check: a duel fought in the round's place answers the order it replaces.
+    Game::setVariableToString(QStringLiteral("ourOption"), option.key());
     m_them->aiDecideOptionFor(*this);
     Log::message(QStringLiteral("doPlayerOption: %1 vs %2 (round %3, VP %4 vs %5)")
                      .arg(option.key(), Key(m_them->option()))
@@ -348,7 +350,6 @@ void Combat::performInContactRound()
     const QString theirKey = Key(them.option());
     ++m_roundsEngaged;
     SetCombatInteger("battleResults", 0);
-    Game::setVariableToString(QStringLiteral("ourOption"), ourKey);
     m_optionsUsed.append(ourKey);
 
     if (IsRetreat(us.option()) && IsRetreat(them.option())) {

@@ -32,7 +32,7 @@
     X(medianWarriorsPerClan) X(milkBonus) X(minimumViablePopulation) X(minimumWealth) \
     X(missionExclusion) X(mounts) X(nextManagementScreen) X(nextRandomRaid) X(noDelta) \
     X(noRepChange) X(noSickness) X(noSummer) X(notCurable) X(objective) X(oldChief) X(oldHerds) \
-    X(omens) X(otherClan) X(ourBattleMagic) X(ourClan) X(ourHero) X(ourTribe) X(peaceBond) \
+    X(omens) X(otherClan) X(ourBattleMagic) X(ourClan) X(ourHero) X(ourOption) X(ourTribe) X(peaceBond) \
     X(penaltyNextTests) X(person1) X(person2) X(punchingBagClans) X(qaAncestralEnemy) X(qaDivision) \
     X(qaFamousEvent) X(qaFirstGod) X(qaPreserved) X(qaStormfall) X(qaVirtue) X(raidDetected) \
     X(raidLeader) X(ramDebut) X(imbrelaWar) X(regularKilled) X(regularWeKilled) X(regularWeWounded) \

@@ -9,8 +9,11 @@
 #include "app/MainMenuController.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
+#include "game/Treasure.h"
+#include "game/TreasureList.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/BuildDialogController.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EffectsDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
@@ -21,16 +24,19 @@
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
 #include "ui/screens/WarScreenController.h"
+#include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GameController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardLabel.h"
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QScrollArea>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <algorithm>
@@ -384,6 +390,91 @@ TEST_P(ControlLookWindowTest, AnEmptyListSaysNone)
     SaveScreenshot(window.get(), QStringLiteral("window-fortify-none-%1").arg(DeviceProfile::current().name));
     ASSERT_EQ(fortify->fortifications()->model()->rowCount(), 0) << "the saved game has built nothing";
     saysNone(fortify, fortify->fortifications());
+}
+
+// A clan with no treasure: the Wealth page's Treasures and the caravan's "Treasure to sell" say
+// "None" under their captions, where the window draws it (the caravan's caption went away, and
+// the page read as if a part were missing).
+TEST_P(ControlLookWindowTest, NoTreasureSaysNoneUnderEachCaption)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    TreasureList& treasures = PlayerClan::playerClan()->treasures();
+    for (const TreasurePtr& treasure : treasures.allTreasuresSorted()) treasures.removeTreasure(treasure);
+    const auto saysNone = [this](QWidget* page, QWidget* caption, StandardLabel* none, QWidget* list) {
+        ASSERT_NE(none, nullptr);
+        ASSERT_TRUE(none->isVisible()) << "nothing says the list is empty";
+        EXPECT_EQ(none->text(), QStringLiteral("None"));
+        EXPECT_EQ(none->textColor(), GameUI::lightUIColor());
+        const auto inPage = [page](const QWidget* w) { return QRect(w->mapTo(page, QPoint()), w->size()); };
+        ASSERT_TRUE(caption->isVisible());
+        EXPECT_LE(inPage(caption).bottom(), inPage(none).top()) << "under its caption";
+        if (list->isVisible()) EXPECT_LE(inPage(none).bottom(), inPage(list).top()) << "above its list";
+        const QList<int> drawn = drawnRows(none);
+        EXPECT_GT(std::accumulate(drawn.cbegin(), drawn.cend(), 0), 0) << "the window draws no \"None\"";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, none), windowlook::kSameLook) << "drawn where it stands";
+    };
+    openScreenByClicks(screen_Wealth);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* wealth = InstalledScreen<WealthScreenController>(shell());
+    ASSERT_NE(wealth, nullptr);
+    QLabel* treasuresCaption = nullptr;
+    for (QLabel* label : wealth->findChildren<QLabel*>())
+        if (label->text() == QLatin1String("Treasures")) treasuresCaption = label;
+    ASSERT_NE(treasuresCaption, nullptr);
+    {
+        SCOPED_TRACE("Wealth");
+        saysNone(wealth, treasuresCaption, wealth->noTreasures(), wealth->treasures());
+    }
+    ASSERT_NE(openDialogByClicks(screen_Wealth, "Send Caravan", screen_Caravan), nullptr);
+    auto* caravan = InstalledScreen<CaravanDialogController>(shell());
+    ASSERT_NE(caravan, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-caravan-no-treasure-%1").arg(DeviceProfile::current().name));
+    EXPECT_FALSE(caravan->treasures()->isVisible()) << "no empty list under the word";
+    // The choices scroll on the phone: the word brought into sight as the wheel brings it.
+    caravan->tradeItemsScroller()->ensureWidgetVisible(caravan->noTreasures());
+    SettleEventsAndAnimations();
+    SCOPED_TRACE("Caravan");
+    saysNone(caravan, caravan->treasureCaption(), caravan->noTreasures(), caravan->treasures());
+}
+
+// The Magic page's Spirits, when the clan knows no spirit, say "None" where the list stands under
+// the filter, drawn as the other empty lists draw it, and show no spirit: no name, no blessing, no
+// words about bargains, nothing to press (the chapter's default spirit showed as if known).
+TEST_P(ControlLookWindowTest, NoSpiritKnownSaysNoneAndOffersNothing)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan::playerClan()->setSpiritKnown(QStringLiteral("*"), 0);
+    ASSERT_TRUE(PlayerClan::playerClan()->spiritsKnown().isEmpty());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    // The Spirits title clicked where the window shows it.
+    ListFilterSegments* segments = magic->filter()->segments();
+    const QPoint title = segments->boundsOf(MagicScreenController::Spirits).center().toPoint();
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, segments, title));
+    SettleEventsAndAnimations();
+    ASSERT_EQ(magic->filter()->value(), MagicScreenController::Spirits);
+    SaveScreenshot(window.get(), QStringLiteral("window-magic-no-spirit-%1").arg(DeviceProfile::current().name));
+
+    StandardLabel* none = magic->emptyState();
+    ASSERT_TRUE(none->isVisible()) << "nothing says the list is empty";
+    EXPECT_EQ(none->text(), QStringLiteral("None"));
+    EXPECT_EQ(none->textColor(), GameUI::lightUIColor()) << "faded as every empty list's None";
+    const auto inPage = [magic](const QWidget* w) { return QRect(w->mapTo(magic, QPoint()), w->size()); };
+    EXPECT_LE(inPage(magic->filter()).bottom(), inPage(none).top()) << "under the filter";
+    const QList<int> drawn = drawnRows(none);
+    EXPECT_GT(std::accumulate(drawn.cbegin(), drawn.cend(), 0), 0) << "the window draws no \"None\"";
+
+    const QString fallback = Game::sharedGame().defaultSpirit();
+    for (const QLabel* label : magic->findChildren<QLabel*>())
+        EXPECT_FALSE(label->isVisible() && label->text().contains(fallback)) << "\"" << label->text().toStdString() << "\" names a spirit the clan does not know";
+    EXPECT_FALSE(magic->templeSizeInfo()->isVisible()) << magic->templeSizeInfo()->text().toStdString();
+    for (int i = 0; i < MagicScreenController::kBlessingBoxes; ++i) EXPECT_FALSE(magic->effect(i)->isVisible()) << "blessing " << i;
+    for (PageButton* button : {magic->bargainSacrificeButton(), magic->buildButton()})
+        EXPECT_FALSE(button->isVisible() && button->isEnabled()) << button->accessibleName().toStdString() << " offered";
 }
 
 // The Controls page's checkboxes, each holding the keys in turn: the window draws its box with

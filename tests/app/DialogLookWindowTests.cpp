@@ -24,14 +24,18 @@
 #include "ui/shell/GameController.h"
 #include "ScreenPlayer.h"
 #include "ui/dialogs/CaravanDialogController.h"
+#include "ui/toolkit/Checkbox.h"
+#include "ui/screens/ControlsScreenController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
+#include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/dialogs/ManagementDialogController.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/screens/AdvisorsView.h"
 #include "model/Person.h"
@@ -42,6 +46,7 @@
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
@@ -51,6 +56,7 @@
 #include "TutorialTestSupport.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScreen>
 #include <QAbstractTextDocumentLayout>
 #include <QListView>
@@ -59,6 +65,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -890,6 +897,102 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
     EXPECT_GE(gap, halfLine) << "the version's words and the notice's keep " << gap << " points apart";
     EXPECT_EQ(CutTexts(window.get()), QStringList());
     EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+}
+
+// The warriors dialog as the window draws it: its words in the ink of the dialogs' words (its
+// title's), not a fainter one; and its four options one above the other with one gap between
+// every two (the last stood further off).
+TEST_P(DialogLookWindowTest, TheWarriorsDialogInksAndSpacesItsOptionsAsTheOthers)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    QAbstractButton* opens = shownButtonNamed(QStringLiteral("Recruit or dismiss warriors"));
+    ASSERT_NE(opens, nullptr);
+    click(opens);
+    keys.foldCard();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), screen_Warriors);
+    auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    SaveScreenshot(window.get(), QStringLiteral("window-warriors-%1").arg(DeviceProfile::current().name));
+
+    // The darkest of the window's pixels where a label's words are: its ink, as drawn.
+    const auto drawnInk = [this](QWidget* words) {
+        const QImage shown = windowlook::shownAt(*window, words).convertToFormat(QImage::Format_RGB32);
+        QRgb darkest = qRgb(255, 255, 255);
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                if (qGray(shown.pixel(x, y)) < qGray(darkest)) darkest = shown.pixel(x, y);
+        return darkest;
+    };
+    const auto near = [](QRgb a, QRgb b) {
+        return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) <= 24;
+    };
+    StandardLabel* explanation = dialog->explanation();
+    ASSERT_TRUE(explanation->isVisible());
+    EXPECT_EQ(explanation->textColor(), ManagementController::inkColor()) << "the dialogs' ink";
+    const QRgb ink = drawnInk(explanation);
+    const QRgb titleInk = drawnInk(dialog->titleLabel());
+    EXPECT_TRUE(near(ink, titleInk)) << "the words drawn in " << QColor(ink).name().toStdString() << ", the title in "
+                                     << QColor(titleInk).name().toStdString();
+
+    const QList<Checkbox*> options{dialog->recruitFromClan(), dialog->recruitOutside(), dialog->offerGifts(), dialog->severancePay()};
+    const auto inDialog = [dialog](const QWidget* w) { return QRect(w->mapTo(dialog, QPoint()), w->size()); };
+    QList<int> gaps;
+    QString told;
+    for (qsizetype i = 1; i < options.size(); ++i) {
+        ASSERT_TRUE(options[i]->isVisible());
+        EXPECT_EQ(inDialog(options[i]).left(), inDialog(options[0]).left()) << "one column";
+        gaps << inDialog(options[i]).top() - inDialog(options[i - 1]).bottom();
+        told += QStringLiteral(" %1").arg(gaps.last());
+    }
+    EXPECT_LE(*std::max_element(gaps.cbegin(), gaps.cend()) - *std::min_element(gaps.cbegin(), gaps.cend()), 1)
+        << "the gaps between the options:" << told.toStdString();
+    for (Checkbox* option : options)
+        EXPECT_LT(windowlook::differenceFromWindow(*window, option), windowlook::kSameLook) << option->currentTitle().toStdString() << " drawn elsewhere";
+}
+
+// The main menu's settings panel and the game's Controls page call each setting by the same
+// title, and each page shows its titles whole in the window (the pages named three of the five
+// settings in words of their own).
+TEST_P(DialogLookWindowTest, BothSettingsPagesCallEachSettingAlike)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->settingsButton());
+    QPointer<ControlsOverlay> overlay = window->mainMenu()->controls();
+    ASSERT_TRUE(overlay);
+    SettleEventsAndAnimations();
+    const auto titles = [](const std::array<Checkbox*, 5>& boxes) {
+        QStringList words;
+        for (const Checkbox* box : boxes) {
+            EXPECT_EQ(box->accessibleName(), box->currentTitle()) << "read out as it shows";
+            words << box->currentTitle();
+        }
+        return words;
+    };
+    const QStringList menuTitles = titles({overlay->adventureMusic(), overlay->backgroundMusic(), overlay->soundEffects(),
+                                           overlay->largeFont(), overlay->showTutorial()});
+    EXPECT_EQ(CutTexts(window.get()), QStringList()) << "the settings panel";
+    click(overlay->closeButton());
+    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->controls() == nullptr || !window->mainMenu()->controls()->isVisible(); }, 3000));
+    SettleEventsAndAnimations();
+    resumeSavedGameAtAnyScale();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Controls);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* controls = InstalledScreen<ControlsScreenController>(shell());
+    ASSERT_NE(controls, nullptr);
+    const QStringList gameTitles = titles({controls->adventureMusic(), controls->backgroundMusic(), controls->soundEffects(),
+                                           controls->largeFont(), controls->showTutorial()});
+    EXPECT_EQ(gameTitles, menuTitles);
+    SaveScreenshot(window.get(), QStringLiteral("window-controls-titles-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(CutTexts(window.get()), QStringList()) << "the Controls page";
+    EXPECT_EQ(OverlappingTexts(window.get()), QStringList()) << "the Controls page";
 }
 
 // The leader sheet, with the tips on, as the caravan dialog's LEADER bead opens it (the ritual's

@@ -17,6 +17,7 @@
 #include "ui/shell/ScreenTable.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SeasonPictures.h"
 #include "ui/toolkit/StandardButton.h"
 
 #include <QLabel>
@@ -54,6 +55,32 @@ protected:
         return openHelpByClick();
     }
 };
+
+// The Clan's help pictures the season button with the very picture the HUD's button shows in the
+// season now, at the button's size, and the window draws it where its symbol stands (the help
+// showed a picture of its own, unlike the button's).
+TEST_P(HelpWindowTest, TheHelpPicturesTheSeasonButtonAsTheButtonShows)
+{
+    HelpController* help = openClansHelp();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(help, nullptr);
+    ControlButton* season = shell()->guidance()->advanceSeasonButton();
+    ASSERT_NE(season, nullptr);
+    const QImage button = season->image(ControlButton::Normal);
+    ASSERT_FALSE(button.isNull()) << "the season button shows a picture";
+    QLabel* symbol = nullptr;
+    for (QLabel* label : help->findChildren<QLabel*>(QStringLiteral("symbol")))
+        if (label->property("imageName").toString() == QLatin1String(SeasonPictures::kSeasonButtonSymbol)) symbol = label;
+    ASSERT_NE(symbol, nullptr) << "the Clan's help has the season button in its key";
+    ASSERT_TRUE(symbol->isVisible());
+    const QPixmap shown = symbol->pixmap();
+    EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32), button.convertToFormat(QImage::Format_ARGB32))
+        << "the help's picture is not the button's";
+    EXPECT_EQ(shown.deviceIndependentSize(), QSizeF(button.size()) / button.devicePixelRatio()) << "at the button's size";
+    // (The key's row, symbol and words: a picture of a few points alone differs by its scaling's blur.)
+    EXPECT_LT(windowlook::differenceFromWindow(*window, symbol->parentWidget()), windowlook::kSameLook) << "drawn where it stands";
+    SaveScreenshot(window.get(), QStringLiteral("window-help-season-%1").arg(DeviceProfile::current().name));
+}
 
 // The manual opened from the Clan screen's help comes in at "The Clan", its heading scrolled to
 // the page's top: the heading shows whole, and the ring the page draws while it holds the keys

@@ -266,6 +266,45 @@ TEST_P(TabletSceneCouncilWindowTest, TheFirstAdviceFallsBackAndTheSeatsCycle)
     EXPECT_EQ(row()->advisorHelper()->adviceBox(), nullptr) << "the balloon closed with the advice";
 }
 
+// A council member's card (the speaking face clicked again) opens with the member's name as its
+// heading: alone on the first line, in the font of a name heading a description, the details
+// under it; and the window draws the card where it stands. (It began with the age.)
+TEST_P(SceneCouncilWindowTest, APersonsCardOpensWithTheName)
+{
+    QPointer<SceneController> scene = play(7, QStringLiteral("scene_ShowcaseWell"));
+    ASSERT_TRUE(scene);
+    openAdvice();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    for (int seat : {1, 3}) {
+        SCOPED_TRACE(seat);
+        const Person* member = PlayerClan::playerClan()->ringMember(seat);
+        ASSERT_NE(member, nullptr);
+        if (row()->currentPosition() != seat) hear(seat);
+        ASSERT_FALSE(HasFatalFailure());
+        click(row()->buttonAtPosition(seat));
+        ASSERT_EQ(row()->advisorHelper()->showing(), AdvisorHelper::ShowingInfo);
+        DescriptionBox* card = row()->advisorHelper()->infoBox();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        const std::optional<AttributedString> text = card->descriptionLabel()->attributedText();
+        ASSERT_TRUE(text.has_value());
+        const QStringList lines = text->string().split(QLatin1Char('\n'));
+        ASSERT_GE(lines.size(), 2) << text->string().toStdString();
+        EXPECT_EQ(lines.first(), member->name()) << "the card's first line";
+        const QList<AttributedString::Run> runs = text->runs();
+        ASSERT_FALSE(runs.isEmpty());
+        EXPECT_TRUE(runs.first().text.startsWith(member->name()));
+        ASSERT_TRUE(runs.first().attributes.font.has_value());
+        EXPECT_EQ(*runs.first().attributes.font, GameUI::boldNameFont()) << "set as a heading";
+        EXPECT_TRUE(card->descriptionLabel()->accessibleName().startsWith(member->name() + QLatin1Char('\n')));
+        EXPECT_LT(windowlook::differenceFromWindow(*window, card), windowlook::kSameLook) << "drawn where it stands";
+        SaveScreenshot(window.get(), QStringLiteral("scene-window-person-card-%1-%2").arg(seat).arg(DeviceProfile::current().name));
+        click(row()->buttonAtPosition(seat));
+        ASSERT_EQ(row()->advisorHelper()->showing(), AdvisorHelper::ShowingNothing);
+    }
+}
+
 // The council row: a face per seat with the member's name, the crown over the chief's; the
 // speaking face clicked again shows the member's details, and a third click closes them; a click
 // on another face gives that seat's remark; a screen reader hears the seats from the speaking one.
@@ -731,6 +770,46 @@ TEST_P(SceneCouncilWindowTest, TheListsAndTheDateOpenTheirBalloons)
     clickAt(clans->viewport(), clans->visualRect(clanRow).center());
     EXPECT_EQ(scene->selectedTable(), clans);
     EXPECT_EQ(scene->selectedTreasureRow(), -1);
+}
+
+// The more-info panel of a clan with no treasure says "None" under its Treasures caption, above
+// the empty list, where the window draws it (the caption stood over nothing).
+TEST_P(SceneCouncilWindowTest, NoTreasureSaysNoneInTheMorePanel)
+{
+    const auto noTreasure = [] {
+        TreasureList& treasures = PlayerClan::playerClan()->treasures();
+        for (const TreasurePtr& treasure : treasures.allTreasuresSorted()) treasures.removeTreasure(treasure);
+    };
+    QPointer<SceneController> scene = play(43, QStringLiteral("scene_ShowcaseTraders"), noTreasure);
+    ASSERT_TRUE(scene);
+    toggleMore();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(scene->showingInfo());
+    ASSERT_NE(window->view()->scale(), 1.0);
+    ASSERT_EQ(scene->infoTreasures()->model()->rowCount(), 0);
+    StandardLabel* none = scene->infoNoTreasures();
+    ASSERT_NE(none, nullptr);
+    ASSERT_TRUE(none->isVisible()) << "nothing says the clan has no treasure";
+    EXPECT_EQ(none->text(), QStringLiteral("None"));
+    EXPECT_EQ(none->textColor(), GameUI::lightUIColor());
+    const auto inPanel = [&](const QWidget* w) { return QRect(w->mapTo(scene->infoView(), QPoint()), w->size()); };
+    QLabel* caption = nullptr;
+    for (QLabel* label : scene->infoView()->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == QLatin1String("Treasures")) caption = label;
+    ASSERT_NE(caption, nullptr);
+    EXPECT_LE(inPanel(caption).bottom(), inPanel(none).top()) << "under its caption";
+    EXPECT_LE(inPanel(none).bottom(), inPanel(scene->infoTreasures()).top()) << "above its list";
+    EXPECT_LT(windowlook::differenceFromWindow(*window, none), windowlook::kSameLook) << "drawn where it stands";
+    SaveScreenshot(window.get(), QStringLiteral("scene-window-info-no-treasure-%1").arg(DeviceProfile::current().name));
+
+    // A treasure found meanwhile takes the word's place when the panel opens again.
+    giveTreasures();
+    toggleMore();
+    ASSERT_FALSE(scene->showingInfo());
+    toggleMore();
+    ASSERT_TRUE(scene->showingInfo());
+    EXPECT_FALSE(none->isVisible());
+    EXPECT_GT(scene->infoTreasures()->model()->rowCount(), 0);
 }
 
 // The more-info panel's treasures, as the window shows them: a treasure has no picture, and its

@@ -3,6 +3,8 @@
 // tutorial's tip after a failed test, and the bonus of a scene's tags.
 #include "chapters/GaldricGame.h"
 #include "combat/Combat.h"
+#include "combat/CombatOption.h"
+#include "combat/CombatTypes.h"
 #include "game/Mission.h"
 #include "script/MissionTypes.h"
 #include "script/SceneMetadata.h"
@@ -168,6 +170,55 @@ TEST_F(GaldricBattleTest, HeroicScenesComeFromTheFoesList)
     raidOnUs();
     Game::setVariableToInteger(QStringLiteral("forceHeroic"), 0);
     EXPECT_TRUE(game->heroicCombatScene().isEmpty()) << "a foe of no known people has no scenes";
+}
+
+// A duel fought in a round's place answers the order given for that round: the scene reads the
+// order, and each order of the fighting at close quarters gets an opening of its own before the
+// same duel. (The order was set only once the round was fought, after the duel had been told.)
+TEST_F(GaldricBattleTest, TheDuelAnswersTheOrderItTakesThePlaceOf)
+{
+    makeFoe(4, "");
+    setLeaders(1, 4);
+    Game::setVariableToString(QStringLiteral("forceHeroic"), QStringLiteral("battle_Alone"));
+    Dice::setDicePreference(1);  // the same duel every time: only the opening can differ
+    raidOnUs();  // a battle reads the combat tables, the orders among them
+    const CombatOptionList orders = CombatOption::optionsForState(state_InContact);
+    ASSERT_GE(orders.size(), 10) << "the orders of the fighting at close quarters";
+    QStringList keys;
+    QStringList texts;
+    for (const CombatOption* option : orders) {
+        SCOPED_TRACE(option->key().toStdString());
+        Combat& combat = raidOnUs();
+        combat.setState(state_InContact);
+        Game::setVariableToString(QStringLiteral("ourOption"), QStringLiteral("an order of a round before"));
+        ASSERT_TRUE(combat.doPlayerOption(*option));
+        ASSERT_TRUE(combat.isHeroicCombat()) << "a duel takes the round's place";
+        ASSERT_EQ(combat.resultScript(), QStringLiteral("battle_Alone"));
+        EXPECT_EQ(Game::variable(QStringLiteral("ourOption"))->stringValue(), option->key()) << "the duel's scene reads the order";
+        const OSLValuePtr hero = Game::variable(QStringLiteral("ourHero"));
+        ASSERT_TRUE(hero->isPerson());
+        QString text = game->textFromRunningScript(combat.resultScript());
+        ASSERT_FALSE(text.isEmpty());
+        // Whoever the hero is, the words are the same.
+        const Person* named = player->personWithIndex(hero->personIndex());
+        ASSERT_NE(named, nullptr);
+        text.replace(named->name(), QStringLiteral("HERO"));
+        keys << option->key();
+        texts << text;
+        game->setBattle(nullptr);
+    }
+    // The duel's telling, common to every text; the opening is what stands before it.
+    QString common = texts.first();
+    for (const QString& text : texts)
+        while (!text.endsWith(common)) common.remove(0, 1);
+    ASSERT_GE(common.size(), 40) << "the same duel follows every opening";
+    QStringList openings;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString opening = texts[i].chopped(common.size()).trimmed();
+        EXPECT_FALSE(opening.isEmpty()) << keys[i].toStdString();
+        EXPECT_FALSE(openings.contains(opening)) << keys[i].toStdString() << " opens as " << keys[openings.indexOf(opening)].toStdString() << ": " << opening.toStdString();
+        openings << opening;
+    }
 }
 
 TEST_F(GaldricBattleTest, TheAncestralEnemyRaisesOurBattleMagic)

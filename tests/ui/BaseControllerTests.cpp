@@ -310,7 +310,8 @@ TEST_F(AdvisorHelperTest, ASecondTapOnTheSamePersonClosesTheInformation)
     EXPECT_EQ(info->side(), DescriptionBox::LeftOfPoint);
     // Anchored 16 points inside the view's left edge, 11 points down.
     EXPECT_EQ(info->geometry().right() + 1, 300 + 16);
-    EXPECT_EQ(info->descriptionLabel()->accessibleName(), first.attributedTextFor(0x6E | 0x100).plainText());
+    // Read out as it shows: the name first, then the details with the gender.
+    EXPECT_EQ(info->descriptionLabel()->accessibleName(), QStringLiteral("Orlan\n") + first.attributedTextFor(0x6E | 0x100).plainText());
 
     helper.toggleInfoFor(&second, 0, button, 4);
     ASSERT_EQ(balloons(root).size(), 1) << "another person replaces the balloon";

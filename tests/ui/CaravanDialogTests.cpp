@@ -22,6 +22,7 @@
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
 #include "ui/dialogs/CaravanDialogController.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/VellumController.h"
 #include "ui/screens/WealthScreenController.h"
@@ -255,16 +256,20 @@ TEST_F(CaravanDialogTest, SellingATreasureChoosesTheFirstAndIsEnough)
     EXPECT_FALSE(dialog->actionButton()->isEnabled());
 }
 
-// The treasures' caption and list show only when the clan has a treasure to sell.
-TEST_F(CaravanDialogTest, TheTreasureCaptionShowsOnlyWithATreasure)
+// The treasures' caption always shows; under it the list when the clan has a treasure to sell,
+// else "None", as every empty list says.
+TEST_F(CaravanDialogTest, TheTreasureCaptionSaysNoneWithoutATreasure)
 {
     Game& game = startGame(493, 2);
     PlayerClan& us = *PlayerClan::playerClan();
     for (const TreasurePtr& treasure : us.treasures().allTreasuresSorted()) us.treasures().removeTreasure(treasure);
     auto* dialog = openFor(debutedClan(true));
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->treasureCaption()->isVisible()) << "no caption over an empty list";
-    EXPECT_FALSE(dialog->treasures()->isVisible());
+    EXPECT_TRUE(dialog->treasureCaption()->isVisible());
+    ASSERT_NE(dialog->noTreasures(), nullptr);
+    EXPECT_TRUE(dialog->noTreasures()->isVisible());
+    EXPECT_EQ(dialog->noTreasures()->text(), QStringLiteral("None"));
+    EXPECT_FALSE(dialog->treasures()->isVisible()) << "no empty list under the word";
     EXPECT_FALSE(dialog->sellTreasure()->isEnabled());
     screen.reset();
     us.treasures().addTreasure(game.treasureTable().treasureForKey(1005));
@@ -272,6 +277,7 @@ TEST_F(CaravanDialogTest, TheTreasureCaptionShowsOnlyWithATreasure)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->treasureCaption()->isVisible());
     EXPECT_TRUE(dialog->treasures()->isVisible());
+    EXPECT_FALSE(dialog->noTreasures()->isVisible());
 }
 
 // A caravan sent from the Wealth screen: one trade mission with the chosen goal, clan, leader,

@@ -131,6 +131,8 @@ QWidget* CaravanDialogController::buildTradeItems()
     }
     m_treasureCaption = makeInk(QStringLiteral("Treasure to sell"), items, true);
     column->addWidget(m_treasureCaption);
+    m_noTreasures = PageLists::makeNone(items);
+    column->addWidget(m_noTreasures);
     // The list is as high as its treasures: it scrolls with the choices around it.
     m_treasures = PageLists::makeList(items, QStringLiteral("Treasures"));
     m_treasures->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -314,9 +316,9 @@ void CaravanDialogController::setupUI()
 
     m_clanDataSource->setFilterAnimated(filter_DebutedClans, false);
     m_treasureDataSource->setTreasures(us->treasures().allTreasuresSorted());
-    // A clan with no treasure has nothing to list under the caption.
+    // A clan with no treasure has nothing to list: "None" says so under the caption.
     const bool anyTreasure = !m_treasureDataSource->treasures().isEmpty();
-    m_treasureCaption->setVisible(anyTreasure);
+    m_noTreasures->setVisible(!anyTreasure);
     m_treasures->setVisible(anyTreasure);
     m_sellBuy->setSelected(true);
     applyKindOfCaravan();

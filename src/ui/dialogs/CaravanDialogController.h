@@ -76,6 +76,8 @@ public:
     Checkbox* buyTreasure() const { return m_buyTreasure; }
     QListView* treasures() const { return m_treasures; }
     QWidget* treasureCaption() const { return m_treasureCaption; }
+    // The "None" under the caption while the clan has no treasure.
+    StandardLabel* noTreasures() const { return m_noTreasures; }
     TreasureDataSource* treasureDataSource() const { return m_treasureDataSource; }
     const TreasurePtr& selectedTreasure() const { return m_selectedTreasure; }
     SegmentHolder* caravanSize() const { return m_caravanSize; }
@@ -111,6 +113,7 @@ private:
     Checkbox* m_buyTreasure = nullptr;
     QListView* m_treasures = nullptr;
     QWidget* m_treasureCaption = nullptr;
+    StandardLabel* m_noTreasures = nullptr;
     TreasureDataSource* m_treasureDataSource = nullptr;
     TreasurePtr m_selectedTreasure;
     SegmentHolder* m_caravanSize = nullptr;

@@ -48,18 +48,18 @@ WarriorsDialogController::WarriorsDialogController(QWidget* parent) : Management
     m_slider->setFixedWidth(std::max(column > 0 ? int(column) : 120, big ? 280 : 210));
     middle->addWidget(m_slider, 0, Qt::AlignTop);
     auto* options = new QVBoxLayout();
-    // The small layout's options stand close: with the council up its page shows little above the fold.
+    // One gap between every two options. The small layout's options stand close: with the
+    // council up its page shows little above the fold.
     options->setSpacing(big ? 6 : 0);
     m_recruitFromClan = warriorsdialog::makeOption(QStringLiteral("Recruit from the clan"), this);
     m_recruitOutside = warriorsdialog::makeOption(QStringLiteral("Hire from outside"), this);
     m_offerGifts = warriorsdialog::makeOption(QStringLiteral("Offer gifts (4 goods a warrior)"), this);
     m_severancePay = warriorsdialog::makeOption(QStringLiteral("Severance pay (1 good a warrior)"), this);
-    for (Checkbox* box : {m_recruitFromClan, m_recruitOutside, m_offerGifts}) options->addWidget(box);
-    if (big) options->addSpacing(12);
-    options->addWidget(m_severancePay);
+    for (Checkbox* box : {m_recruitFromClan, m_recruitOutside, m_offerGifts, m_severancePay}) options->addWidget(box);
+    // In the dialogs' ink, as every dialog's words are.
     m_explanation = new StandardLabel(this);
     m_explanation->setWordWrap(true);
-    m_explanation->setTextColor(ManagementController::fadedInkColor());
+    m_explanation->setTextColor(ManagementController::inkColor());
     // On the big layouts under the options; on the small one across the page under both columns,
     // where its lines are longer and fewer.
     if (big) {

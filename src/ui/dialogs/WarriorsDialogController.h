@@ -38,6 +38,8 @@ public:
     Checkbox* recruitOutside() const { return m_recruitOutside; }
     Checkbox* offerGifts() const { return m_offerGifts; }
     Checkbox* severancePay() const { return m_severancePay; }
+    StandardLabel* explanation() const { return m_explanation; }
+    StandardLabel* titleLabel() const { return m_title; }
     // The warriors the clan had when the dialog opened.
     int presentWarriors() const { return m_present; }
 

@@ -10,6 +10,7 @@
 #include "ui/toolkit/CalloutProvider.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/SeasonPictures.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/CVLua.h"
@@ -170,6 +171,15 @@ QLabel* helpLabel(QWidget* parent, const QString& text)
     return label;
 }
 
+// A symbol's picture: the bundle's picture of that name; the season button's name stands for the
+// button itself, pictured as the HUD shows it in the game's season now.
+QImage symbolPicture(const QString& name)
+{
+    if (name == QLatin1String(SeasonPictures::kSeasonButtonSymbol))
+        return SeasonPictures::seasonButton(Game::sharedGameExists() ? Game::sharedGame().season() : 1);
+    return BundleImages::imageNamed(name);
+}
+
 // A row of the key: the symbol and its meaning beside it, centred on the symbol.
 QWidget* keyRow(QWidget* parent, const QString& image, const QString& meaning)
 {
@@ -179,8 +189,10 @@ QWidget* keyRow(QWidget* parent, const QString& image, const QString& meaning)
     auto* symbol = new QLabel(row);
     symbol->setObjectName(QStringLiteral("symbol"));
     symbol->setProperty("imageName", image);
-    const QImage picture = BundleImages::imageNamed(image);
-    symbol->setPixmap(QPixmap::fromImage(picture.height() > 40 ? picture.scaledToHeight(40, Qt::SmoothTransformation) : picture));
+    const QImage picture = symbolPicture(image);
+    // At most 40 points high (a sharp picture keeps its pixels per point).
+    const double high = picture.height() / picture.devicePixelRatio();
+    symbol->setPixmap(QPixmap::fromImage(high > 40 ? picture.scaledToHeight(40, Qt::SmoothTransformation) : picture));
     layout->addWidget(symbol, 0, Qt::AlignVCenter);
     QLabel* explanation = helpLabel(row, meaning);
     explanation->setObjectName(QStringLiteral("explanation"));

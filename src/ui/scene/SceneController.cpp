@@ -744,6 +744,7 @@ void SceneController::triggerSceneImmediate()
         m_infoFilter = nullptr;
         m_infoClanSource = nullptr;
         m_infoTreasureSource = nullptr;
+        m_infoNoTreasures = nullptr;
         m_infoHorses = m_infoFood = m_infoDate = nullptr;
         m_infoOpen = false;
         m_infoSlide = 0;

@@ -18,6 +18,7 @@ class ListFilter;
 class QAbstractItemView;
 class QLabel;
 class QModelIndex;
+class StandardLabel;
 class TreasureDataSource;
 
 class SceneController : public InteractiveController {
@@ -117,6 +118,8 @@ public:
     double infoSlide() const { return m_infoSlide; }
     QAbstractItemView* infoClans() const { return m_infoClans; }
     QAbstractItemView* infoTreasures() const { return m_infoTreasures; }
+    // The "None" under the treasures' caption while the clan has none.
+    StandardLabel* infoNoTreasures() const { return m_infoNoTreasures; }
     ListFilter* infoFilter() const { return m_infoFilter; }
     ClanDataSource* infoClanSource() const { return m_infoClanSource; }
     TreasureDataSource* infoTreasureSource() const { return m_infoTreasureSource; }
@@ -194,6 +197,7 @@ private:
     QPointer<QWidget> m_infoView;
     QAbstractItemView* m_infoClans = nullptr;
     QAbstractItemView* m_infoTreasures = nullptr;
+    StandardLabel* m_infoNoTreasures = nullptr;
     ListFilter* m_infoFilter = nullptr;
     ClanDataSource* m_infoClanSource = nullptr;
     TreasureDataSource* m_infoTreasureSource = nullptr;

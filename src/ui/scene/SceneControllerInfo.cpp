@@ -19,6 +19,7 @@
 #include "ui/toolkit/ParchmentPanel.h"
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/TreasureDataSource.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
@@ -181,9 +182,11 @@ void SceneController::buildInfoView()
     column->addWidget(caption(QStringLiteral("Treasures")));
     auto* treasures = makeInfoList(QStringLiteral("Treasures"), panel);
     m_infoTreasures = treasures;
-    column->addWidget(treasures, 2);
     m_infoTreasureSource = new TreasureDataSource(panel);
     m_infoTreasureSource->cooperateWithTableView(treasures);
+    m_infoNoTreasures = PageLists::makeNoneWhileEmpty(panel, m_infoTreasureSource);
+    column->addWidget(m_infoNoTreasures);
+    column->addWidget(treasures, 2);
     connect(treasures, &QAbstractItemView::clicked, this, &SceneController::treasureRowSelected);
     refreshInfoTreasures();
 

@@ -12,6 +12,7 @@
 #include "ui/toolkit/GameMenu.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ReportMailer.h"
+#include "ui/toolkit/SettingTitles.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -103,11 +104,11 @@ void ControlsScreenController::buildControls()
     page->addLayout(columns, 1);
     auto* switches = new QVBoxLayout();
     switches->setSpacing(GameUI::bigLayout() ? 6 : 0);
-    m_adventureMusic = makeSwitch(QStringLiteral("Scene music"), this);
-    m_backgroundMusic = makeSwitch(QStringLiteral("Season music"), this);
-    m_soundEffects = makeSwitch(QStringLiteral("Sound effects"), this);
-    m_largeFont = makeSwitch(QStringLiteral("Large font"), this);
-    m_showTutorial = makeSwitch(QStringLiteral("Tutorial tips"), this);
+    m_adventureMusic = makeSwitch(SettingTitles::sceneMusic(), this);
+    m_backgroundMusic = makeSwitch(SettingTitles::seasonMusic(), this);
+    m_soundEffects = makeSwitch(SettingTitles::soundEffects(), this);
+    m_largeFont = makeSwitch(SettingTitles::largeText(), this);
+    m_showTutorial = makeSwitch(SettingTitles::showTips(), this);
     for (Checkbox* box : {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial}) switches->addWidget(box);
     // The guide: the manual, and what the menu's dashboard sums up. (On the phone its button
     // stands with the other buttons, where the column has room: below the boxes it pushed the

@@ -17,6 +17,7 @@
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/SmallViews.h"
@@ -150,8 +151,8 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     m_deityList->viewport()->setAutoFillBackground(false);
     m_deityList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     listColumn->addWidget(m_deityList, 1);
-    m_emptyState = makeMagicLabel(this, true);
-    m_emptyState->hide();
+    // An empty list says "None" under the filter, as every empty list of the game does.
+    m_emptyState = PageLists::makeNone(this);
     listColumn->addWidget(m_emptyState, 1);
     const int columnWidth = big ? 300 : 220;
     m_deityList->setFixedWidth(columnWidth);
@@ -321,9 +322,6 @@ void MagicScreenController::updateList()
     const bool empty = m_deityDataSource->count() == 0;
     m_deityList->setVisible(!empty);
     m_emptyState->setVisible(empty);
-    static const char* const kEmptyTexts[] = {"The clan knows no god yet.", "The clan knows no spirit yet.",
-                                              "There is no Sacred Time magic.", "The clan holds no other rewards."};
-    m_emptyState->setText(QString::fromLatin1(kEmptyTexts[std::clamp(game.currentMagicFilter(), 0, 3)]));
 }
 
 void MagicScreenController::filterChanged()
@@ -424,21 +422,24 @@ void MagicScreenController::updateForSelectedRow()
     QString key;
     QString argument;
     if (filter == Spirits) {
+        // The game's current spirit may be the chapter's default one, which the clan need not
+        // know: a spirit the list does not show is shown nowhere, its name, blessings and words
+        // left out, and nothing offered to press.
         const QString spirit = game.currentSpirit();
-        m_blessings = game.magicForSpirit(spirit);
+        const bool hasRow = m_deityDataSource->rowForSpirit(spirit) != DeityDataSource::kNotFound;
+        m_blessings = hasRow ? game.magicForSpirit(spirit) : QList<QVariantMap>();
         m_deityDescription->hide();
         m_deityDescription->clear();
-        m_deityName->show();
-        m_deityName->setText(spirit);
-        const bool hasRow = m_deityDataSource->rowForSpirit(spirit) != DeityDataSource::kNotFound;
+        m_deityName->setVisible(hasRow);
+        m_deityName->setText(hasRow ? spirit : QString());
         if (hasRow && us->spiritKnowledge(spirit) == kSwornSpirit) {
             const bool recent = us->haveRecentlyBargainedWith(spirit);
             m_bargainSacrificeButton->setEnabled(!recent);
             key = recent ? QStringLiteral("BuildInfoWorking") : QStringLiteral("BuildInfoNever");
         } else {
-            // No spirit to bargain with (none known, or one not sworn): nothing to press.
+            // No spirit to bargain with (none listed, or one not sworn): nothing to press.
             m_bargainSacrificeButton->setEnabled(false);
-            key = hasRow ? QStringLiteral("BuildInfoReleased") : QStringLiteral("BuildInfoNever");
+            if (hasRow) key = QStringLiteral("BuildInfoReleased");
         }
     } else if (filter == SacredTime) {
         m_deityName->hide();

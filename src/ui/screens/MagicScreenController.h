@@ -71,6 +71,8 @@ public:
     StandardLabel* deityName() const { return m_deityName; }
     StandardLabel* deityDescription() const { return m_deityDescription; }
     StandardLabel* templeSizeInfo() const { return m_templeSizeInfo; }
+    // The "None" shown in place of an empty list.
+    StandardLabel* emptyState() const { return m_emptyState; }
     Checkbox* effect(int i) const { return m_effects[i]; }
     StandardLabel* effectDescription(int i) const { return m_effectDescriptions[i]; }
     PageButton* buildButton() const { return m_buildButton; }

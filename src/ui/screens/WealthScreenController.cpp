@@ -113,13 +113,7 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     auto* right = new QVBoxLayout();
     right->setSpacing(big ? 4 : 1);
     // An empty list says so under its caption, faded as the empty texts on the left.
-    const auto makeNone = [this] {
-        StandardLabel* none = makeValue(this, Qt::AlignLeft | Qt::AlignTop);
-        none->setText(QStringLiteral("None"));
-        none->setTextColor(GameUI::lightUIColor());
-        none->hide();
-        return none;
-    };
+    const auto makeNone = [this] { return PageLists::makeNone(this); };
     right->addWidget(makeWealthCaption(QStringLiteral("Trading Partners"), this));
     m_noTradeClans = makeNone();
     right->addWidget(m_noTradeClans);

@@ -22,6 +22,7 @@
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/QuantityLabel.h"
+#include "ui/toolkit/SeasonPictures.h"
 #include "ui/toolkit/UIClock.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
@@ -75,18 +76,6 @@ protected:
         ControlButton::paintEvent(event);
     }
 };
-
-// A season button's icon: the bundle's picture at kSeasonIconSide points, kept at twice that in
-// pixels so that it stays sharp in a larger window; null when the bundle lacks it.
-QImage seasonIcon(const QString& name)
-{
-    const QImage image = BundleImages::imageNamed(name);
-    if (image.isNull()) return image;
-    const int side = int(GuidanceController::kSeasonIconSide) * 2;
-    QImage icon = image.size() == QSize(side, side) ? image : image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    icon.setDevicePixelRatio(2);
-    return icon;
-}
 
 // The height of the strip by layout.
 double stripHeight() { return GameUI::bigLayout() ? 56 : 46; }
@@ -996,18 +985,15 @@ void GuidanceController::updateUIAnimated(bool animated)
         m_season->setAccessibleName(game.seasonNameDetailed());
         fitSeasonWords();
         m_year->setText(game.yearName());
-        static const char* const keys[] = {"Sea", "Fire", "Earth", "Dark", "Storm", "Sacred"};
         const int s = std::clamp(m_lastSeason, 1, 6);
-        const QString current = QString::fromLatin1(keys[s - 1]);
-        const QString next = QString::fromLatin1(keys[s % 6]);
         const QString hint = QStringLiteral("Advance to %1").arg(game.nextSeasonName());
         if (m_advanceSeasonButton) {
-            const QImage image = guidance::seasonIcon(QStringLiteral("IconSeason%1_").arg(current));
+            const QImage image = SeasonPictures::seasonButton(s);
             if (!image.isNull()) m_advanceSeasonButton->setImage(image, ControlButton::Normal);
             m_advanceSeasonButton->setAccessibleDescription(hint);
         }
         if (m_advanceConfirmButton) {
-            const QImage image = guidance::seasonIcon(QStringLiteral("IconConfirm%1_").arg(next));
+            const QImage image = SeasonPictures::confirmButton(s % 6 + 1);
             if (!image.isNull()) m_advanceConfirmButton->setImage(image, ControlButton::Normal);
             m_advanceConfirmButton->setAccessibleDescription(hint);
         }

@@ -13,6 +13,7 @@
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/SeasonPictures.h"
 #include "ui/toolkit/SmallViews.h"
 
 #include <QLabel>
@@ -46,8 +47,8 @@ public:
     explicit GuidanceController(QWidget* parent = nullptr);
     ~GuidanceController() override;
 
-    // The side, in points, of the season buttons' icons ("IconSeason…_", "IconConfirm…_").
-    static constexpr double kSeasonIconSide = 22;
+    // The side, in points, of the season buttons' icons (SeasonPictures).
+    static constexpr double kSeasonIconSide = SeasonPictures::kIconSide;
 
     // --- Element sets ------------------------------------------------------------------------
     void adaptToElements(int elements, int textPosition, bool animated);

@@ -52,6 +52,17 @@ qint64 AdvisorHelper::detailSet(int what, bool quest)
     return 0x7E;
 }
 
+StyledText AdvisorHelper::cardText(const Person& person, qint64 details)
+{
+    if (details & Person::card_Details) return person.attributedTextFor(details);
+    StyledText card;
+    card.appendBoldName(person.name());
+    const StyledText body = person.attributedTextFor(details & ~qint64(Person::card_Name));
+    if (!body.isEmpty()) card.appendPlainDescription(QStringLiteral("\n"));
+    for (const StyledRun& run : body.runs()) card.append(run.text, run.style);
+    return card;
+}
+
 void AdvisorHelper::hide() { postAdviceHideNotifications(); }
 
 void AdvisorHelper::hideDescription()
@@ -113,13 +124,13 @@ void AdvisorHelper::showInfoFor(const Person* person, qint64 direction, QWidget*
     m_showing = ShowingInfo;
     m_showingFor = person->index();
     const qint64 details = detailSet(what, m_isQuest);
-    const AttributedString text = attributedStringFromStyledText(person->attributedTextFor(details));
+    const AttributedString text = attributedStringFromStyledText(cardText(*person, details));
     const QRect bounds = view->rect();
     const QPoint anchor(direction == 1 ? bounds.left() + 16 : bounds.left() + bounds.width() - 16, 11);
     QWidget* root = ScreenHost::current().rootView(view);
     const QPointF point = root ? QPointF(view->mapTo(root, anchor)) : QPointF(anchor);
     auto* box = new DescriptionBox(QString(), text, 'P', point, int(direction), 0, 0, QImage());
-    box->descriptionLabel()->setAccessibleName(person->attributedTextFor(details | 0x100).plainText());
+    box->descriptionLabel()->setAccessibleName(cardText(*person, details | Person::card_Gender).plainText());
     ScreenHost::current().addAdviceView(box, view);
     m_infoBox = box;
     focusOn(box->descriptionLabel());

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "ui/toolkit/DescriptionBox.h"
+#include "utilities/StyledText.h"
 class Person;
 class QWidget;
 
@@ -32,6 +33,9 @@ public:
 
     // The parts of a person's card an information balloon shows for `what`.
     static qint64 detailSet(int what, bool quest);
+    // An information balloon's text: the person's name as its heading, on a line of its own, then
+    // the parts of the card in `details` (a debugging card's details open with the name already).
+    static StyledText cardText(const Person& person, qint64 details);
 
     // Closes every balloon (through the notifications).
     void hide();

@@ -55,13 +55,20 @@ void PageLists::fitHeightToRows(QListView* list)
     list->setFixedHeight(height);
 }
 
-StandardLabel* PageLists::makeNoneWhileEmpty(QWidget* parent, BaseDataSource* rows)
+StandardLabel* PageLists::makeNone(QWidget* parent)
 {
     auto* none = new StandardLabel(parent);
+    none->setObjectName(QStringLiteral("none"));
     none->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     none->setText(QStringLiteral("None"));
     none->setTextColor(GameUI::lightUIColor());
     none->hide();
+    return none;
+}
+
+StandardLabel* PageLists::makeNoneWhileEmpty(QWidget* parent, BaseDataSource* rows)
+{
+    StandardLabel* none = makeNone(parent);
     rows->followRows(none, [rows, none] { none->setVisible(rows->count() == 0); });
     return none;
 }

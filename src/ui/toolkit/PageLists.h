@@ -23,8 +23,10 @@ void fitWidthToRows(QListView* list, int least, int most);
 // Fixes `list`'s height to its rows (one row's height when it has none), so that it never
 // scrolls on its own.
 void fitHeightToRows(QListView* list);
-// The faded "None" that stands under an empty list's caption, shown while `rows` has no rows (an
-// empty list draws nothing of its own, and the page read as if it had lost its words).
+// The faded "None" that stands under an empty list's caption (an empty list draws nothing of its
+// own, and the page read as if it had lost its words), hidden until its owner shows it.
+StandardLabel* makeNone(QWidget* parent);
+// The same, shown while `rows` has no rows.
 StandardLabel* makeNoneWhileEmpty(QWidget* parent, BaseDataSource* rows);
 
 }  // namespace PageLists
