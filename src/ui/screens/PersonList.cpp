@@ -330,9 +330,10 @@ void PersonCell::layoutParts()
                              face.bottom() + 1 - personlist::kRuneSize - (personlist::kFaceFrame.bottom() + 1 - personlist::kRuneSize - personlist::kRuneTop),
                              personlist::kRuneSize, personlist::kRuneSize);
     int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
-    // The words' column under the portrait: a reorganize card's inset from the card's sides (a
-    // chooser's card keeps its details' whole width, its name in from the left).
-    const int inset = forReorganize() ? PersonCell::kTextInset : 0;
+    // The words' column under the portrait, inset from the card's sides, where the dividers
+    // between the cards stand (the chooser's card and the big layout's reorganize card are wider
+    // by the insets: their details keep a chooser column's width).
+    const int inset = PersonCell::kTextInset;
     const int column = std::max(0, c - 2 * inset);
     if (forReorganize()) {
         const QSize chief = m_chiefCheckbox->sizeHint();
@@ -344,7 +345,7 @@ void PersonCell::layoutParts()
         const QSize badge = m_office->sizeHint();
         m_office->setGeometry(c - badge.width() - personlist::kBadgeInset, 0, badge.width(), badge.height());
         const int nameHeight = m_name->fontMetrics().height() + 2;
-        m_name->setGeometry(4, personlist::kTextTop, std::max(0, c - 4), nameHeight);
+        m_name->setGeometry(inset, personlist::kTextTop, column, nameHeight);
         textTop += nameHeight;
     }
     // Laying the details out is the costly part of a card, and a card adapts on every change of
@@ -362,6 +363,18 @@ void PersonCell::layoutParts()
             m_skillsFit = {skillsColumn, height() - top, m_skills->fitHeight(skillsColumn, height() - top)};
         m_skills->setGeometry(left, top, skillsColumn, m_skillsFit.height);
     }
+}
+
+bool PersonCell::scrollDetailsByLines(int lines)
+{
+    bool moved = false;
+    for (CardDetails* view : {m_detail, m_skills}) {
+        if (!view) continue;
+        const int before = view->scrollOffset();
+        view->scrollByLines(lines);
+        moved = moved || view->scrollOffset() != before;
+    }
+    return moved;
 }
 
 int PersonCell::detailLayouts() const { return m_detail->layouts(); }
@@ -450,8 +463,9 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
     // The strip's ends fade where more cards lie beyond them.
     m_feather = new FeatheredScroll(m_scroller, this);
 
+    // A chooser's card: a chooser column for its details, and their insets from the dividers.
     const double width = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
-    if (width > 0) m_cellWidth = width;
+    m_cellWidth = (width > 0 ? width : 86) + 2 * PersonCell::kTextInset;
     if (GameUI::smallLayout()) {
         m_left /= 2;
         m_right /= 2;
@@ -467,10 +481,9 @@ void PersonList::setReorganizeDialog(PersonListRingEditor* dialog)
     m_reorganizeDialog = dialog;
     const double constant = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const double column = constant > 0 ? constant : 86;
-    // The phone's reorganize card is two columns wide; the big layout's is wider by its words'
-    // insets, its details in a chooser card's column, every skill in sight.
-    if (!dialog) m_cellWidth = column;
-    else if (GameUI::smallLayout()) m_cellWidth = column * personlist::kSmallReorganizeColumns + personlist::kColumnGap;
+    // The phone's reorganize card is two columns wide; the chooser's and the big layout's are
+    // wider by their words' insets, their details in a chooser column's width, every skill in sight.
+    if (dialog && GameUI::smallLayout()) m_cellWidth = column * personlist::kSmallReorganizeColumns + personlist::kColumnGap;
     else m_cellWidth = column + 2 * PersonCell::kTextInset;
 }
 
@@ -651,6 +664,15 @@ void PersonList::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         row = current.isValid() ? current.row() : 0;
         break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The current card's details a line further (Down) or back (Up): what lies below its
+        // foot comes into view. At an end the key goes on as the strip does not use it.
+        if (PersonCell* cell = currentCell(); cell && cell->scrollDetailsByLines(event->key() == Qt::Key_Down ? 1 : -1)) {
+            event->accept();
+            return;
+        }
+        return QWidget::keyPressEvent(event);
     default:
         return QWidget::keyPressEvent(event);
     }
