@@ -331,8 +331,7 @@ void PersonCell::layoutParts()
                              personlist::kRuneSize, personlist::kRuneSize);
     int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
     // The words' column under the portrait, inset from the card's sides, where the dividers
-    // between the cards stand (the chooser's card and the big layout's reorganize card are wider
-    // by the insets: their details keep a chooser column's width).
+    // between the cards stand (the big layout's reorganize card is wider by the insets).
     const int inset = PersonCell::kTextInset;
     const int column = std::max(0, c - 2 * inset);
     if (forReorganize()) {
@@ -463,9 +462,8 @@ PersonList::PersonList(QWidget* parent) : QWidget(parent)
     // The strip's ends fade where more cards lie beyond them.
     m_feather = new FeatheredScroll(m_scroller, this);
 
-    // A chooser's card: a chooser column for its details, and their insets from the dividers.
     const double width = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
-    m_cellWidth = (width > 0 ? width : 86) + 2 * PersonCell::kTextInset;
+    if (width > 0) m_cellWidth = width;
     if (GameUI::smallLayout()) {
         m_left /= 2;
         m_right /= 2;
@@ -481,9 +479,10 @@ void PersonList::setReorganizeDialog(PersonListRingEditor* dialog)
     m_reorganizeDialog = dialog;
     const double constant = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const double column = constant > 0 ? constant : 86;
-    // The phone's reorganize card is two columns wide; the chooser's and the big layout's are
-    // wider by their words' insets, their details in a chooser column's width, every skill in sight.
-    if (dialog && GameUI::smallLayout()) m_cellWidth = column * personlist::kSmallReorganizeColumns + personlist::kColumnGap;
+    // The phone's reorganize card is two columns wide; the big layout's is wider by its words'
+    // insets, its details in a chooser card's column, every skill in sight.
+    if (!dialog) m_cellWidth = column;
+    else if (GameUI::smallLayout()) m_cellWidth = column * personlist::kSmallReorganizeColumns + personlist::kColumnGap;
     else m_cellWidth = column + 2 * PersonCell::kTextInset;
 }
 
