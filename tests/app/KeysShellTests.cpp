@@ -8,9 +8,12 @@
 #include "GameScreenFixture.h"
 #include "WindowLook.h"
 
+#include "game/Game.h"
+#include "game/TreasureList.h"
 #include "map/MapZone.h"
 #include "model/Clan.h"
 #include "ui/toolkit/ViewLayer.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/HelpController.h"
@@ -174,8 +177,24 @@ protected:
         const bool sameRow = std::abs(a.top() - b.top()) * 2 < std::min(a.height(), b.height());
         return sameRow ? b.left() > a.left() || (b.left() == a.left() && b.top() > a.top()) : b.top() > a.top();
     }
+    // The scrolling page inside `screen` whose controls `w` is one of (the outermost), if any.
+    static const QScrollArea* pageHolding(const QWidget* screen, const QWidget* w)
+    {
+        const QScrollArea* outer = nullptr;
+        for (const QWidget* up = w->parentWidget(); up && up != screen; up = up->parentWidget())
+            if (auto* area = qobject_cast<const QScrollArea*>(up); area && area->widget() && area->widget()->isAncestorOf(w)) outer = area;
+        return outer;
+    }
+    // Where `w` is read in the window: a scrolling page's control where the page's view is drawn
+    // (the page is read as one there, however far it is scrolled), any other where it is drawn.
+    QRect readAt(const QWidget* screen, const QWidget* w) const
+    {
+        const QScrollArea* page = pageHolding(screen, w);
+        return drawnAt(page ? page->viewport() : w);
+    }
     // Tab goes round the window from the installed screen's first control to it again: it reads
-    // the screen's controls in one run, each drawn after the one before it, every control the
+    // the screen's controls in one run, each drawn after the one before it (a scrolling page's
+    // controls among themselves, the page as one at its view among the others), every control the
     // player can use among them; the HUD's and the menu's come before or after, never between.
     // Backtab goes the same round the other way. Every stop shows its ring in the window.
     void expectTabReadsTheScreenAsDrawn(bool rings = true)
@@ -195,7 +214,7 @@ protected:
         if (from == n) {
             from = 0;
             for (size_t i = 1; i < n; ++i)
-                if (drawnAt(round[i]).top() < drawnAt(round[from]).top()) from = i;
+                if (readAt(screen, round[i]).top() < readAt(screen, round[from]).top()) from = i;
         }
         std::string read;
         std::vector<QWidget*> inside;
@@ -206,9 +225,14 @@ protected:
             if (k == from || !in(k - 1)) ++runs;
             read += keyplayer::named(on) + " ";
             if (!inside.empty()) {
-                const QRect a = drawnAt(inside.back());
-                const QRect b = drawnAt(on);
-                EXPECT_TRUE(readAfter(a, b)) << keyplayer::named(on) << " at " << b.x() << "," << b.y() << " " << b.width() << "x"
+                const QScrollArea* page = pageHolding(screen, on);
+                const bool onOnePage = page && page == pageHolding(screen, inside.back());
+                const QRect a = onOnePage ? drawnAt(inside.back()) : readAt(screen, inside.back());
+                const QRect b = onOnePage ? drawnAt(on) : readAt(screen, on);
+                // A page read where its view stands may stand where its holder does (the card
+                // strip and the checkboxes on its cards): the two are read at one place.
+                const bool onePlace = (page || pageHolding(screen, inside.back())) && !onOnePage && a.topLeft() == b.topLeft();
+                EXPECT_TRUE(onePlace || readAfter(a, b)) << keyplayer::named(on) << " at " << b.x() << "," << b.y() << " " << b.width() << "x"
                                              << b.height() << " follows " << keyplayer::named(inside.back()) << " at " << a.x() << ","
                                              << a.y() << " " << a.width() << "x" << a.height() << " (" << keyplayer::where() << ")";
             }
@@ -375,6 +399,63 @@ TEST_P(KeysShellTest, EachDialogStartsWhereItIsReadAndTabReadsItAsDrawn)
         key(Qt::Key_Escape);
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), row.screen) << "Escape closes the dialog";
+    }
+}
+
+// The caravan dialog of a clan with treasures, one of them ticked to sell, its goods' view
+// scrolled by the player to its end, half-way, and back to its start, the keys given to the clan
+// list by a click on a clan: Tab goes round from there through every control once, the goods
+// read as one where their view stands beside the list, the HUD's controls before or after;
+// Backtab the same round back. (On the phone, with the goods scrolled, their first rows stood
+// above the list and were read before it: a Tab round brought them into sight one by one and
+// passed the list by.)
+TEST_P(KeysShellTest, TheCaravansTabRoundReachesEveryControlOnceHoweverItsGoodsAreScrolled)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    // Treasures listed below the goods, which make the goods' page longer than its view.
+    for (int key : {1005, 1007, 1003}) PlayerClan::playerClan()->treasures().addTreasure(Game::sharedGame().treasureTable().treasureForKey(key));
+    openScreenByClicks(screen_Wealth);
+    ASSERT_FALSE(HasFatalFailure());
+    QAbstractButton* opens = shownButtonNamed(QStringLiteral("Send Caravan"));
+    ASSERT_NE(opens, nullptr) << "the Wealth page shows no Send Caravan (" << keyplayer::where() << ")";
+    click(opens);
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Caravan));
+    keys.foldCard();
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = InstalledScreen<CaravanDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    QScrollBar* goods = dialog->tradeItemsScroller()->verticalScrollBar();
+    // The phone's goods stand in a view shorter than they are; the tablet's may show whole.
+    if (GameUI::smallLayout()) {
+        ASSERT_GT(goods->maximum(), 0) << "the phone's goods scroll";
+    }
+    // A treasure to sell, ticked by a click: the keys ringing the treasures' list (which chooses
+    // its ringed row) change nothing on their way round.
+    dialog->tradeItemsScroller()->ensureWidgetVisible(dialog->sellTreasure());
+    SettleEventsAndAnimations();
+    click(dialog->sellTreasure());
+    ASSERT_TRUE(dialog->sellTreasure()->isSelected()) << "a click ticks Sell Treasure";
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QListView* clans = dialog->clanList();
+    ASSERT_GE(clans->model()->rowCount(), 1);
+    for (const int scrolled : {goods->maximum(), goods->maximum() / 2, 0}) {
+        SCOPED_TRACE(QStringLiteral("goods scrolled to %1 of %2").arg(scrolled).arg(goods->maximum()).toStdString());
+        const QRect first = clans->visualRect(clans->model()->index(0, 0));
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, clans->viewport(), first.center()));
+        SettleEventsAndAnimations();
+        GameUI::hideAllDescriptions();
+        goods->setValue(scrolled);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(focused(), clans) << "a click on a clan gives the list the keys (" << keyplayer::where() << ")";
+        expectTabReadsTheScreenAsDrawn();
+        ASSERT_FALSE(HasFatalFailure());
+        SaveScreenshot(window.get(), QStringLiteral("keys-caravan-goods-%1-%2").arg(scrolled).arg(DeviceProfile::current().name));
     }
 }
 

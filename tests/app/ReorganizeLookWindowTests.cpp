@@ -1,32 +1,44 @@
 // The reorganize dialog's card strip and sort bar as the program's window shows them, scaled,
 // on the phone and the tablet: a card's letters keep clear of the dividers between the cards and
-// of the strip's ends; the sort bar's titles and the chevrons at its ends keep off each other,
+// of the strip's ends, and so do the leader chooser's; the sort bar's titles and the chevrons at its ends keep off each other,
 // and every title shows whole and is reached by the mouse and by the keys; the strip's scroll bar
-// lies over none of the cards' words.
+// lies over none of the cards' words; a card whose skills run past its foot brings the last into
+// sight by the keys and by the wheel.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
+#include "model/ModelLimits.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
+#include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
 #include "ui/screens/CardDetails.h"
 #include "ui/screens/PersonList.h"
+#include "ui/toolkit/BeadButton.h"
+#include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ListFilter.h"
 
 #include <QAbstractScrollArea>
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWheelEvent>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
 class ReorganizeLookWindowTest : public TipsOffWindowFixture {
 protected:
     // The saved game resumed by keys in the window scaled by `scale`, `newcomers` young people
-    // joined to the clan's leaders, and the reorganize dialog opened from the Clan page by clicks.
-    ReorganizeDialogController* openScaledBy(double scale, int newcomers = 0)
+    // joined to the clan's leaders (each made as `shape` makes them), and the reorganize dialog
+    // opened from the Clan page by clicks.
+    ReorganizeDialogController* openScaledBy(double scale, int newcomers = 0, const std::function<void(Person&)>& shape = {})
     {
         savedGame(21);
         startOnProfile(scale);
@@ -37,6 +49,7 @@ protected:
         for (int i = 0; i < newcomers; ++i) {
             auto person = Person::initWithClanCanBeTrickster(1, false, us.newPersonIndex());
             person->setAge(25);
+            if (shape) shape(*person);
             us.addLeader(std::move(person));
         }
         openScreenByClicks(screen_Clan);
@@ -68,19 +81,14 @@ std::string nameOf(const PersonList* list, const PersonCell* card)
     return std::to_string(card->index());
 }
 
-// Every card wholly in sight in the strip: none of its letters lies within kLetterRoom points of
-// its sides, where the dividers between the cards stand (and, for the first, the strip's end), as
-// the window draws them: the window's pixels there are the same with the card's words hidden.
-// (The details ran up to the divider, "Ysolt" against it.)
-TEST_P(ReorganizeLookWindowTest, ACardsLettersKeepClearOfTheDividers)
+// Every card wholly in sight in `list`'s strip: none of its letters lies within kLetterRoom points
+// of its sides, where the dividers between the cards stand (and, for the first, the strip's end),
+// as the window draws them: the window's pixels there are the same with the card's words hidden.
+void ExpectLettersClearOfTheCardsSides(AppWindow& window, PersonList* list, const QString& shot)
 {
-    ReorganizeDialogController* dialog = openScaledBy(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(dialog, nullptr);
-    PersonList* list = dialog->list();
-    const double scale = window->view()->scale();
+    const double scale = window.view()->scale();
     const QRect inSight(list->scroller()->viewport()->mapTo(list, QPoint()), list->scroller()->viewport()->size());
-    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-card-room-%1").arg(DeviceProfile::current().name));
+    SaveScreenshot(&window, shot);
     int looked = 0;
     for (int position = 0; PersonCell* card = list->cellAt(position); ++position) {
         if (!card->isVisible() || !card->initialized() || !inSight.contains(QRect(card->mapTo(list, QPoint()), card->size()))) continue;
@@ -90,9 +98,9 @@ TEST_P(ReorganizeLookWindowTest, ACardsLettersKeepClearOfTheDividers)
             if (view->isVisible()) words << view;
         if (card->name() && card->name()->isVisible()) words << card->name();
         ASSERT_FALSE(words.isEmpty());
-        const QImage shown = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = windowlook::shownAt(window, card).convertToFormat(QImage::Format_RGB32);
         for (QWidget* w : words) w->hide();
-        const QImage bare = windowlook::shownAt(*window, card).convertToFormat(QImage::Format_RGB32);
+        const QImage bare = windowlook::shownAt(window, card).convertToFormat(QImage::Format_RGB32);
         for (QWidget* w : words) w->show();
         SettleEventsAndAnimations();
         ASSERT_EQ(shown.size(), bare.size());
@@ -109,6 +117,18 @@ TEST_P(ReorganizeLookWindowTest, ACardsLettersKeepClearOfTheDividers)
         EXPECT_EQ(right, 0) << nameOf(list, card) << ": " << right << " pixels of its letters within " << kLetterRoom << " points of its right side";
     }
     EXPECT_GT(looked, 1) << "cards wholly in sight";
+}
+
+// The reorganize dialog's cards keep their letters clear of the dividers. (The details ran up to
+// the divider, "Ysolt" against it.)
+TEST_P(ReorganizeLookWindowTest, ACardsLettersKeepClearOfTheDividers)
+{
+    ReorganizeDialogController* dialog = openScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    PersonList* list = dialog->list();
+    ExpectLettersClearOfTheCardsSides(*window, list, QStringLiteral("window-reorganize-card-room-%1").arg(DeviceProfile::current().name));
+    ASSERT_FALSE(HasFatalFailure());
 
     // At the strip's start its first card's words stand on the written sheet, no nearer the
     // page's roll than the caption above them.
@@ -210,6 +230,133 @@ TEST_P(ReorganizeLookWindowTest, TheStripsScrollBarLiesBelowTheCardsWords)
         }
     }
     EXPECT_GT(looked, 1) << "cards' details in sight";
+}
+
+// The leader chooser, as the caravan dialog's LEADER bead opens it: its candidates' cards keep
+// their names and details clear of the dividers between them as the reorganize cards do. (The
+// details and names ran up to the divider beside them.)
+TEST_P(ReorganizeLookWindowTest, AChoosersCardsLettersKeepClearOfTheDividers)
+{
+    savedGame(21);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Wealth);
+    ASSERT_FALSE(HasFatalFailure());
+    QAbstractButton* opens = shownButtonNamed(QStringLiteral("Send Caravan"));
+    ASSERT_NE(opens, nullptr) << "the Wealth page shows no Send Caravan";
+    click(opens);
+    SettleEventsAndAnimations();
+    keys.foldCard();
+    auto* dialog = InstalledScreen<CaravanDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ChooseLeaderBeadButton* bead = dialog->chooseLeaderButton();
+    ASSERT_TRUE(bead->isVisible() && bead->isEnabled()) << "the caravan's leader can be chosen";
+    click(bead);
+    SettleEventsAndAnimations();
+    ChooseLeaderDialog* sheet = dialog->chooseLeaderDialog();
+    ASSERT_NE(sheet, nullptr) << "the bead opens the leader chooser";
+    ExpectLettersClearOfTheCardsSides(*window, sheet->list(), QStringLiteral("window-chooser-card-room-%1").arg(DeviceProfile::current().name));
+}
+
+// The lines of a card's details that show whole at its view's present scroll, each with its
+// rectangle in the card's points.
+QList<QPair<QString, QRect>> linesShownWhole(const CardDetails* view, const QWidget* card)
+{
+    QList<QPair<QString, QRect>> shown;
+    const QTextDocument* document = view->document();
+    const int top = view->scrollOffset();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QRectF box = document->documentLayout()->blockBoundingRect(block);
+        if (box.top() < top - 0.5 || box.bottom() > top + view->height() + 0.5) continue;
+        shown.append({block.text().replace(QChar::Nbsp, QLatin1Char(' ')),
+                      QRect(view->mapTo(card, box.topLeft().toPoint() - QPoint(0, top)), box.size().toSize())});
+    }
+    return shown;
+}
+
+// A newcomer of seven skills, each at a level of long words, whose skills wrap and run past the
+// foot of their card: the card shows whole lines only, and its last skill comes into sight, whole
+// and drawn in the window, by Down with the keys on the card (Up takes it back to its first
+// line), and by the mouse's wheel over the skills. (The phone's card hid its last skill for good.)
+TEST_P(ReorganizeLookWindowTest, ACardOfManyLongSkillsBringsItsLastSkillIntoSightByKeysAndWheel)
+{
+    int newcomer = -1;
+    ReorganizeDialogController* dialog = openScaledBy(1.25, 1, [&newcomer](Person& person) {
+        for (int skill = kSkillFirst; skill <= kSkillCount; ++skill) person.setSkill(skill, 5.2);
+        newcomer = person.index();
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    PersonList* list = dialog->list();
+    const Person* person = nullptr;
+    for (const Person* p : list->leaders())
+        if (p && p->index() == newcomer) person = p;
+    ASSERT_NE(person, nullptr) << "the newcomer is in the strip";
+    const QStringList skills = person->attributedTextFor(Person::card_Skills).plainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(skills.size(), kSkillCount - kSkillFirst + 1) << "every skill is named";
+    const QString last = skills.last();
+
+    // The keys on the strip, moved by Right to the newcomer's card, which comes into sight.
+    ASSERT_TRUE(keys.reach(list)) << "Tab reaches the strip";
+    key(Qt::Key_Home);
+    for (int step = 0; step < list->model()->rowCount() && (!list->currentCell() || list->currentCell()->index() != newcomer); ++step)
+        key(Qt::Key_Right);
+    PersonCell* card = list->currentCell();
+    ASSERT_TRUE(card && card->index() == newcomer) << "the keys reach the newcomer's card";
+    SettleEventsAndAnimations();
+    const QRect inSight(list->scroller()->viewport()->mapTo(list, QPoint()), list->scroller()->viewport()->size());
+    ASSERT_TRUE(inSight.contains(QRect(card->mapTo(list, QPoint()), card->size()))) << "the card the keys are on shows whole";
+    CardDetails* view = card->skills() ? card->skills() : card->detail();
+    const auto lastShows = [&] {
+        const QList<QPair<QString, QRect>> shown = linesShownWhole(view, card);
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const auto& line) { return line.first == last; });
+    };
+    const auto lastDrawn = [&] {
+        for (const auto& line : linesShownWhole(view, card))
+            if (line.first == last) return windowlook::firstInkFromLeft(*window, card, line.second) >= 0;
+        return false;
+    };
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-long-skills-%1").arg(DeviceProfile::current().name));
+    // The tablet's card, taller, may hold them all in sight.
+    if (DeviceProfile::current().layout == DeviceLayout::Tablet && lastShows()) {
+        EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
+        return;
+    }
+    ASSERT_FALSE(lastShows()) << "the card holds more skills than it shows: \"" << last.toStdString() << "\" shows at once";
+    ASSERT_GT(view->maximumScrollOffset(), 0);
+
+    // By the keys, a line at a time.
+    int presses = 0;
+    for (; presses < 40 && !lastShows(); ++presses) {
+        const int before = view->scrollOffset();
+        key(Qt::Key_Down);
+        EXPECT_GT(view->scrollOffset(), before) << "Down moves the details on";
+    }
+    EXPECT_TRUE(lastShows()) << "\"" << last.toStdString() << "\" does not come into sight by Down";
+    EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
+    EXPECT_EQ(list->currentCell(), card) << "Down keeps the keys on the card";
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-long-skills-keys-%1").arg(DeviceProfile::current().name));
+    for (int press = 0; press < presses; ++press) key(Qt::Key_Up);
+    EXPECT_EQ(view->scrollOffset(), 0) << "Up takes the details back to their first line";
+    EXPECT_FALSE(lastShows());
+
+    // By the wheel, a notch at a time, over the skills where the window shows them (the balloon
+    // that told of the card chosen by the keys put away first, as a click elsewhere puts it away).
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* viewport = window->view()->viewport();
+    for (int notch = 0; notch < 40 && !lastShows(); ++notch) {
+        const QPoint at = windowlook::onViewport(*window, view, QPoint(view->width() / 2, view->height() / 2));
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+        SettleEventsAndAnimations();
+    }
+    EXPECT_TRUE(lastShows()) << "\"" << last.toStdString() << "\" does not come into sight by the wheel";
+    EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReorganizeLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -169,4 +169,51 @@ TEST_F(FocusScopeTest, TheWindowsRoundReadsThePanelAsOneRun)
     EXPECT_EQ(FocusScope::stepReading(panel, panel, false), panel->findChild<QWidget*>(QStringLiteral("second")));
 }
 
+// Tab through a panel whose page scrolls beside a list, each stop brought into sight as the
+// window does it: from the control before the panel every control of the panel is reached once,
+// the list first, then the page's rows, then the foot, however far the page was scrolled when the
+// round began, and Backtab goes the same round back. (Scrolled, the page's first rows stood above
+// the list and were read before it; each row brought into sight moved the others, and the list
+// was passed by.)
+TEST_F(FocusScopeTest, TabReachesEveryControlOnceWhateverThePageBesideTheListIsScrolledTo)
+{
+    delete panel;
+    QWidget* before = control(window.get(), "before", QRect(0, 0, 40, 20));
+    panel = new QWidget(window.get());
+    panel->setGeometry(50, 30, 500, 340);
+    control(window.get(), "after", QRect(560, 0, 40, 20));
+    control(panel, "list", QRect(10, 40, 60, 200));
+    auto* area = new QScrollArea(panel);
+    area->setGeometry(80, 40, 300, 100);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget();
+    page->resize(280, 300);
+    for (const auto& [name, top] : {std::pair{"row1", 10}, std::pair{"row2", 110}, std::pair{"row3", 210}}) control(page, name, QRect(10, top, 100, 30));
+    area->setWidget(page);
+    control(panel, "foot", QRect(10, 260, 60, 30));
+    window->show();
+    QScrollBar* bar = area->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the page scrolls";
+
+    const auto round = [&](bool next) {
+        QStringList stops;
+        QWidget* on = before;
+        for (int i = 0; i < 10; ++i) {
+            on = FocusScope::stepReading(on, panel, next);
+            if (!on) break;
+            stops << on->objectName();
+            if (on == before) break;
+            FocusScope::bringIntoSight(on);
+        }
+        return stops;
+    };
+    for (const int scrolled : {0, bar->maximum() / 2, bar->maximum()}) {
+        SCOPED_TRACE(scrolled);
+        bar->setValue(scrolled);
+        EXPECT_EQ(round(true), QStringList({"list", "row1", "row2", "row3", "foot", "after", "before"}));
+        bar->setValue(scrolled);
+        EXPECT_EQ(round(false), QStringList({"after", "foot", "row3", "row2", "row1", "list", "before"}));
+    }
+}
+
 }  // namespace

@@ -112,7 +112,7 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
     startGame(4811);
     open();
     // Enough people to reach past the screen: the clan's own and newcomers to make up three
-    // more cards than the screen holds.
+    // more cards than the screen holds (cards at least a chooser column wide).
     const double cell = GameUI::constant(QStringLiteral("chooseLeaderCellWidth"));
     const int fit = int(GameUI::screenWidth() / cell);
     PlayerClan& us = *PlayerClan::playerClan();
@@ -139,7 +139,7 @@ TEST_F(PeopleDialogTest, ThePersonStrip)
         PersonCell* card = list->cellAt(i);
         ASSERT_NE(card, nullptr);
         EXPECT_EQ(card->index(), people[i]->index());
-        if (double(list->left()) + i * (cell + list->dividerWidth()) < GameUI::screenWidth()) {
+        if (double(list->left()) + i * (list->cellWidth() + list->dividerWidth()) < GameUI::screenWidth()) {
             EXPECT_TRUE(card->initialized()) << "card " << i << " is within the screen";
             EXPECT_EQ(card->name()->text(), people[i]->name());
             EXPECT_FALSE(card->face()->image().isNull());

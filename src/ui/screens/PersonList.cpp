@@ -330,9 +330,9 @@ void PersonCell::layoutParts()
                              face.bottom() + 1 - personlist::kRuneSize - (personlist::kFaceFrame.bottom() + 1 - personlist::kRuneSize - personlist::kRuneTop),
                              personlist::kRuneSize, personlist::kRuneSize);
     int textTop = compact ? personlist::kSmallReorganizeTextTop : personlist::kTextTop;
-    // The words' column under the portrait: a reorganize card's inset from the card's sides (a
-    // chooser's card keeps its details' whole width, its name in from the left).
-    const int inset = forReorganize() ? PersonCell::kTextInset : 0;
+    // The words' column under the portrait, inset from the card's sides, where the dividers
+    // between the cards stand (the big layout's reorganize card is wider by the insets).
+    const int inset = PersonCell::kTextInset;
     const int column = std::max(0, c - 2 * inset);
     if (forReorganize()) {
         const QSize chief = m_chiefCheckbox->sizeHint();
@@ -344,7 +344,7 @@ void PersonCell::layoutParts()
         const QSize badge = m_office->sizeHint();
         m_office->setGeometry(c - badge.width() - personlist::kBadgeInset, 0, badge.width(), badge.height());
         const int nameHeight = m_name->fontMetrics().height() + 2;
-        m_name->setGeometry(4, personlist::kTextTop, std::max(0, c - 4), nameHeight);
+        m_name->setGeometry(inset, personlist::kTextTop, column, nameHeight);
         textTop += nameHeight;
     }
     // Laying the details out is the costly part of a card, and a card adapts on every change of
@@ -362,6 +362,18 @@ void PersonCell::layoutParts()
             m_skillsFit = {skillsColumn, height() - top, m_skills->fitHeight(skillsColumn, height() - top)};
         m_skills->setGeometry(left, top, skillsColumn, m_skillsFit.height);
     }
+}
+
+bool PersonCell::scrollDetailsByLines(int lines)
+{
+    bool moved = false;
+    for (CardDetails* view : {m_detail, m_skills}) {
+        if (!view) continue;
+        const int before = view->scrollOffset();
+        view->scrollByLines(lines);
+        moved = moved || view->scrollOffset() != before;
+    }
+    return moved;
 }
 
 int PersonCell::detailLayouts() const { return m_detail->layouts(); }
@@ -651,6 +663,15 @@ void PersonList::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Space:
         row = current.isValid() ? current.row() : 0;
         break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        // The current card's details a line further (Down) or back (Up): what lies below its
+        // foot comes into view. At an end the key goes on as the strip does not use it.
+        if (PersonCell* cell = currentCell(); cell && cell->scrollDetailsByLines(event->key() == Qt::Key_Down ? 1 : -1)) {
+            event->accept();
+            return;
+        }
+        return QWidget::keyPressEvent(event);
     default:
         return QWidget::keyPressEvent(event);
     }

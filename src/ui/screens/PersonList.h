@@ -6,7 +6,8 @@
 // filled the first time they are drawn. The strip keeps one selected person in its selection model, over one row a card in the
 // strip's order, and tells its delegate of every choice: a click on a card and the arrow keys
 // (Left and Right, Home and End, while the strip has the keys) choose through that model alike.
-// With the keys the strip rings its current card.
+// With the keys the strip rings its current card, and Up and Down scroll that card's details a
+// line at a time, as the wheel over them does.
 #pragma once
 
 #include "utilities/StyledText.h"
@@ -43,8 +44,8 @@ public:
 class PersonCell : public QWidget {
     Q_OBJECT
 public:
-    // A reorganize card's words stand this far in from its sides, where the dividers between the
-    // cards (or the strip's ends) are, as its portrait does.
+    // A card's words stand this far in from its sides, where the dividers between the cards (or
+    // the strip's ends) are, as its portrait does.
     static constexpr int kTextInset = 4;
 
     // A card for `person` in `parent`'s strip; `defer` leaves its content to its first drawing.
@@ -62,6 +63,10 @@ public:
     void adaptToRing();
     // Whether the reorganize checkboxes are stops of Tab (not while the card is out of sight).
     void setStopsForTab(bool stops);
+
+    // Scrolls the card's details (each column of them) by whole lines, positive further down:
+    // what lies below a card's foot comes into view by the keys as by the wheel. True when any moved.
+    bool scrollDetailsByLines(int lines);
 
     // The adjustable form for assistive technology (reorganize cards).
     void accessibilityIncrement();

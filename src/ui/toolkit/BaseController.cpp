@@ -69,7 +69,7 @@ QWidget* BaseController::defaultFocusWidget() const
     QList<QWidget*> stops;
     if (tabsInReadingOrder()) {
         // Tab reads the screen as it is drawn, and so the keys start where reading starts.
-        stops = FocusScope::inReadingOrder(this, stop);
+        stops = FocusScope::inReadingOrderByAreas(this, stop);
     } else {
         for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
             if (isAncestorOf(w) && stop(w)) stops.append(w);

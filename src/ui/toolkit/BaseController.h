@@ -82,7 +82,8 @@ public:
     // keys never start on it while another control can be used.
     virtual const QWidget* wayOut() const { return nullptr; }
     // Whether Tab goes round the screen's controls in the order they are read where they are
-    // drawn (FocusScope::inReadingOrder) rather than the order they were made in: the management
+    // drawn (FocusScope::inReadingOrderByAreas: a page that scrolls is read as one where its view
+    // is) rather than the order they were made in: the management
     // screens and dialogs, whose pages are laid out apart from the order their parts are built.
     virtual bool tabsInReadingOrder() const { return false; }
     // Whether Tab reads the whole window as it is drawn, the HUD's controls among the screen's at

@@ -104,7 +104,7 @@ void ChooseLeaderDialog::setCaption(const QString& caption, const OSLValue& lead
     QList<Person*> people;
     for (KeyValueCoding* p : leaders.playerClanPersonArray())
         if (auto* person = dynamic_cast<Person*>(p)) people.append(person);
-    const int fit = int(GameUI::screenWidth() / GameUI::constant(QStringLiteral("chooseLeaderCellWidth")));
+    const int fit = int(GameUI::screenWidth() / m_list->cellWidth());
     if (people.size() < fit) m_list->setLeft(qint64(GameUI::safeAreaInsets().left()));
 
     const int sortSkill = skill == kSpiritHuntSkill ? 7 : skill;

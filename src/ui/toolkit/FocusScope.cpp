@@ -113,7 +113,10 @@ QList<QWidget*> FocusScope::inReadingOrderByAreas(const QWidget* scope, const st
 QWidget* FocusScope::stepReading(const QWidget* from, const QWidget* block, bool next, const std::function<bool(const QWidget*)>& passBy)
 {
     if (!from || !block) return nullptr;
-    const QList<QWidget*> blockStops = inReadingOrder(block);
+    // A page of the block that scrolls is read as one at its view: scrolled, its first rows would
+    // come before the controls beside its view, and each step that brings a stop into sight would
+    // read the block anew in another order.
+    const QList<QWidget*> blockStops = inReadingOrderByAreas(block);
     if (block == from || (block->isAncestorOf(from) && !blockStops.contains(from))) {
         if (blockStops.isEmpty()) return nullptr;
         return next ? blockStops.first() : blockStops.last();

@@ -41,7 +41,8 @@ QList<QWidget*> inReadingOrder(const QWidget* scope, const std::function<bool(co
 // it), however far it is scrolled.
 QList<QWidget*> inReadingOrderByAreas(const QWidget* scope, const std::function<bool(const QWidget*)>& stop = {});
 // The control Tab (or Backtab, `next` false) goes to from `from` in its window, where the controls
-// of `block` are read in their reading order, as one run at the block's place in the window's
+// of `block` are read in their reading order (a scrolling page's as one, inReadingOrderByAreas),
+// as one run at the block's place in the window's
 // chain, and the window's other usable controls keep the chain's order, less those `passBy`
 // answers true for; round at the ends. From `block` itself or a control of it that is no stop,
 // its first (last) control. None when there is no stop.
