@@ -594,7 +594,7 @@ TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSig
 // Magic screen: every blessing's circle and words stand greyed as a disabled control's (a
 // blessing drawn at full strength looked choosable, and a click on it did nothing), and the note
 // that says so stands apart from the list above it and the sliders below it by half a line at
-// least (it was squeezed between them).
+// least on the tablet (it was squeezed between them).
 TEST_P(DialogLookWindowTest, ASacrificeWithNoBlessingToAskForGreysItsBlessingsAndGivesTheNoteRoom)
 {
     resumeTheSavedGameScaledBy(1.25);
@@ -662,11 +662,13 @@ TEST_P(DialogLookWindowTest, ASacrificeWithNoBlessingToAskForGreysItsBlessingsAn
     EXPECT_GE(greyed, 1) << "blessings listed";
     ASSERT_NE(lastRow, nullptr);
 
-    // The note: half a line of air between it and the last blessing, and between it and the sliders.
+    // The note: on the tablet half a line of air between it and the last blessing, and between it
+    // and the sliders (the phone's parchment has none to spare: its sliders stay in sight).
     StandardLabel* note = nullptr;
     for (StandardLabel* label : dialog->findChildren<StandardLabel*>())
         if (label->isVisible() && label->text() == QStringLiteral("No blessing can be asked for now.")) note = label;
     ASSERT_NE(note, nullptr) << "the note shows";
+    if (!GameUI::bigLayout()) return;
     const int air = QFontMetrics(note->font()).height() / 2;
     const QRect text = inRoot(note).marginsRemoved(note->contentsMargins());
     int slidersTop = INT_MAX;

@@ -93,8 +93,9 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
     m_emptyState->setAlignment(Qt::AlignCenter);
     m_emptyState->setTextColor(ManagementController::fadedInkColor());
     m_emptyState->setText(QStringLiteral("No blessing can be asked for now."));
-    // A line of air above and below: the note stands apart from the rows and the sliders.
-    const int air = QFontMetrics(m_emptyState->font()).height() / 2;
+    // Half a line of air above and below: the note stands apart from the rows and the sliders.
+    // (The phone's parchment has no room to spare: its sliders must stay in sight above the HUD.)
+    const int air = big ? QFontMetrics(m_emptyState->font()).height() / 2 : 0;
     m_emptyState->setContentsMargins(0, air, 0, air);
     m_emptyState->hide();
     page->addWidget(m_emptyState);
