@@ -7,6 +7,8 @@
 // controls to the player: the tip's line to the leader sheet's skill buttons crosses none of the
 // sheet's words, no tip stays over the About card, the balloon that tells of a clan chosen in a
 // dialog's list covers no control and stands on the page, and the caravan's clan list keeps its scroll bar off the choices beside it.
+// A sacrifice with no blessing to ask for greys its blessings and gives its note room; the venture
+// dialog opens on a venture that can start.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "WindowLook.h"
@@ -18,6 +20,10 @@
 #include "model/Clan.h"
 #include "model/Lineage.h"
 #include "model/Person.h"
+#include "game/Venture.h"
+#include "playerclan/PlayerClan.h"
+#include "playerclan/SacrificeDecisions.h"
+#include "playerclan/VentureDecisions.h"
 #include "script/QueueKinds.h"
 #include "script/SceneQueue.h"
 #include "ui/scene/BattleResultsController.h"
@@ -30,6 +36,8 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/dialogs/ReorganizeDialogController.h"
+#include "ui/dialogs/SacrificeDialogController.h"
+#include "ui/dialogs/VentureDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/dialogs/ManagementDialogController.h"
@@ -47,6 +55,7 @@
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
@@ -66,6 +75,8 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <QFontMetrics>
 #include <cmath>
 
 namespace {
@@ -583,6 +594,126 @@ TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSig
         ASSERT_EQ(current(), int(screen_Magic)) << "Escape closes the dialog";
     }
     EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
+}
+
+// The sacrifice dialog to a god none of whose blessings can be asked for now, opened from the
+// Magic screen: every blessing's circle and words stand greyed as a disabled control's (a
+// blessing drawn at full strength looked choosable, and a click on it did nothing), and the note
+// that says so stands apart from the list above it and the sliders below it by half a line at
+// least on the tablet (it was squeezed between them).
+TEST_P(DialogLookWindowTest, ASacrificeWithNoBlessingToAskForGreysItsBlessingsAndGivesTheNoteRoom)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    // Every blessing of the god the screen shows is out of reach this season.
+    const int deity = magic->selectedDeity();
+    const QList<SacrificeDecisions::EffectRow> rows = SacrificeDecisions::effectRows(*us, deity, false);
+    ASSERT_FALSE(rows.isEmpty()) << "the god offers blessings";
+    for (const SacrificeDecisions::EffectRow& row : rows) us->setMagic(SacrificeDecisions::blessingID(row.effect), -1);
+    QAbstractButton* opens = magic->bargainSacrificeButton();
+    ASSERT_TRUE(opens->isVisible() && opens->isEnabled());
+    click(opens);
+    keys.foldCard();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Sacrifice)) << "SACRIFICE opens its dialog";
+    auto* dialog = InstalledScreen<SacrificeDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->showingEmptyState()) << "the dialog says no blessing can be asked for";
+    SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-none-%1").arg(DeviceProfile::current().name));
+
+    // Each blessing's row, circle and words, as the window shows it: greyed, and (for the
+    // comparison alone) as it shows enabled, against the page's ground with the row hidden.
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    int greyed = 0;
+    QWidget* lastRow = nullptr;
+    for (int row = 0; row < EffectsDialogController::kEffectRows; ++row) {
+        RadioButton* radio = dialog->radio(row);
+        StandardLabel* words = dialog->description(row);
+        if (radio->isHidden()) continue;
+        SCOPED_TRACE(radio->accessibleName().toStdString());
+        EXPECT_FALSE(radio->isEnabled()) << "the blessing can be chosen";
+        lastRow = radio;
+        for (QWidget* part : {static_cast<QWidget*>(radio), static_cast<QWidget*>(words)}) {
+            const QImage disabled = windowlook::shownAt(*window, part);
+            const QColor wordsInk = words->textColor();
+            radio->setEnabled(true);
+            words->setTextColor(ManagementController::inkColor());
+            const QImage enabled = windowlook::shownAt(*window, part);
+            radio->setEnabled(false);
+            words->setTextColor(wordsInk);
+            QSizePolicy keeping = part->sizePolicy();
+            const QSizePolicy policy = keeping;
+            keeping.setRetainSizeWhenHidden(true);
+            part->setSizePolicy(keeping);
+            part->hide();
+            const QImage ground = windowlook::shownAt(*window, part);
+            part->show();
+            part->setSizePolicy(policy);
+            SettleEventsAndAnimations();
+            ASSERT_EQ(disabled.size(), enabled.size());
+            const double faded = meanDifference(disabled, ground), full = meanDifference(enabled, ground);
+            EXPECT_LT(faded, full * 0.75) << part->metaObject()->className() << " stands out from the page as an enabled one does ("
+                                          << faded << " against " << full << ")";
+        }
+        ++greyed;
+    }
+    EXPECT_GE(greyed, 1) << "blessings listed";
+    ASSERT_NE(lastRow, nullptr);
+
+    // The note: on the tablet half a line of air between it and the last blessing, and between it
+    // and the sliders (the phone's parchment has none to spare: its sliders stay in sight).
+    StandardLabel* note = nullptr;
+    for (StandardLabel* label : dialog->findChildren<StandardLabel*>())
+        if (label->isVisible() && label->text() == QStringLiteral("No blessing can be asked for now.")) note = label;
+    ASSERT_NE(note, nullptr) << "the note shows";
+    if (!GameUI::bigLayout()) return;
+    const int air = QFontMetrics(note->font()).height() / 2;
+    const QRect text = inRoot(note).marginsRemoved(note->contentsMargins());
+    int slidersTop = INT_MAX;
+    for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+        if (slider->isVisible()) slidersTop = std::min(slidersTop, inRoot(slider).top());
+    ASSERT_LT(slidersTop, INT_MAX) << "the sliders show";
+    const int above = text.top() - inRoot(lastRow).bottom() - 1, below = slidersTop - text.bottom() - 1;
+    EXPECT_GE(above, air) << "the note touches the blessings above it";
+    EXPECT_GE(below, air) << "the note touches the sliders below it";
+}
+
+// The venture dialog opens on a venture that can start when any can: the fields need no
+// expanding (the fields' venture, which it prefers, cannot start), the crafts can be worked,
+// and the list opens on the first venture that can start, START VENTURE not greyed by its reason.
+TEST_P(DialogLookWindowTest, TheVentureDialogOpensOnAVentureThatCanStart)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    us->cancelConcernLevel(concern_SmallFields, 0);
+    if (us->goods() < 40) us->setGoods(40);
+    auto* dialog = openDialogByClicks<VentureDialogController>(screen_Clan, "Venture", screen_Venture);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    const auto& ventures = dialog->availableVentures();
+    int fields = -1, first = -1;
+    for (size_t i = 0; i < ventures.size(); ++i) {
+        if (ventures[i]->ventureID() == QLatin1String("venture_ExpandFields")) fields = int(i);
+        if (first < 0 && VentureDecisions::availability(*us, *ventures[i]).can) first = int(i);
+    }
+    ASSERT_GE(fields, 0) << "the fields' venture is offered";
+    ASSERT_FALSE(VentureDecisions::availability(*us, *ventures[size_t(fields)]).can) << "the fields need no expanding";
+    ASSERT_GE(first, 0) << "a venture can start";
+    ASSERT_NE(dialog->selectedVenture(), nullptr) << "the dialog opens on a venture";
+    SaveScreenshot(window.get(), QStringLiteral("window-venture-opens-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(dialog->selectedVenture()->ventureID().toStdString(), ventures[size_t(first)]->ventureID().toStdString())
+        << "the dialog opens on " << dialog->selectedVenture()->name().toStdString();
+    EXPECT_EQ(dialog->startButton()->isEnabled(), dialog->leader() != nullptr) << "START VENTURE follows the leader chosen alone";
 }
 
 // The caravan dialog with the council up (on the phone brought up by the advice button): each

@@ -4,7 +4,7 @@
 // Advance button brings out its confirmation, drawn where it is, which ends the season; the
 // manual opened over a dialog closes by its own close and leaves the dialog, one dimming up at a
 // time; the Saga screen's years and its restore, which keeps the game when the year's save cannot
-// be read.
+// be read; the saga over Sacred Time hides the page beneath it.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -39,6 +39,7 @@
 #include "utilities/SaveManager.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
@@ -288,6 +289,40 @@ TEST_F(GameWindowTest, TheBuildDialogsReduceShowsItsIcon)
     SaveScreenshot(window.get(), QStringLiteral("window-build-reduce"));
 }
 
+// The saga opened over Sacred Time by its Saga button, once settled: its page hides the Sacred
+// Time page beneath it. Inside its rounded rim the window shows the same pixels whether the page
+// beneath is there or not (its boxes and words showed faintly through the saga's parchment).
+TEST_F(GameWindowTest, TheSagaOverSacredTimeHidesThePageBeneath)
+{
+    resume(7, true);
+    GameScreenController* shell = window->gameScreen();
+    ASSERT_NE(shell, nullptr);
+    ASSERT_EQ(GameController::sharedController().currentScreen(), screen_SacredTime);
+    auto* sacred = InstalledScreen<SacredTimeScreenController>(shell);
+    ASSERT_NE(sacred, nullptr);
+    GameUI::hideAllDescriptions();
+    windowlook::click(*window, sacred->sagaButton());
+    SettleEventsAndAnimations();
+    SagaView* saga = shell->sagaOverlay();
+    ASSERT_TRUE(saga && saga->isVisible()) << "the Saga button opens the saga";
+    ASSERT_TRUE(saga->geometry().intersects(sacred->geometry()));
+    const QImage over = windowlook::shownAt(*window, saga).convertToFormat(QImage::Format_RGB32);
+    SaveScreenshot(window.get(), QStringLiteral("window-saga-over-sacred-time"));
+    sacred->hide();
+    const QImage alone = windowlook::shownAt(*window, saga).convertToFormat(QImage::Format_RGB32);
+    sacred->show();
+    SettleEventsAndAnimations();
+    ASSERT_EQ(over.size(), alone.size());
+    // Inside the rim and its rounded corners.
+    const int corner = int(std::ceil(16 * window->view()->scale()));
+    const QRect inside = over.rect().adjusted(corner, corner, -corner, -corner);
+    int showing = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (over.pixel(x, y) != alone.pixel(x, y)) ++showing;
+    EXPECT_EQ(showing, 0) << "pixels of the saga's page show the Sacred Time page through it";
+}
+
 // The Sacred Time page stands beside the tablet's side panel, as every management screen does, and
 // leaves it to be seen: in the window's pixels the panel's column shows none of the page's
 // parchment, and the page is drawn where it is, its Proceed clear of the panel.
@@ -355,6 +390,7 @@ TEST_F(GameWindowTest, AClickOnTheAdviceTakesItAway)
 
 // The manual opened over a dialog, through the HUD's "?" and the help's Manual, is what its close
 // button leaves: the manual goes and the dialog under it stays, still the screen the player is on.
+// The close stands on a button's face.
 TEST_F(GameWindowTest, TheManualsCloseOverADialogClosesOnlyTheManual)
 {
     resume(5);
@@ -382,6 +418,26 @@ TEST_F(GameWindowTest, TheManualsCloseOverADialogClosesOnlyTheManual)
     SettleEventsAndAnimations();
     EXPECT_EQ(dimmed(), std::pair(false, true)) << "the manual's dimming in the dialog's place";
     int cancels = 0;
+    // Its close reads as a button: a face fills most of its place, as the About card's buttons'
+    // faces do (as plain capitals it was a word on the sheet, most of its place the sheet's ground).
+    {
+        QWidget* close = shell->manualController()->closeButton();
+        ASSERT_TRUE(close->isVisible());
+        const QImage face = windowlook::shownAt(*window, close).convertToFormat(QImage::Format_RGB32);
+        close->hide();
+        const QImage ground = windowlook::shownAt(*window, close).convertToFormat(QImage::Format_RGB32);
+        close->show();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(face.size(), ground.size());
+        qint64 drawn = 0;
+        for (int y = 0; y < face.height(); ++y)
+            for (int x = 0; x < face.width(); ++x) {
+                const QRgb a = face.pixel(x, y), b = ground.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 60) ++drawn;
+            }
+        const qint64 area = qint64(face.width()) * face.height();
+        EXPECT_GT(drawn * 2, area) << "the manual's close has no face: " << drawn << " of " << area << " pixels drawn";
+    }
     const auto token = NotificationCenter::defaultCenter().addObserver(QStringLiteral("kCancelDialogNotification"),
                                                                        [&](const Notification&) { ++cancels; });
     windowlook::click(*window, shell->manualController()->closeButton());

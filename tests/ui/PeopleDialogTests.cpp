@@ -411,9 +411,16 @@ TEST_F(PeopleDialogTest, VentureSkillsAndStarting)
     const auto ventures = us.availableVentures();
     ASSERT_EQ(dialog->availableVentures().size(), ventures.size());
     ASSERT_FALSE(ventures.empty());
+    // The fields' venture where it can start, else the first that can.
     int expectedRow = 0;
     for (size_t i = 0; i < ventures.size(); ++i)
         if (ventures[i]->ventureID() == QLatin1String("venture_ExpandFields")) expectedRow = int(i);
+    if (!VentureDecisions::availability(us, *ventures[size_t(expectedRow)]).can)
+        for (size_t i = 0; i < ventures.size(); ++i)
+            if (VentureDecisions::availability(us, *ventures[i]).can) {
+                expectedRow = int(i);
+                break;
+            }
     ASSERT_NE(dialog->selectedVenture(), nullptr);
     EXPECT_EQ(dialog->selectedVenture(), ventures[size_t(expectedRow)]);
 

@@ -10,6 +10,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -24,6 +25,13 @@ QString countText(int n, const char* none, const char* one, const char* many)
     if (n <= 0) return QString::fromLatin1(none);
     if (n == 1) return QString::fromLatin1(one);
     return QString::fromLatin1(many).arg(n);
+}
+
+// `ink` as a disabled control's words show it: faded into the page as its mark is.
+QColor faded(QColor ink)
+{
+    ink.setAlphaF(0.4f);
+    return ink;
 }
 
 }  // namespace effectsdialog
@@ -63,6 +71,8 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
         marker->hide();
         auto* radio = new RadioButton(this);
         radio->setMinimumWidth(big ? 190 : 150);
+        // A blessing that cannot be asked for is greyed, its name with its circle.
+        radio->setTitleColor(effectsdialog::faded(GameUI::selectableColor()), ControlButton::Disabled);
         connect(radio, &Checkbox::valueChanged, this, [this, row] { radioButtonTapped(row); });
         auto* text = new StandardLabel(this);
         text->setWordWrap(true);
@@ -83,6 +93,10 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
     m_emptyState->setAlignment(Qt::AlignCenter);
     m_emptyState->setTextColor(ManagementController::fadedInkColor());
     m_emptyState->setText(QStringLiteral("No blessing can be asked for now."));
+    // Half a line of air above and below: the note stands apart from the rows and the sliders.
+    // (The phone's parchment has no room to spare: its sliders must stay in sight above the HUD.)
+    const int air = big ? QFontMetrics(m_emptyState->font()).height() / 2 : 0;
+    m_emptyState->setContentsMargins(0, air, 0, air);
     m_emptyState->hide();
     page->addWidget(m_emptyState);
     m_extraInfo = new StandardLabel(this);
@@ -159,6 +173,13 @@ void EffectsDialogController::updateHealth()
 {
     const PlayerClan* us = PlayerClan::playerClan();
     if (us) setExtraInfo(healthText(us->sick(), us->wounded()));
+}
+
+void EffectsDialogController::setRowEnabled(int row, bool enabled)
+{
+    if (RadioButton* button = radio(row)) button->setEnabled(enabled);
+    if (StandardLabel* text = description(row))
+        text->setTextColor(enabled ? ManagementController::inkColor() : effectsdialog::faded(ManagementController::inkColor()));
 }
 
 void EffectsDialogController::showEmptyState(bool empty) { m_emptyState->setVisible(empty); }

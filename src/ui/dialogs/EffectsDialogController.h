@@ -59,6 +59,8 @@ public:
     static QString healthText(int sick, int wounded);
 
 protected:
+    // The row's blessing can be chosen, or stands greyed with its words, as a disabled control.
+    void setRowEnabled(int row, bool enabled);
     // Where a subclass puts its own controls, between the rows and the action button.
     QVBoxLayout* extraControls() const { return m_extraControls; }
     // Stands the action button at the end of `row` (a row of the subclass's own controls) rather

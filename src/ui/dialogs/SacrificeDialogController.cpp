@@ -110,7 +110,7 @@ void SacrificeDialogController::updateRadioButton(int row)
     button->setTitle(effect.effect.value(QStringLiteral("name")).toString(), 0);
     button->setAccessibleName(effect.effect.value(QStringLiteral("name")).toString());
     text->setText(effect.effect.value(QStringLiteral("explanation")).toString());
-    button->setEnabled(effect.enabled);
+    setRowEnabled(row, effect.enabled);
 }
 
 void SacrificeDialogController::radioButtonTapped(int row)

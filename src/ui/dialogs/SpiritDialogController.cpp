@@ -133,7 +133,7 @@ void SpiritDialogController::updateRadioButton(int row)
     button->setTitle(name, 0);
     button->setAccessibleName(name);
     text->setText(effect.effect.value(QStringLiteral("explanation")).toString());
-    button->setEnabled(effect.enabled);
+    setRowEnabled(row, effect.enabled);
 }
 
 void SpiritDialogController::radioButtonTapped(int row)

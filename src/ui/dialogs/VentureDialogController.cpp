@@ -145,9 +145,18 @@ void VentureDialogController::setupUI()
         validateStartButton();
         return;
     }
+    // It opens on the fields' venture where that one can start, else on the first that can;
+    // where none can, on the fields' (or the first) with the reason it cannot.
     int row = 0;
     for (size_t i = 0; i < m_ventures.size(); ++i)
         if (m_ventures[i]->ventureID() == venturedialog::kExpandFields) row = int(i);
+    if (us && !VentureDecisions::availability(*us, *m_ventures[size_t(row)]).can) {
+        for (size_t i = 0; i < m_ventures.size(); ++i)
+            if (VentureDecisions::availability(*us, *m_ventures[i]).can) {
+                row = int(i);
+                break;
+            }
+    }
     chooseByCode([&] { m_list->setCurrentIndex(m_source->index(row)); });
 }
 

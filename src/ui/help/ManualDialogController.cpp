@@ -6,6 +6,7 @@
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PageStyle.h"
+#include "ui/screens/PageButton.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -152,8 +153,8 @@ ManualDialogController::ManualDialogController(QWidget* parent)
     // The close button slides on its own over the sliding sheet. It lies over the sheet, not in
     // it: a sliding view inside another sliding view cannot be drawn (both would paint the window
     // at once), so the sheet keeps an empty place for it and the button follows that place.
-    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), this);
-    m_closeButton->setTitleColor(GameUI::adviceNameColor(), ControlButton::Normal);
+    // On the leather face of the About card's buttons: as plain capitals it read as no button.
+    m_closeButton = new PageButton(QStringLiteral("Close"), this);
     connect(m_closeButton, &QAbstractButton::clicked, this, &ManualDialogController::closeRequested);
     m_closePlace = new QWidget(m_container);
     m_closePlace->setFixedSize(m_closeButton->sizeHint());

@@ -295,7 +295,8 @@ void SagaView::paintEvent(QPaintEvent*)
     path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
     QColor page = GameUI::sagaBackgroundColor();
     if (!page.isValid()) page = QColor(0xF4, 0xEA, 0xD2);
-    page.setAlpha(248);
+    // Opaque: over Sacred Time the page beneath would show through as ghost words.
+    page.setAlpha(255);
     p.fillPath(path, page);
     p.setPen(QPen(QColor(0x6B, 0x4A, 0x2B), 2));
     p.drawPath(path);

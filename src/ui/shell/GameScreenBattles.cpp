@@ -5,10 +5,12 @@
 #include "combat/Combat.h"
 #include "game/Game.h"
 #include "game/GameTypes.h"
+#include "platform/NotificationCenter.h"
 #include "script/Script.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
 #include "ui/scene/NewsController.h"
+#include "ui/screens/ManagementMenuController.h"
 #include "ui/shell/GameController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
@@ -55,6 +57,7 @@ void GameScreenController::showNews(const QString& name, int kind)
 {
     const Tutorial* tutorial = Tutorial::sharedTutorial();
     if (!(tutorial && tutorial->isTrainer())) AchievementsVh::sharedManager().authenticateWithCompletion({});
+    putBackThePageBeneathNews();
     m_sceneName = name;
     if (m_newsScreen) {
         m_newsScreen->hide();
@@ -64,6 +67,32 @@ void GameScreenController::showNews(const QString& name, int kind)
     news->setScreenIndex(screen_Scene);
     m_newsScreen = news;
     showOverlay(news);
+}
+
+void GameScreenController::putBackThePageBeneathNews()
+{
+    // Inside a scene's own turn (a raid it sends out) the screen beneath is the scene's.
+    if (Script::nestedUI()) return;
+    Game& game = Game::sharedGame();
+    GameController& loop = GameController::sharedController();
+    const int shown = loop.currentScreen();
+    const ScreenInfo* shownRow = infoForScreen(shown);
+    const bool dialog = shownRow && !shownRow->isManagementScreen && shownRow->transition == transition_Dialog;
+    const bool pastSacredTime = shown == screen_SacredTime && game.season() != kSacredTime;
+    if (!dialog && !pastSacredTime) return;
+    int page = loop.lastManagementScreen();
+    if (page == screen_FirstOfYear) GameUI::setDashboardView(1, true);
+    if (page == screen_FirstOfYear || (page == screen_SacredTime && game.season() != kSacredTime) || page <= 0) page = screen_Clan;
+    const ScreenInfo* row = infoForScreen(page);
+    if (!row || !row->className || !row->isManagementScreen) return;
+    // The page comes at once in the old screen's place, its advice gone with it; the news over it.
+    if (m_screen) m_screen->hideAdviceAnimated(false);
+    GameUI::hideAllDescriptions();
+    installScreenController(screenToShow(page, *row), m_screenContainer, *row, 3, false);
+    loop.setCurrentScreen(page);
+    game.setCurrentScreen(page);
+    if (m_menu) m_menu->setCurrentScreen(page);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
 }
 
 void GameScreenController::showBattleResults(const QString& name, int kind)

@@ -300,6 +300,10 @@ private:
     void showIntro(const ScreenSwap& swap);
     void removeOutgoing(QWidget* outgoingView);
     void showOverlay(BaseController* overlay);
+    // Where news comes over a dialog whose action ended the season, or over the Sacred Time page
+    // of a year gone by, the page the game goes back to after the news takes its place first:
+    // the news and the marks it leaves stand over the screen the player goes on with.
+    void putBackThePageBeneathNews();
     void observeServices();
     // The screen of that number to install: the kept one waiting, or a new one (kept when it keeps).
     BaseController* screenToShow(int screen, const ScreenInfo& row);
