@@ -9,7 +9,6 @@
 #include "TutorialTestSupport.h"
 #include "WaitUntil.h"
 
-#include "app/ActionSheet.h"
 #include "app/MenuArt.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
@@ -24,7 +23,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <vector>
 
 namespace {
@@ -391,58 +389,6 @@ TEST_P(ChooserWindowTest, TheScrollBarStandsBesideTheSectionHeaders)
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ChooserWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
-                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
-
-// The About card, opened by keys on the phone and the tablet at a scale other than 1, holds the
-// keys while it stands: it comes with its Close ringed, Tab and Backtab go round its own
-// controls with the ring on each, never to the menu's buttons hidden beneath it (Tab went on to
-// ACHIEVEMENTS under the card, and Return there opened the achievements over it), and when
-// CLOSE or Escape takes it the keys are back on About.
-class AboutCardKeysTest : public ProfileWindowFixture {};
-
-TEST_P(AboutCardKeysTest, TheAboutCardKeepsTheKeysUntilItGoesAndGivesThemBackToAbout)
-{
-    startOnProfile(1.25);
-    ASSERT_FALSE(HasFatalFailure());
-    MainMenuController* menu = window->mainMenu();
-    for (int i = 0; i < 12 && focused() != menu->introButton(); ++i) key(Qt::Key_Tab);
-    ASSERT_EQ(focused(), menu->introButton()) << "Tab reaches About";
-
-    for (const Qt::Key closing : {Qt::Key_Return, Qt::Key_Escape}) {
-        key(Qt::Key_Return);
-        InfoDialogController* card = menu->infoCard();
-        ASSERT_NE(card, nullptr) << "Return on About opens the card";
-        SettleEventsAndAnimations();
-        ASSERT_EQ(focused(), card->closeButton()) << "the card comes with the keys on its Close";
-        EXPECT_TRUE(drawsFocus(card->closeButton()));
-
-        QSet<QWidget*> reached;
-        for (const Qt::Key step : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab, Qt::Key_Backtab, Qt::Key_Backtab}) {
-            key(step, step == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-            QWidget* on = focused();
-            ASSERT_TRUE(on && card->isAncestorOf(on)) << (step == Qt::Key_Tab ? "Tab" : "Backtab") << " left the card for "
-                                                     << (on ? keyplayer::named(on) : std::string("nothing"));
-            reached.insert(on);
-            if (qobject_cast<QAbstractButton*>(on)) EXPECT_TRUE(drawsFocus(on)) << keyplayer::named(on) << " holds the keys unringed";
-        }
-        for (QWidget* button : {static_cast<QWidget*>(card->manualButton()), static_cast<QWidget*>(card->tutorialButton()),
-                                static_cast<QWidget*>(card->closeButton())})
-            EXPECT_TRUE(reached.contains(button)) << "Tab never reached " << keyplayer::named(button);
-        EXPECT_EQ(menu->findChild<ActionSheet*>(), nullptr) << "the achievements came up over the card";
-
-        if (closing == Qt::Key_Return) {
-            for (int i = 0; i < 6 && focused() != card->closeButton(); ++i) key(Qt::Key_Tab);
-            ASSERT_EQ(focused(), card->closeButton());
-        }
-        key(closing);
-        ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "the card goes";
-        SettleEventsAndAnimations();
-        EXPECT_EQ(focused(), menu->introButton()) << "the keys come back to About, not to "
-                                                  << (focused() ? keyplayer::named(focused()) : std::string("nothing"));
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Profiles, AboutCardKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 // The hills behind the menu roll without a notch: where two hills met in a sharp valley, the

@@ -7,7 +7,6 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/screens/PageButton.h"
-#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/VarnholDialog.h"
@@ -60,11 +59,8 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     m_manualButton = button(QStringLiteral("Manual"));
     m_tutorialButton = button(QStringLiteral("Tutorial"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
-        QPointer<QWidget> before = m_keysBefore;
-        QPointer<QWidget> owner = parentWidget();
-        dismiss([before, owner] {
+        dismiss([] {
             if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
-            FocusScope::giveBack(before, owner);
         });
     });
     connect(m_manualButton, &QAbstractButton::clicked, this, &InfoDialogController::showManual);
@@ -118,9 +114,6 @@ void InfoDialogController::viewDidAppear()
     });
     UIViewCorvel::showFromRightWithDuration(m_manualButton, d, 2 * d);
     UIViewCorvel::showFromRightWithDuration(m_tutorialButton, d, 2.5 * d);
-    // The card takes the keys from the menu beneath it, on its Close.
-    m_keysBefore = FocusScope::keyHolder(this);
-    m_closeButton->setFocus(Qt::TabFocusReason);
     // A tip of the menu beneath, which speaks of the menu's buttons, would stand over the card's
     // words and buttons: it steps aside, unseen, and comes back when the card goes. The one that
     // points the player at this card has done its work.
@@ -186,8 +179,6 @@ void InfoDialogController::keyPressEvent(QKeyEvent* event)
     }
     BaseController::keyPressEvent(event);
 }
-
-bool InfoDialogController::focusNextPrevChild(bool next) { return FocusScope::moveWithin(this, next); }
 
 bool InfoDialogController::accessibilityPerformEscape()
 {

@@ -5,7 +5,6 @@
 
 #include "ui/toolkit/BaseController.h"
 
-#include <QPointer>
 #include <QTransform>
 
 class ManualBrowser;
@@ -47,9 +46,6 @@ protected:
     // below, whose long press would clear the menu's buttons away); Escape closes it.
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    // Tab goes round the card's own controls: the menu's buttons beneath it are out of reach
-    // while it stands (Return on one of them would act under the card).
-    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* m_content = nullptr;
@@ -58,8 +54,5 @@ private:
     StandardButton* m_manualButton = nullptr;
     StandardButton* m_tutorialButton = nullptr;
     ManualBrowser* m_webView = nullptr;
-    // The control that held the keys when the card came (About): they go back to it when the
-    // card is closed.
-    QPointer<QWidget> m_keysBefore;
     bool m_leaving = false;
 };
