@@ -32,6 +32,9 @@ public:
 
     // The parts of a person's card an information balloon shows for `what`.
     static qint64 detailSet(int what, bool quest);
+    // The `what` of a council member's card read from the council's row: the member's name over
+    // the rest of the card (a card of the row's faces says whose it is).
+    static constexpr int kCouncilCard = 8;
 
     // Closes every balloon (through the notifications).
     void hide();
@@ -42,6 +45,7 @@ public:
     // Advice above the top middle of a view, when the person is at hand.
     void showAdviceForView(const QString& advice, const Person* person, QWidget* view);
     // Information about a person beside a view: direction 1 left of it, else right of it.
+    // Direction AbovePoint stands the balloon above the middle of the view's top edge.
     void showInfoFor(const Person* person, qint64 direction, QWidget* view, int what);
     // Closes the information balloon when it shows for that person, else shows it.
     void toggleInfoFor(const Person* person, qint64 direction, QWidget* view, int what);
