@@ -489,7 +489,8 @@ TEST_P(KeysShellTest, TheHelpAndItsManualGiveBackTheCouncilsRemarkAndTheKeys)
     const struct {
         bool viaManual;
         int seat;
-    } cases[] = {{false, 3}, {true, 5}};
+        bool helpByClick;
+    } cases[] = {{false, 3, false}, {true, 5, false}, {false, 2, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.viaManual ? "the help, then its manual" : "the help alone");
         auto* page = InstalledScreen<ManagementController>(shell());
@@ -514,8 +515,12 @@ TEST_P(KeysShellTest, TheHelpAndItsManualGiveBackTheCouncilsRemarkAndTheKeys)
         ASSERT_EQ(page->adviceSeat(), c.seat);
         const QString remark = page->adviceText();
 
-        ASSERT_TRUE(keys.reach(helpButton)) << "Tab reaches the help button (" << keyplayer::where() << ")";
-        key(Qt::Key_Return);
+        if (c.helpByClick) {
+            click(helpButton);
+        } else {
+            ASSERT_TRUE(keys.reach(helpButton)) << "Tab reaches the help button (" << keyplayer::where() << ")";
+            key(Qt::Key_Return);
+        }
         SettleEventsAndAnimations();
         HelpController* help = shell()->helpScreen();
         ASSERT_NE(help, nullptr) << "Return on ? opens the help";

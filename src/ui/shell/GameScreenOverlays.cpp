@@ -48,6 +48,14 @@
 
 namespace gamescreenoverlays {
 
+// The management page a screen shows: the screen itself, or the one its parchment holds (Sacred
+// Time, a dialog); none for a scene.
+ManagementController* pageOf(QWidget* screen)
+{
+    if (auto* vellum = qobject_cast<VellumController*>(screen)) return qobject_cast<ManagementController*>(vellum->interior());
+    return qobject_cast<ManagementController*>(screen);
+}
+
 void hideTutorialCard()
 {
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
@@ -120,7 +128,7 @@ void GameScreenController::showHelp()
     }
     PlayClickSound();
     // The council's remark read now makes way for the help, and is read again after it.
-    const auto* page = qobject_cast<ManagementController*>(m_screen.data());
+    const ManagementController* page = gamescreenoverlays::pageOf(m_screen);
     m_adviceBeforeHelp = page && page->adviceShows() ? page->adviceSeat() : 0;
     GameUI::hideAllDescriptions();
     if (m_screen) m_screen->hideAdviceAnimated(true);
@@ -198,7 +206,7 @@ void GameScreenController::bringBackAdvice(qint64 seat)
     QPointer<BaseController> screen = m_screen;
     UIClock::current().runAfter(GameUI::standardDuration(), [self, screen, seat] {
         if (!self || !screen || screen != self->m_screen || self->m_helpScreen || self->overlayHoldsTheKeys()) return;
-        if (auto* page = qobject_cast<ManagementController*>(screen.data())) page->bringBackAdvice(seat);
+        if (ManagementController* page = gamescreenoverlays::pageOf(screen)) page->bringBackAdvice(seat);
     });
 }
 
