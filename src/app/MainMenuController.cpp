@@ -351,6 +351,10 @@ void MainMenuController::showInfo()
     m_info = new InfoDialogController(this);
     m_info->setGeometry(rect());
     m_info->viewDidLoad();
+    // Closed, the card gives the keys back to the button that opened it.
+    connect(m_info, &InfoDialogController::closed, this, [this] {
+        if (m_introButton->isVisible()) m_introButton->setFocus(Qt::TabFocusReason);
+    });
     m_info->viewWillAppear();
     m_info->show();
     m_info->raise();

@@ -15,8 +15,11 @@
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EmissaryDialogController.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/help/HelpController.h"
+#include "ui/help/ManualDialogController.h"
+#include "ui/screens/AdvisorsView.h"
 #include "ui/screens/LoreScreenController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/ManagementController.h"
@@ -25,6 +28,8 @@
 #include "ui/screens/RelationsScreenController.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/AdvisorHelper.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/scene/BattleController.h"
 #include "ui/scene/BattleResultsController.h"
@@ -490,6 +495,135 @@ TEST_P(KeysShellTest, TheHelpTakesTheKeysAndEscapeGivesThemBack)
         EXPECT_EQ(current(), screen) << "the screen beneath stays";
         EXPECT_EQ(focused(), helpButton) << "the keys are on " << keyplayer::named(focused());
         EXPECT_TRUE(drawsFocus(helpButton)) << keyplayer::where();
+    }
+}
+
+// A management dialog that closes, by Escape or by its Close, gives the keys back to the control
+// that opened it, with its ring in the window, whether it was pressed by keys or clicked: on War,
+// a screen kept while the dialog is up, and on Relations, built anew when the dialog closes. (They
+// went to the screen's first button: Fortify, Escape, and the ring was on Warriors.)
+TEST_P(KeysShellTest, AClosedDialogGivesTheKeysBackToTheControlThatOpenedIt)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Case {
+        int screen;
+        const char* opener;
+        bool byClick;
+        bool byEscape;
+    };
+    const Case cases[] = {{screen_War, "Fortify", false, true},
+                          {screen_War, "Herd Raid", true, false},
+                          {screen_War, "Raid", false, false},
+                          {screen_Relations, "Send Emissary", false, true},
+                          {screen_Relations, "Send Emissary", true, false}};
+    for (const Case& c : cases) {
+        const QString name = QString::fromLatin1(c.opener);
+        SCOPED_TRACE((name + (c.byClick ? QStringLiteral(" clicked, ") : QStringLiteral(" by keys, ")) +
+                      (c.byEscape ? QStringLiteral("Escape") : QStringLiteral("Close")))
+                         .toStdString());
+        if (current() != c.screen) openScreenByKeys(c.screen);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractButton* opener = shownButtonNamed(name);
+        ASSERT_NE(opener, nullptr) << "the screen shows " << c.opener;
+        ASSERT_NE(opener, FocusScope::inReadingOrder(shell()->installedScreen()).value(0)) << "the opener is not the screen's first";
+        if (c.byClick) click(opener);
+        else keys.press(opener);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        ASSERT_NE(dialog, nullptr) << c.opener << " opens its dialog";
+        if (c.byEscape) {
+            key(Qt::Key_Escape);
+        } else {
+            QWidget* close = dialog->closeButton()->isVisible() ? static_cast<QWidget*>(dialog->closeButton()) : shell()->guidance()->closeButton();
+            ASSERT_TRUE(close->isVisible()) << "the dialog shows a Close";
+            click(close);
+        }
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), c.screen) << "the dialog closes to its screen";
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr) << "nothing holds the keys (" << keyplayer::where() << ")";
+        EXPECT_TRUE(shell()->installedScreen()->isAncestorOf(on) && on->accessibleName() == name)
+            << "the keys are on " << keyplayer::named(on) << " (" << keyplayer::where() << ")";
+        EXPECT_TRUE(drawsFocus(on) && ringShowsInTheWindow(on)) << keyplayer::named(on) << " shows no ring";
+    }
+}
+
+// The council's remark read on War when the help opens makes way for the help, and is read again
+// when the help goes, by Escape, or when the manual opened from the help goes: the same seat's
+// remark; the keys come back to the help button with its ring. (After the manual the remark was
+// gone, and no control showed the ring.)
+TEST_P(KeysShellTest, TheHelpAndItsManualGiveBackTheCouncilsRemarkAndTheKeys)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* helpButton = shell()->guidance()->helpButton();
+    const struct {
+        bool viaManual;
+        int seat;
+        bool helpByClick;
+    } cases[] = {{false, 3, false}, {true, 5, false}, {false, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viaManual ? "the help, then its manual" : "the help alone");
+        auto* page = InstalledScreen<ManagementController>(shell());
+        ASSERT_NE(page, nullptr);
+        if (!page->showingAdvice() && GameUI::smallLayout()) {
+            click(shell()->guidance()->adviceButton());
+            SettleEventsAndAnimations();
+        }
+        auto* row = qobject_cast<AdvisorsView*>(page->advisors());
+        ASSERT_TRUE(row && row->isVisible()) << "the council is up";
+        // The remark's balloon, as the window shows it over the screen, by the council's row up
+        // now (the phone's row goes with the help and a new one comes up after it).
+        const auto remarkShows = [page] {
+            const auto* up = qobject_cast<AdvisorsView*>(page->advisors());
+            const DescriptionBox* balloon = up && up->isVisible() && up->advisorHelper() ? up->advisorHelper()->adviceBox() : nullptr;
+            return balloon && balloon->isVisible();
+        };
+        ASSERT_NE(row->leaderAtPosition(c.seat), nullptr) << "seat " << c.seat << " is held";
+        click(row->buttonAtPosition(c.seat));
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(remarkShows()) << "a tap on a face reads its remark";
+        ASSERT_EQ(page->adviceSeat(), c.seat);
+        const QString remark = page->adviceText();
+
+        if (c.helpByClick) {
+            click(helpButton);
+        } else {
+            ASSERT_TRUE(keys.reach(helpButton)) << "Tab reaches the help button (" << keyplayer::where() << ")";
+            key(Qt::Key_Return);
+        }
+        SettleEventsAndAnimations();
+        HelpController* help = shell()->helpScreen();
+        ASSERT_NE(help, nullptr) << "Return on ? opens the help";
+        EXPECT_FALSE(remarkShows()) << "the remark stands over the help";
+        if (c.viaManual) {
+            ASSERT_TRUE(keys.reach(help->manualButton())) << "Tab reaches the help's manual button";
+            key(Qt::Key_Return);
+            SettleEventsAndAnimations();
+            EXPECT_EQ(shell()->helpScreen(), nullptr) << "the help goes for the manual";
+            auto* manual = shell()->findChild<ManualDialogController*>();
+            ASSERT_TRUE(manual && manual->isVisible()) << "the help's manual button opens the manual";
+        }
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        EXPECT_EQ(shell()->helpScreen(), nullptr);
+        for (auto* manual : shell()->findChildren<ManualDialogController*>()) EXPECT_FALSE(manual->isVisible()) << "Escape closes the manual";
+        ASSERT_EQ(current(), screen_War) << "the screen beneath stays";
+        EXPECT_TRUE(remarkShows()) << "the remark is not read again";
+        EXPECT_EQ(page->adviceSeat(), c.seat);
+        EXPECT_EQ(page->adviceText(), remark);
+        EXPECT_EQ(focused(), helpButton) << "the keys are on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(helpButton) && ringShowsInTheWindow(helpButton)) << keyplayer::where();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/MenuArt.h"
 #include "ui/help/InfoDialogController.h"
 #include "ui/help/ManualDialogController.h"
+#include "app/ActionSheet.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -105,6 +106,62 @@ TEST_F(MainMenuWindowTest, TheAboutCardComesUpCentredWithItsButtonsAndGoesByClos
     key(Qt::Key_Escape);
     ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "Escape takes the card away";
     expectMenuButtons();
+}
+
+// Opened by keys, the About card holds them as the Settings card does: Tab goes round its text,
+// Manual, Tutorial and Close, each showing its ring in the window, and never to the menu hidden
+// beneath (whose Achievements Return would open over the card); Backtab goes the other way.
+// Escape, or Return on Close, takes the card away and gives the keys back to About.
+TEST_F(MainMenuWindowTest, TheAboutCardHoldsTheKeysAndGivesThemBackToAbout)
+{
+    start();
+    MainMenuController* menu = window->mainMenu();
+    const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
+    const auto named = [](const QWidget* w) {
+        return w ? std::string(w->metaObject()->className()) + " \"" + w->accessibleName().toStdString() + "\"" : std::string("nothing");
+    };
+    const auto open = [&]() -> InfoDialogController* {
+        menu->introButton()->setFocus(Qt::TabFocusReason);
+        windowlook::pressKey(*window, Qt::Key_Return);
+        SettleEventsAndAnimations();
+        return menu->infoCard();
+    };
+    InfoDialogController* card = open();
+    ASSERT_NE(card, nullptr) << "Return on About opens the card";
+    const QList<QWidget*> round{card->webView(), card->manualButton(), card->tutorialButton(), card->closeButton()};
+    EXPECT_EQ(holder(), card->webView()) << "the keys come to the card's text, not " << named(holder());
+
+    QList<QWidget*> forth, back;
+    for (int step = 0; step < 2 * int(round.size()); ++step) {
+        QWidget* on = holder();
+        ASSERT_TRUE(on && card->isAncestorOf(on)) << "Tab left the card for " << named(on);
+        EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, on)) << named(on) << " shows no ring";
+        forth.append(on);
+        windowlook::pressKey(*window, Qt::Key_Tab);
+    }
+    EXPECT_EQ(forth, round + round);
+    for (int step = 0; step < int(round.size()); ++step) {
+        windowlook::pressKey(*window, Qt::Key_Backtab);
+        back.prepend(holder());
+    }
+    EXPECT_EQ(back, round);
+    EXPECT_EQ(menu->findChild<ActionSheet*>(), nullptr) << "a menu of the buttons beneath opened";
+
+    struct Way {
+        const char* name;
+        QList<Qt::Key> keys;
+    };
+    const Way ways[] = {{"Escape", {Qt::Key_Escape}}, {"Return on Close", {Qt::Key_Backtab, Qt::Key_Return}}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        if (!menu->infoCard()) card = open();
+        ASSERT_NE(card, nullptr);
+        for (Qt::Key k : way.keys) windowlook::pressKey(*window, k);
+        ASSERT_TRUE(WaitUntil([menu] { return menu->infoCard() == nullptr; }, 3000)) << "the card goes";
+        SettleEventsAndAnimations();
+        EXPECT_EQ(holder(), menu->introButton()) << "the keys went to " << named(holder());
+        EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, menu->introButton()));
+    }
 }
 
 TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)

@@ -361,6 +361,48 @@ TEST_P(TabletSceneCouncilWindowTest, TheAdvisorsRowsSeatsAndClicks)
     EXPECT_EQ(council->accessibilityOrder(), (QList<int>{6, 7, 1, 2, 3, 4, 5}));
 }
 
+// In a scene the council has no words on, a click on a face is answered at once: the member's
+// card, which names the member and stands above the row, clear of the other faces and of the
+// HUD's strip with the season's name; a second click on that face closes it, and a click on
+// another face answers with that member's card. (The first click only moved the ring, and the
+// second opened a card without a name over four faces and the season's name.)
+TEST_P(TabletSceneCouncilWindowTest, AFaceClickedInASceneWithoutRemarksShowsItsNamedCardClearOfTheRow)
+{
+    QPointer<SceneController> scene = play(6, QStringLiteral("scene_FirstSpring"));
+    ASSERT_TRUE(scene);
+    ASSERT_FALSE(scene->canShowAdvice()) << "the scene gives the council words";
+    openAdvice();
+    ASSERT_FALSE(HasFatalFailure());
+    AdvisorsView* council = row();
+    ASSERT_TRUE(council->isVisible());
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    QList<int> seats;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (council->leaderAtPosition(seat) && council->buttonAtPosition(seat)->isEnabled()) seats << seat;
+    ASSERT_GE(seats.size(), 3);
+    for (const int seat : {seats[1], seats[0], seats.last()}) {
+        SCOPED_TRACE(seat);
+        ASSERT_NE(council->currentPosition(), seat);
+        click(council->buttonAtPosition(seat));
+        AdvisorHelper* helper = council->advisorHelper();
+        ASSERT_EQ(helper->showing(), AdvisorHelper::ShowingInfo) << "the click on the face is not answered";
+        DescriptionBox* card = helper->infoBox();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        const QString name = council->leaderAtPosition(seat)->name();
+        EXPECT_TRUE(card->descriptionLabel()->text().contains(name)) << "the card does not name " << name.toStdString();
+        const QRect drawn = inRoot(card);
+        for (const int other : seats)
+            if (other != seat) EXPECT_FALSE(drawn.intersects(inRoot(council->buttonAtPosition(other)))) << "the card covers seat " << other;
+        EXPECT_FALSE(drawn.intersects(inRoot(hud()->seasonLabel()))) << "the card covers the season's name";
+        EXPECT_TRUE(QRect(QPoint(), root->size()).contains(drawn)) << "the card runs out of the window";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, card), windowlook::kSameLook) << "the card is not drawn where it is";
+    }
+    click(council->buttonAtPosition(seats.last()));
+    EXPECT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingNothing) << "a second click closes the card";
+}
+
 // A seat the council left vacant before the scene has no face in the row, a button that takes no
 // clicks, and says so to a screen reader.
 TEST_P(TabletSceneCouncilWindowTest, AnEmptySeatShowsNoFace)

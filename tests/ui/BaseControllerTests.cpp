@@ -285,7 +285,8 @@ TEST_F(AdvisorHelperTest, DetailSetsByWhatIsAsked)
         qint64 details;
     };
     for (const Case& c : {Case{1, false, 0x20B}, Case{1, true, 0x20B}, Case{2, false, 0xF}, Case{2, true, 0xF},
-                          Case{4, false, 0x6E}, Case{4, true, 0x104F}, Case{0, false, 0x7E}, Case{3, true, 0x104F}})
+                          Case{4, false, 0x6E}, Case{4, true, 0x104F}, Case{0, false, 0x7E}, Case{3, true, 0x104F},
+                          Case{AdvisorHelper::kCouncilCard, false, 0x7F}, Case{AdvisorHelper::kCouncilCard, true, 0x104F}})
         EXPECT_EQ(AdvisorHelper::detailSet(c.what, c.quest), c.details) << c.what << (c.quest ? " quest" : "");
 }
 

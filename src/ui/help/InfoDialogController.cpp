@@ -4,6 +4,7 @@
 #include "platform/Bundle.h"
 #include "platform/NotificationCenter.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/SmallViews.h"
 #include "ui/screens/PageButton.h"
@@ -59,8 +60,10 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     m_manualButton = button(QStringLiteral("Manual"));
     m_tutorialButton = button(QStringLiteral("Tutorial"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] {
-        dismiss([] {
+        QPointer<InfoDialogController> self(this);
+        dismiss([self] {
             if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
+            if (self) Q_EMIT self->closed();
         });
     });
     connect(m_manualButton, &QAbstractButton::clicked, this, &InfoDialogController::showManual);
@@ -77,6 +80,10 @@ InfoDialogController::InfoDialogController(QWidget* parent) : BaseController(QSt
     column->setSpacing(10);
     column->addWidget(holder, 1);
     column->addLayout(buttons);
+    // Read as they stand: the text, then the buttons from the left.
+    setTabOrder(m_webView, m_manualButton);
+    setTabOrder(m_manualButton, m_tutorialButton);
+    setTabOrder(m_tutorialButton, m_closeButton);
 }
 
 void InfoDialogController::viewDidLoad()
@@ -114,6 +121,9 @@ void InfoDialogController::viewDidAppear()
     });
     UIViewCorvel::showFromRightWithDuration(m_manualButton, d, 2 * d);
     UIViewCorvel::showFromRightWithDuration(m_tutorialButton, d, 2.5 * d);
+    // The keys come to the card at once (its text scrolls by the arrows; Tab goes on to its
+    // buttons), so that nothing of the menu beneath is pressed through it.
+    m_webView->setFocus(Qt::TabFocusReason);
     // A tip of the menu beneath, which speaks of the menu's buttons, would stand over the card's
     // words and buttons: it steps aside, unseen, and comes back when the card goes. The one that
     // points the player at this card has done its work.
@@ -179,6 +189,8 @@ void InfoDialogController::keyPressEvent(QKeyEvent* event)
     }
     BaseController::keyPressEvent(event);
 }
+
+bool InfoDialogController::focusNextPrevChild(bool next) { return FocusScope::moveWithin(this, next); }
 
 bool InfoDialogController::accessibilityPerformEscape()
 {

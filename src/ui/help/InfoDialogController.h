@@ -41,11 +41,18 @@ public:
     StandardButton* tutorialButton() const { return m_tutorialButton; }
     ManualBrowser* webView() const { return m_webView; }
 
+Q_SIGNALS:
+    // The card went by its Close (or Escape), back to the menu beneath.
+    void closed();
+
 protected:
     // The card is modal: a press on its dimmed ground goes no further (to the menu's picture
     // below, whose long press would clear the menu's buttons away); Escape closes it.
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The card holds the keys while it is up: Tab goes round its text and buttons, never to the
+    // menu hidden beneath it.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     QWidget* m_content = nullptr;

@@ -523,6 +523,7 @@ void AdvisorsView::setAdvisor(qint64 seat, const QString& text)
     if (leaderAtPosition(int(seat))) m_advice = text;
     const double delay = GameUI::smallLayout() && seat != m_currentPosition ? GameUI::standardDuration() : 0;
     m_currentPosition = seat;
+    m_seatSilent = text.isNull();
     if (text.isNull()) return;
     if (delay <= 0) {
         showAdviceText();
@@ -594,8 +595,11 @@ void AdvisorsView::showSpeakerInfoDebug(bool debug)
 {
     if (m_currentPosition <= 0) return;
     const int seat = int(m_currentPosition);
-    const qint64 direction = (m_isQuest && m_textPosition == 1) || (!m_isQuest && seat >= 6) ? 1 : 0;
-    const int what = debug ? 1 : (expeditionAdvice() ? 4 : 0);
+    // A council member's card stands above the row, clear of the other faces and of the strip
+    // below them (beside the face it lay over four others and the season's name), and names its
+    // member; a quester's stands beside its face, away from the text.
+    const qint64 direction = m_isQuest ? (m_textPosition == 1 ? 1 : 0) : qint64(DescriptionBox::AbovePoint);
+    const int what = debug ? 1 : (expeditionAdvice() ? 4 : (m_isQuest ? 0 : AdvisorHelper::kCouncilCard));
     m_advisorHelper->showInfoFor(leaderAtPosition(seat), direction, buttonAtPosition(seat), what);
 }
 
@@ -622,7 +626,11 @@ void AdvisorsView::tappedAdvisor(int seat)
             shrinkButton(int(m_currentPosition));
             growButton(seat);
         }
+        m_seatSilent = true;
         if (m_delegate) m_delegate(seat);
+        // A member the matter at hand gives no remark (a scene without the council's words)
+        // answers the tap with the member's card at once: the tap is never met by nothing.
+        if (m_currentPosition == seat && m_seatSilent) showSpeakerInfoDebug(false);
         return;
     }
     if (showing == AdvisorHelper::ShowingAdvice) {

@@ -131,6 +131,8 @@ private:
     int m_textPosition = 0;
     QRect m_band;
     QString m_advice;
+    // Whether the last seat set was given no remark (none asked yet counts as none).
+    bool m_seatSilent = true;
     AdvisorHelper* m_advisorHelper = nullptr;
     std::array<QPointer<QWidget>, kSeats> m_containers{};
     std::array<QPointer<LeaderButton>, kSeats> m_buttons{};

@@ -42,6 +42,7 @@
 #include <QPainterPath>
 #include <QMetaMethod>
 #include <cmath>
+#include <utility>
 
 namespace managementcontroller {
 
@@ -512,7 +513,7 @@ void ManagementController::showAdvice()
         // On the next turn of the main queue the chief speaks.
         UIClock::current().runAfter(0, [self] {
             if (!self) return;
-            self->switchAdvisor(1);
+            self->switchAdvisor(self->m_seatOnArrival > 0 ? std::exchange(self->m_seatOnArrival, 0) : 1);
             if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             self->m_stillAnimatingAdvice = false;
         });
@@ -539,6 +540,25 @@ void ManagementController::showAdvice()
         }
     }
     UIClock::current().runAfter(d, arrived);
+}
+
+bool ManagementController::adviceShows() const
+{
+    const auto* row = qobject_cast<const AdvisorsView*>(m_advisors.data());
+    if (!row || !row->isVisible() || m_adviceSeat < 1 || !row->advisorHelper()) return false;
+    const DescriptionBox* box = row->advisorHelper()->adviceBox();
+    return box && box->isVisible();
+}
+
+void ManagementController::bringBackAdvice(qint64 seat)
+{
+    if (seat < 1) return;
+    if (GameUI::smallLayout() && !m_showingAdvice) {
+        m_seatOnArrival = seat;
+        showAdvice();
+        return;
+    }
+    switchAdvisor(seat);
 }
 
 void ManagementController::hideAdviceAnimated(bool)

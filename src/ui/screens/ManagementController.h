@@ -66,6 +66,11 @@ public:
     void tappedAdvice(QObject* sender) override;
     void hideAdviceAnimated(bool animated) override;
     void showAdvice();
+    // Whether a council remark is read on the screen now (its balloon shows).
+    bool adviceShows() const;
+    // The remark of `seat` read again where it was put away for a while (the help): on the small
+    // layout the council row comes up again first.
+    void bringBackAdvice(qint64 seat);
     // Stops redrawing on "kUpdateUINotification" (an action's results are about to show).
     void stopUpdatingUI();
     // The trainer: advances when its topic waits for this element (and value, when it asks one).
@@ -167,6 +172,8 @@ private:
     bool m_observing = false;
     int m_selectedDeity = 0;
     qint64 m_adviceSeat = 0;
+    // The seat the council row's arrival gives the word to (the chief's when none).
+    qint64 m_seatOnArrival = 0;
     QString m_adviceText;
     int m_redraws = 0;
     QMargins m_pageMargins;

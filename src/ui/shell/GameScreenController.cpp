@@ -51,6 +51,7 @@
 #include <memory>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <QAccessible>
 #include <QApplication>
 #include <QResizeEvent>
@@ -506,8 +507,16 @@ void GameScreenController::endTransitionFor(BaseController* controller)
     // so does the menu's entry that backing out gave them to.
     const bool onEntry = m_keysOnMenuEntry && m_keysOnMenuEntry->window()->focusWidget() == m_keysOnMenuEntry;
     m_keysOnMenuEntry = nullptr;
-    if (onEntry) gamescreen::keysToOpenCard();
-    else gamescreen::keysToArrivedScreen(*this, *controller);
+    // A screen a dialog closed back to gives them to the control that opened the dialog.
+    QWidget* opener = onEntry ? nullptr : returningOpenerIn(controller);
+    if (onEntry) {
+        gamescreen::keysToOpenCard();
+    } else if (opener && !overlayHoldsTheKeys()) {
+        opener->setFocus(Qt::TabFocusReason);
+        gamescreen::keysToOpenCard();
+    } else {
+        gamescreen::keysToArrivedScreen(*this, *controller);
+    }
     if (m_initialLoad) {
         m_deferredController = controller;
         m_initialLoad = false;
@@ -532,7 +541,9 @@ void GameScreenController::installScreenController(BaseController* c, QWidget* c
         m_newsScreen->deleteLater();
         m_newsScreen = nullptr;
     }
-    if (row.transition == transition_Dialog && row.screenNumber != screen_Myth && row.screenNumber != screen_Manual) {
+    const bool dialog = row.transition == transition_Dialog && row.screenNumber != screen_Myth && row.screenNumber != screen_Manual;
+    noteDialogOpener(old, row, dialog);
+    if (dialog) {
         auto* wrapper = new VellumController();
         c->setScreenIndex(row.screenNumber);
         wrapper->addInteriorController(c);
@@ -601,6 +612,60 @@ void GameScreenController::installScreenController(BaseController* c, QWidget* c
         m_newsBlackdrop->raise();
     }
     m_sceneName.clear();
+}
+
+void GameScreenController::noteDialogOpener(const BaseController* old, const ScreenInfo& row, bool dialog)
+{
+    const bool fromDialog = m_dialogUp;
+    m_dialogUp = dialog;
+    if (dialog) {
+        // A dialog over a dialog leaves the first one's opener as it is.
+        if (fromDialog) return;
+        m_dialogOpener = {};
+        QWidget* held = old ? FocusScope::keyHolder(old) : nullptr;
+        if (!held || held == old || !old->isAncestorOf(held)) return;
+        m_dialogOpener.screen = old->screenIndex();
+        m_dialogOpener.control = held;
+        m_dialogOpener.kind = held->metaObject()->className();
+        m_dialogOpener.objectName = held->objectName();
+        m_dialogOpener.accessibleName = held->accessibleName();
+        const QList<QWidget*> likes = old->findChildren<QWidget*>();
+        qsizetype among = 0;
+        for (QWidget* like : likes) {
+            if (like == held) break;
+            if (like->metaObject()->className() == m_dialogOpener.kind && like->objectName() == m_dialogOpener.objectName &&
+                like->accessibleName() == m_dialogOpener.accessibleName)
+                ++among;
+        }
+        m_dialogOpener.among = among;
+        return;
+    }
+    if (fromDialog && m_dialogOpener.screen != 0 && m_dialogOpener.screen == row.screenNumber) m_dialogOpener.returning = true;
+    else m_dialogOpener = {};
+}
+
+QWidget* GameScreenController::returningOpenerIn(BaseController* screen)
+{
+    // The dialog's own arrival leaves the opener for its close.
+    if (!m_dialogOpener.returning) return nullptr;
+    const DialogOpener opener = std::exchange(m_dialogOpener, DialogOpener{});
+    if (!screen || screen != m_screen || screen->screenIndex() != opener.screen) return nullptr;
+    QWidget* found = opener.control && screen->isAncestorOf(opener.control) ? opener.control.data() : nullptr;
+    if (!found) {
+        qsizetype among = 0;
+        for (QWidget* like : screen->findChildren<QWidget*>()) {
+            if (like->metaObject()->className() != opener.kind || like->objectName() != opener.objectName ||
+                like->accessibleName() != opener.accessibleName)
+                continue;
+            if (among++ == opener.among) {
+                found = like;
+                break;
+            }
+        }
+    }
+    // The screen itself takes no touches until its transition has ended: the control is asked
+    // whether it shows and is on.
+    return found && found->isVisible() && found->isEnabled() && (found->focusPolicy() & Qt::TabFocus) ? found : nullptr;
 }
 
 // What a screen swap works with: the screen coming in, the view going out and its screen (null

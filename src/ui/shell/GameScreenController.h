@@ -339,6 +339,15 @@ private:
     // The control that had the keys when the saga came over the screen.
     QPointer<QWidget> m_keysBeforeSaga;
     QPointer<QWidget> m_keysBeforeHelp;
+    // The council seat whose remark was read when the help came (0 for none): it is read again
+    // when the help goes, or the manual opened from it.
+    qint64 m_adviceBeforeHelp = 0;
+    // The help is going for the manual; the manual that came from it, and what it gives back.
+    bool m_helpToManual = false;
+    QPointer<QWidget> m_keysBeforeManual;
+    qint64 m_adviceAfterManual = 0;
+    // Reads the remark of `seat` on the screen again once an overlay over it has gone.
+    void bringBackAdvice(qint64 seat);
     // The screens whose missing help the log has told of.
     QSet<int> m_helpMissingTold;
     QPointer<BaseController> m_tutorialController;
@@ -346,6 +355,26 @@ private:
     bool m_manualOverBlackdrop = false;
     QPointer<QWidget> m_debugDialog;
     QVariantMap m_placardInfo;
+    // The control of a management screen that opened the dialog up now over it: when the dialog
+    // closes to that screen, the keys go back to it (to the same control of the screen built
+    // anew: its kind, names and place among its likes).
+    struct DialogOpener {
+        int screen = 0;
+        QPointer<QWidget> control;
+        QByteArray kind;
+        QString objectName;
+        QString accessibleName;
+        qsizetype among = 0;
+        bool returning = false;
+    };
+    DialogOpener m_dialogOpener;
+    bool m_dialogUp = false;
+    // Notes the opener as `dialog` (its row a dialog's) comes over `old`, or keeps it for the
+    // screen `row` coming back from the dialog; forgets it for any other screen.
+    void noteDialogOpener(const BaseController* old, const ScreenInfo& row, bool dialog);
+    // The control that opened the dialog just closed, in `screen` coming back: none when the
+    // screen is another, or the control can no longer be used.
+    QWidget* returningOpenerIn(BaseController* screen);
     // The screens the player came through by the menus, the latest last.
     QList<int> m_trail;
     bool m_backingOut = false;

@@ -14,6 +14,7 @@
 #include "ui/help/HelpController.h"
 #include "ui/help/ManualDialogController.h"
 #include "ui/shell/GameController.h"
+#include "ui/screens/ManagementController.h"
 #include "ui/screens/MapMaker.h"
 #include "ui/screens/SagaView.h"
 #include "ui/screens/VellumController.h"
@@ -43,8 +44,17 @@
 #include <QLabel>
 #include <QPainter>
 #include <cmath>
+#include <utility>
 
 namespace gamescreenoverlays {
+
+// The management page a screen shows: the screen itself, or the one its parchment holds (Sacred
+// Time, a dialog); none for a scene.
+ManagementController* pageOf(QWidget* screen)
+{
+    if (auto* vellum = qobject_cast<VellumController*>(screen)) return qobject_cast<ManagementController*>(vellum->interior());
+    return qobject_cast<ManagementController*>(screen);
+}
 
 void hideTutorialCard()
 {
@@ -117,6 +127,9 @@ void GameScreenController::showHelp()
         return;
     }
     PlayClickSound();
+    // The council's remark read now makes way for the help, and is read again after it.
+    const ManagementController* page = gamescreenoverlays::pageOf(m_screen);
+    m_adviceBeforeHelp = page && page->adviceShows() ? page->adviceSeat() : 0;
     GameUI::hideAllDescriptions();
     if (m_screen) m_screen->hideAdviceAnimated(true);
     gamescreenoverlays::hideTutorialCard();
@@ -151,6 +164,7 @@ void GameScreenController::showHelp()
     connect(help, &HelpController::closeRequested, this, [this] { closeHelp(); });
     // The manual takes the help's place: the help closes before the manual opens.
     connect(help, &HelpController::manualRequested, this, [this](const QString& anchor) {
+        m_helpToManual = true;
         closeHelp();
         showManual(true, anchor);
     });
@@ -172,8 +186,28 @@ void GameScreenController::closeHelp()
     m_helpScreen = nullptr;
     const bool hadKeys = help->isAncestorOf(FocusScope::keyHolder(this));
     UIViewCorvel::removeFromSuperviewWithFade(help);
-    if (hadKeys) FocusScope::giveBack(m_keysBeforeHelp, installedScreen());
-    m_keysBeforeHelp = nullptr;
+    const qint64 seat = std::exchange(m_adviceBeforeHelp, 0);
+    QPointer<QWidget> before = std::exchange(m_keysBeforeHelp, nullptr);
+    if (std::exchange(m_helpToManual, false)) {
+        // The manual takes the help's place: what the help gives back waits for the manual's end.
+        m_keysBeforeManual = before;
+        m_adviceAfterManual = seat;
+        return;
+    }
+    if (hadKeys) FocusScope::giveBack(before, installedScreen());
+    bringBackAdvice(seat);
+}
+
+void GameScreenController::bringBackAdvice(qint64 seat)
+{
+    if (seat < 1) return;
+    // Once the overlay has faded, so that the remark's balloon is placed clear of what shows then.
+    QPointer<GameScreenController> self(this);
+    QPointer<BaseController> screen = m_screen;
+    UIClock::current().runAfter(GameUI::standardDuration(), [self, screen, seat] {
+        if (!self || !screen || screen != self->m_screen || self->m_helpScreen || self->overlayHoldsTheKeys()) return;
+        if (ManagementController* page = gamescreenoverlays::pageOf(screen)) page->bringBackAdvice(seat);
+    });
 }
 
 // --- The saga over the game screen ---------------------------------------------------------------------
@@ -259,6 +293,12 @@ void GameScreenController::showManual(bool open, const QString& anchor)
     manual->deleteLater();
     if (m_manualOverBlackdrop) showBlackdrop(true, 1, true);
     else showBlackdrop(false, 0, true);
+    // The manual opened from the help gives back what the help took: the keys, to the control
+    // that opened the help, and the council's remark.
+    QPointer<QWidget> before = std::exchange(m_keysBeforeManual, nullptr);
+    const qint64 seat = std::exchange(m_adviceAfterManual, 0);
+    if (before) FocusScope::giveBack(before, installedScreen());
+    bringBackAdvice(seat);
 }
 
 // --- The debug console ----------------------------------------------------------------------------------

@@ -48,6 +48,7 @@ qint64 AdvisorHelper::detailSet(int what, bool quest)
     if (what == 1) return 0x20B;
     if (what == 2) return 0xF;
     if (quest) return 0x104F;
+    if (what == kCouncilCard) return 0x7F;
     if (what == 4) return 0x6E;
     return 0x7E;
 }
@@ -126,7 +127,9 @@ void AdvisorHelper::showInfoFor(const Person* person, qint64 direction, QWidget*
     const qint64 details = detailSet(what, m_isQuest);
     const AttributedString text = attributedStringFromStyledText(cardText(*person, details));
     const QRect bounds = view->rect();
-    const QPoint anchor(direction == 1 ? bounds.left() + 16 : bounds.left() + bounds.width() - 16, 11);
+    const QPoint anchor = direction == DescriptionBox::AbovePoint
+                              ? QPoint(bounds.center().x(), 0)
+                              : QPoint(direction == 1 ? bounds.left() + 16 : bounds.left() + bounds.width() - 16, 11);
     QWidget* root = ScreenHost::current().rootView(view);
     const QPointF point = root ? QPointF(view->mapTo(root, anchor)) : QPointF(anchor);
     auto* box = new DescriptionBox(QString(), text, 'P', point, int(direction), 0, 0, QImage());

@@ -36,6 +36,9 @@ public:
     // An information balloon's text: the person's name as its heading, on a line of its own, then
     // the parts of the card in `details` (a debugging card's details open with the name already).
     static StyledText cardText(const Person& person, qint64 details);
+    // The `what` of a council member's card read from the council's row: the member's name over
+    // the rest of the card (a card of the row's faces says whose it is).
+    static constexpr int kCouncilCard = 8;
 
     // Closes every balloon (through the notifications).
     void hide();
@@ -46,6 +49,7 @@ public:
     // Advice above the top middle of a view, when the person is at hand.
     void showAdviceForView(const QString& advice, const Person* person, QWidget* view);
     // Information about a person beside a view: direction 1 left of it, else right of it.
+    // Direction AbovePoint stands the balloon above the middle of the view's top edge.
     void showInfoFor(const Person* person, qint64 direction, QWidget* view, int what);
     // Closes the information balloon when it shows for that person, else shows it.
     void toggleInfoFor(const Person* person, qint64 direction, QWidget* view, int what);
