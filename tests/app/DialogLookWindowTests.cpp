@@ -821,7 +821,7 @@ TEST_P(DialogLookWindowTest, TheEmissarysRowGivesItsSlidersTheRoomItLeaves)
     int perLine = 0;
     for (RingSlider* slider : std::as_const(sliders))
         perLine = std::max<int>(perLine, int(std::count_if(sliders.begin(), sliders.end(), [&](RingSlider* other) { return inRoot(other).top() == inRoot(slider).top(); })));
-    constexpr int kApart = 8;
+    const int kApart = EmissaryDialogController::kSlidersApart;
     const int pageRight = inRoot(dialog).right() - dialog->layout()->contentsMargins().right();
     QStringList short_;
     for (RingSlider* slider : std::as_const(sliders)) {
@@ -841,6 +841,49 @@ TEST_P(DialogLookWindowTest, TheEmissarysRowGivesItsSlidersTheRoomItLeaves)
     }
     SaveScreenshot(window.get(), QStringLiteral("window-emissary-row-%1").arg(DeviceProfile::current().name));
     EXPECT_EQ(short_.join(QLatin1Char('\n')).toStdString(), "");
+}
+
+// The emissary's sliders side by side, as the window draws them: from one slider's "+" to the
+// next one's "-" there is room of at least half a stepper, the same between every two
+// neighbours, so that each pair of steppers reads as its own slider's. (On the phone the Elite's
+// "+" and the Regulars' "-" almost touched.)
+TEST_P(DialogLookWindowTest, TheEmissarysSlidersKeepAnEvenGapBetweenTheirSteppers)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    // A widget as the window draws it, in the window's pixels.
+    const auto shown = [this](const QWidget* w) { return window->view()->mapFromScene(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))).boundingRect(); };
+    QList<RingSlider*> sliders;
+    for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+        if (slider->isVisible()) sliders << slider;
+    ASSERT_EQ(sliders.size(), 5);
+    std::sort(sliders.begin(), sliders.end(), [&](RingSlider* a, RingSlider* b) {
+        const QRect ra = shown(a), rb = shown(b);
+        return ra.top() != rb.top() ? ra.top() < rb.top() : ra.left() < rb.left();
+    });
+    QStringList gaps;
+    QList<int> widths;
+    for (qsizetype i = 0; i + 1 < sliders.size(); ++i) {
+        RingSlider* left = sliders[i];
+        RingSlider* right = sliders[i + 1];
+        if (shown(left).top() != shown(right).top()) continue;  // a new line
+        const QRect plus = shown(left->plusButton());
+        const QRect minus = shown(right->minusButton());
+        const int gap = minus.left() - plus.right() - 1;
+        widths << gap;
+        const QString pair = QStringLiteral("%1's + to %2's -: %3 px").arg(left->caption(), right->caption()).arg(gap);
+        gaps << pair;
+        EXPECT_GE(gap, plus.width() / 2) << pair.toStdString() << ", a stepper " << plus.width() << " px wide";
+    }
+    ASSERT_FALSE(widths.isEmpty()) << "sliders stand side by side";
+    const auto [least, most] = std::minmax_element(widths.begin(), widths.end());
+    EXPECT_LE(*most - *least, 1) << "uneven gaps: " << gaps.join(QStringLiteral("; ")).toStdString();
+    SaveScreenshot(window.get(), QStringLiteral("window-emissary-gaps-%1").arg(DeviceProfile::current().name));
 }
 
 // The dialogs whose amount sliders stood in a row too full for them on the phone (the emissary's

@@ -136,6 +136,57 @@ TEST_P(SidePanelWindowTest, AScreensConcernsShowWholeClearOfTheirBlocksEdges)
     }
 }
 
+// A concern that two screens share ("Too few horses for our fighters", War's and Wealth's) reads
+// in one size on both entries when a second joins it on one of them and that entry's summary
+// needs smaller letters to show whole: every entry's summary takes the size, each still whole.
+// (The entry with two concerns took smaller letters than the one beside it with the same words.)
+TEST_P(SidePanelWindowTest, TheSameConcernReadsInOneSizeOnEveryEntry)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    ManagementMenuController* menu = shell()->sideMenu();
+    ASSERT_NE(menu, nullptr);
+    PlayerClan& us = *PlayerClan::playerClan();
+    for (const double scale : {0.75, 1.3}) {
+        SCOPED_TRACE(scale);
+        window->resize((QSizeF(window->root()->size()) * scale).toSize());
+        SettleEventsAndAnimations();
+        ASSERT_NEAR(window->view()->scale(), scale, 0.02);
+        while (!us.concerns().empty()) us.clearConcern(us.concerns().front().get());
+        for (const int concern : {623, 126}) us.addWarning(concern, 1);
+        GameUI::setDashboardView(1, true);
+        SettleEventsAndAnimations();
+        DashboardMenuItem* war = menu->itemForScreen(screen_War);
+        DashboardMenuItem* wealth = menu->itemForScreen(screen_Wealth);
+        ASSERT_TRUE(war && wealth && war->concernsLabel() && wealth->concernsLabel());
+        const QString shared = war->concernsLabel()->text();
+        ASSERT_FALSE(shared.isEmpty());
+        ASSERT_FALSE(shared.contains(QLatin1Char('\n'))) << "War has the one concern: " << shared.toStdString();
+        ASSERT_TRUE(wealth->concernsLabel()->text().startsWith(shared + QLatin1Char('\n')))
+            << "Wealth has it and another: " << wealth->concernsLabel()->text().toStdString();
+        ASSERT_LT(wealth->concernsSizeToFit(), war->concernsSizeToFit()) << "Wealth's two concerns need smaller letters than War's one";
+        // The words as the window draws them: the same words, the same width on both entries.
+        const auto drawnWidth = [this](const QLabel* label, const QString& words) {
+            const QRectF at = QRectF(label->mapTo(window->root(), QPoint()), QFontMetricsF(label->font()).size(0, words));
+            return window->view()->mapFromScene(at).boundingRect().width();
+        };
+        EXPECT_EQ(war->concernsLabel()->font().pointSizeF(), wealth->concernsLabel()->font().pointSizeF());
+        EXPECT_EQ(drawnWidth(war->concernsLabel(), shared), drawnWidth(wealth->concernsLabel(), shared));
+        for (DashboardMenuItem* item : {war, wealth}) {
+            EXPECT_EQ(item->concernsLabel()->font().pointSizeF(), wealth->concernsSizeToFit()) << "the size the fuller summary takes";
+            EXPECT_FALSE(item->concernsLabel()->property("truncated").toBool()) << "each shows whole";
+        }
+        QStringList cut;
+        for (const QString& fault : CutTexts(window.get()))
+            if (fault.contains(QLatin1String("DashboardLabel"))) cut << fault;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("side-panel-concerns-one-size-%1").arg(scale));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, SidePanelWindowTest, ::testing::Values(DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

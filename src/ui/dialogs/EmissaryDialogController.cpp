@@ -112,7 +112,7 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         leaderColumn->addStretch(1);
         controls->addLayout(leaderColumn);
         auto* sliders = new QGridLayout();
-        sliders->setHorizontalSpacing(10);
+        sliders->setHorizontalSpacing(kSlidersApart);
         sliders->setVerticalSpacing(6);
         int place = 0;
         for (RingSlider* slider : amounts) {
@@ -152,7 +152,7 @@ EmissaryDialogController::EmissaryDialogController(QWidget* parent) : Management
         auto* sliders = new QGridLayout();
         // The sliders keep no room at their ends: the grid's spacing keeps neighbours' steppers
         // apart, and their grooves have the rest.
-        sliders->setHorizontalSpacing(8);
+        sliders->setHorizontalSpacing(kSlidersApart);
         sliders->setVerticalSpacing(2);
         int place = 0;
         for (RingSlider* slider : amounts) {

@@ -17,6 +17,10 @@ public:
     explicit EmissaryDialogController(QWidget* parent = nullptr);
     ~EmissaryDialogController() override;
 
+    // The room between two sliders side by side, from the one's "+" to the next one's "-": wide
+    // enough that each pair of steppers reads as its own slider's.
+    static constexpr int kSlidersApart = 20;
+
     int defaultAdvisor() const override { return 2; }
     int defaultSkill() const override { return 3; }
     QString leaderCaption() const override { return QStringLiteral("Who leads the diplomatic mission?"); }

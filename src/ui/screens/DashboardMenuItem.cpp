@@ -242,6 +242,7 @@ void DashboardMenuItem::addConcerns(const ConcernsSummary& summary)
     setConcernsTruncated(truncated);
     m_concerns->show();
     layoutEntry();
+    Q_EMIT concernsChanged();
 }
 
 QList<DashboardMagicButton*> DashboardMenuItem::makeRunes() const
@@ -486,7 +487,7 @@ void DashboardMenuItem::layoutEntry()
         m_button->setGeometry(rect());
         return;
     }
-    const int buttonWidth = m_buttonWidth > 0 ? m_buttonWidth : std::min(width() / 3, std::max(110, m_button->sizeHint().width()));
+    const int buttonWidth = this->buttonWidth();
     const int infoWidth = width() - buttonWidth - dashboard::kButtonMargin - dashboard::kOuterMargin;
     if (m_rightButton) {
         m_button->setGeometry(width() - buttonWidth, 0, buttonWidth, height());
@@ -499,17 +500,15 @@ void DashboardMenuItem::layoutEntry()
         m_concerns->setGeometry(m_info->rect().adjusted(8, 0, -8, 0));
         if (m_concerns->wordWrap()) {
             // The wrapped concerns keep clear of the block's top and foot. They shrink a little to
-            // show whole; those that need more lines still open whole in the balloon, the label
-            // showing the first concerns that fit whole, the last ending in " …".
-            m_concerns->setGeometry(m_info->rect().adjusted(8, dashboard::kSummaryInset, -8, -dashboard::kSummaryInset));
+            // show whole, in the size the menu shares among its entries where it sets one; those
+            // that need more lines still open whole in the balloon, the label showing the first
+            // concerns that fit whole, the last ending in " …".
+            m_concerns->setGeometry(wrappedConcernsRect());
             const int width = std::max(1, m_concerns->width());
-            const auto fitsIn = [&](const QFont& font, const QString& text) {
-                return QFontMetrics(font).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, text).height() <= m_concerns->height();
-            };
+            const auto fitsIn = [&](const QFont& font, const QString& text) { return concernsFit(font, text); };
             QFont font = m_concernsFont;
-            const double least = m_concernsFont.pointSizeF() * dashboard::kLeastSummaryScale;
-            while (!fitsIn(font, m_concernsText) && font.pointSizeF() - 0.5 >= least) font.setPointSizeF(font.pointSizeF() - 0.5);
-            if (!fitsIn(font, m_concernsText)) font = m_concernsFont;
+            if (m_sharedConcernsSize > 0) font.setPointSizeF(std::min(m_concernsFont.pointSizeF(), m_sharedConcernsSize));
+            else font.setPointSizeF(concernsSizeToFit());
             m_concerns->setFont(font);
             const QFontMetrics metrics(font);
             const auto fits = [&](const QString& text) { return fitsIn(font, text); };
@@ -528,6 +527,43 @@ void DashboardMenuItem::layoutEntry()
         }
     }
     layoutRunes();
+}
+
+int DashboardMenuItem::buttonWidth() const
+{
+    if (m_buttonWidth > 0) return m_buttonWidth;
+    return std::min(width() / 3, std::max(110, m_button ? m_button->sizeHint().width() : 0));
+}
+
+QRect DashboardMenuItem::wrappedConcernsRect() const
+{
+    // The summary's block as the entry lays it out at its present size (its layout may wait for
+    // it to show).
+    const int infoWidth = width() - buttonWidth() - dashboard::kButtonMargin - dashboard::kOuterMargin;
+    return QRect(0, 0, infoWidth, height()).adjusted(8, dashboard::kSummaryInset, -8, -dashboard::kSummaryInset);
+}
+
+bool DashboardMenuItem::concernsFit(const QFont& font, const QString& text) const
+{
+    const QRect room = wrappedConcernsRect();
+    return QFontMetrics(font).boundingRect(QRect(0, 0, std::max(1, room.width()), 10000), Qt::TextWordWrap, text).height() <= room.height();
+}
+
+double DashboardMenuItem::concernsSizeToFit() const
+{
+    const double own = m_concernsFont.pointSizeF();
+    if (!m_concerns || !m_concerns->wordWrap() || m_concernsText.isEmpty()) return own;
+    QFont font = m_concernsFont;
+    const double least = own * dashboard::kLeastSummaryScale;
+    while (!concernsFit(font, m_concernsText) && font.pointSizeF() - 0.5 >= least) font.setPointSizeF(font.pointSizeF() - 0.5);
+    return concernsFit(font, m_concernsText) ? font.pointSizeF() : own;
+}
+
+void DashboardMenuItem::setConcernsSize(double points)
+{
+    if (points == m_sharedConcernsSize) return;
+    m_sharedConcernsSize = points;
+    layoutEntry();
 }
 
 void DashboardMenuItem::paintEvent(QPaintEvent*)

@@ -55,8 +55,21 @@ public:
     ControlButton* button() const { return m_button; }
     QWidget* info() const { return m_info; }
     DashboardLabel* concernsLabel() const { return m_concerns; }
+    // The wrapped concerns' letters: the largest size (in points) at which the summary shows whole
+    // in the entry's room, no smaller than it may take; its own size where it shows whole at none
+    // (or does not wrap). A menu sets the least of its entries' sizes on them all
+    // (setConcernsSize), so that the same words read alike on every entry.
+    double concernsSizeToFit() const;
+    // The size the wrapped concerns take (0: each entry its own), never larger than their own.
+    void setConcernsSize(double points);
     QList<DashboardMagicButton*> runes() const;
     DescriptionBox* explanation() const { return m_explanation; }
+
+Q_SIGNALS:
+    // The concerns' summary was made anew (its words may need another size).
+    void concernsChanged();
+
+public:
 
     // The clan's concerns for the screen, a line each; past `maxLines` (0: no limit) the last
     // line shown ends in " …" and `truncated` (when given) is set.
@@ -119,6 +132,14 @@ private:
     // summary may take them a little smaller to show whole).
     ConcernsSummary m_concernsSummary;
     QFont m_concernsFont;
+    // The size the menu sets on its entries' wrapped concerns (0: none).
+    double m_sharedConcernsSize = 0;
+    // The button's width beside the summary.
+    int buttonWidth() const;
+    // The wrapped concerns' room: the summary block less its insets.
+    QRect wrappedConcernsRect() const;
+    // Whether the text shows whole in the wrapped concerns' room in the font.
+    bool concernsFit(const QFont& font, const QString& text) const;
     QPointer<ControlButton> m_button;
     QWidget* m_info = nullptr;
     DashboardLabel* m_concerns = nullptr;

@@ -19,6 +19,7 @@
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardButton.h"
+#include "ui/toolkit/StandardLabel.h"
 #include "ui/tutorial/TrainerTopic.h"
 #include "ui/tutorial/Tutorial.h"
 
@@ -137,7 +138,9 @@ ManagementMenuController::ManagementMenuController(const QString& layoutName, QW
         m_screenButtons.append(button);
         // On the phone the right-hand column's entries carry their buttons at the right.
         const bool right = !m_side && index >= 5;
-        m_items.append(new DashboardMenuItem(entry.screen, button, right, true, this));
+        auto* item = new DashboardMenuItem(entry.screen, button, right, true, this);
+        connect(item, &DashboardMenuItem::concernsChanged, this, &ManagementMenuController::shareConcernsSize);
+        m_items.append(item);
         ++index;
     }
     buildMenuScreen();
@@ -367,6 +370,18 @@ void ManagementMenuController::layoutButtons()
     }
 }
 
+void ManagementMenuController::shareConcernsSize()
+{
+    // The entries' wrapped concerns in one size: the least any of them takes to show whole.
+    double size = 0;
+    for (const DashboardMenuItem* item : std::as_const(m_items)) {
+        if (!item->concernsLabel() || !item->concernsLabel()->wordWrap()) continue;
+        const double fits = item->concernsSizeToFit();
+        size = size > 0 ? std::min(size, fits) : fits;
+    }
+    for (DashboardMenuItem* item : std::as_const(m_items)) item->setConcernsSize(size);
+}
+
 double ManagementMenuController::sidePanelBottom() const
 {
     // Above the HUD's leather strip (the council's row stands on it beyond the menu).
@@ -409,6 +424,7 @@ void ManagementMenuController::layoutSidePanel()
         item->setGeometry(QRectF(margin, y, w, h).toRect());
         y += h + gap;
     }
+    shareConcernsSize();
     // The season button, and beside it the room its confirmation comes out in.
     m_advanceSeasonButton->setGeometry(QRectF(margin, std::min(y + gap, bottom - seasonHeight), (w - 6) / 2, seasonHeight).toRect());
 }

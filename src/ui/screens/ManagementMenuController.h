@@ -88,6 +88,9 @@ private:
     void buildMenuScreen();
     void updateSelector();
     void layoutSidePanel();
+    // Sets on every entry's wrapped concerns the least size any of them takes to show whole, so
+    // that the same words read in one size on every entry.
+    void shareConcernsSize();
     // Where the side panel's entries stop: above the HUD's leather.
     double sidePanelBottom() const;
     // The side panel's leather and seam, as `painter` draws them.
