@@ -159,6 +159,20 @@ protected:
 
     // The page of the management screen up now, in the root's coordinates.
     QRectF page(const ManagementController* screen) const { return screen->pageRect().translated(inRoot(screen).topLeft()); }
+
+    // A point of magic to the first area whose box shows and takes one, by a click; whether one took it.
+    bool allotFirstPoint(SacredTimeScreenController* sacred)
+    {
+        for (int area = 1; area <= SacredTimeScreenController::kAreas; ++area) {
+            Checkbox* box = sacred->checkbox(area, 1);
+            if (!box->isVisibleTo(sacred) || !box->isEnabled()) continue;
+            sacred->scroller()->ensureWidgetVisible(box);
+            settle();
+            click(box);
+            if (PlayerClan::playerClan()->sacredTimeMagic(area) == 1) return true;
+        }
+        return false;
+    }
 };
 
 TEST_F(PhoneLayoutWindowTest, TheHudsSideButtonsStandBesideEachPageAndNoTextSitsOnItsBorder)
@@ -252,17 +266,7 @@ TEST_P(SacredTimesProceedTest, StandsInSagasRowOnThePageAndEndsSacredTime)
     SaveScreenshot(window.get(), QStringLiteral("window-phone-sacred-time-proceed"));
 
     // A point of magic to the first area that takes one, then Proceed.
-    PlayerClan& us = *PlayerClan::playerClan();
-    bool allotted = false;
-    for (int area = 1; area <= SacredTimeScreenController::kAreas && !allotted; ++area) {
-        Checkbox* box = sacred->checkbox(area, 1);
-        if (!box->isVisibleTo(sacred) || !box->isEnabled()) continue;
-        sacred->scroller()->ensureWidgetVisible(box);
-        settle();
-        click(box);
-        allotted = us.sacredTimeMagic(area) == 1;
-    }
-    ASSERT_TRUE(allotted) << "no box took a point of magic";
+    ASSERT_TRUE(allotFirstPoint(sacred)) << "no box took a point of magic";
     settle();
     ASSERT_TRUE(proceed->isEnabled()) << "Proceed stays off with the magic allotted";
     const int year = Game::sharedGame().year();
@@ -316,16 +320,7 @@ TEST_F(PhoneLayoutWindowTest, SacredTimesProceedWaitsForAnAllotmentAndSaysWhy)
     settle();
     EXPECT_EQ(current(), screen_SacredTime);
     // The first point allotted.
-    bool allotted = false;
-    for (int area = 1; area <= SacredTimeScreenController::kAreas && !allotted; ++area) {
-        Checkbox* box = sacred->checkbox(area, 1);
-        if (!box->isVisibleTo(sacred) || !box->isEnabled()) continue;
-        sacred->scroller()->ensureWidgetVisible(box);
-        settle();
-        click(box);
-        allotted = us.sacredTimeMagic(area) == 1;
-    }
-    ASSERT_TRUE(allotted) << "no box took a point of magic";
+    ASSERT_TRUE(allotFirstPoint(sacred)) << "no box took a point of magic";
     settle();
     EXPECT_TRUE(proceed->isEnabled()) << "Proceed stays off with magic allotted";
     EXPECT_FALSE(why->isVisible()) << "the line stays once Proceed is on";
