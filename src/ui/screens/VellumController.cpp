@@ -558,3 +558,9 @@ QRectF VellumController::rectForElement(const QString& name) const
 {
     return m_interior ? m_interior->rectForElement(name) : QRectF();
 }
+
+BaseController* VellumController::contentOf(BaseController* screen)
+{
+    if (auto* vellum = qobject_cast<VellumController*>(screen)) return vellum->interior();
+    return screen;
+}

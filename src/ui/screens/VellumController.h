@@ -33,6 +33,8 @@ public:
 
     void addInteriorController(BaseController* interior);
     BaseController* interior() const { return m_interior; }
+    // The controller a shown screen holds: the interior of a parchment, else the screen itself.
+    static BaseController* contentOf(BaseController* screen);
     // Tab reads the parchment as its interior reads.
     bool tabsInReadingOrder() const override { return m_interior && m_interior->tabsInReadingOrder(); }
     bool tabsReadTheWindow() const override { return m_interior && m_interior->tabsReadTheWindow(); }

@@ -1586,9 +1586,7 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
         }
         // The council up over a page (the small layout's) goes down, as its Hide takes it, and
         // the keys go back to the face that brought it up.
-        BaseController* shown = m_screen;
-        if (auto* vellum = qobject_cast<VellumController*>(shown)) shown = vellum->interior();
-        if (auto* page = qobject_cast<ManagementController*>(shown); page && page->showingAdvice() && GameUI::smallLayout()) {
+        if (auto* page = qobject_cast<ManagementController*>(VellumController::contentOf(m_screen)); page && page->showingAdvice() && GameUI::smallLayout()) {
             QPointer<QWidget> face = page->adviceButton() ? page->adviceButton() : m_guidance->adviceButton();
             m_guidance->tappedHideAdvice();
             if (face && face->isVisible()) face->setFocus(Qt::TabFocusReason);
@@ -1616,8 +1614,7 @@ void GameScreenController::keyPressEvent(QKeyEvent* event)
             m_guidance->tappedProceed();
             return;
         }
-        BaseController* shown = m_screen;
-        if (auto* vellum = qobject_cast<VellumController*>(shown)) shown = vellum->interior();
+        BaseController* shown = VellumController::contentOf(m_screen);
         if (QAbstractButton* button = shown ? shown->defaultButton() : nullptr; button && button->isVisible() && button->isEnabled()) {
             button->click();
             return;

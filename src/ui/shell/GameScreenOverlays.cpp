@@ -50,10 +50,9 @@ namespace gamescreenoverlays {
 
 // The management page a screen shows: the screen itself, or the one its parchment holds (Sacred
 // Time, a dialog); none for a scene.
-ManagementController* pageOf(QWidget* screen)
+ManagementController* pageOf(BaseController* screen)
 {
-    if (auto* vellum = qobject_cast<VellumController*>(screen)) return qobject_cast<ManagementController*>(vellum->interior());
-    return qobject_cast<ManagementController*>(screen);
+    return qobject_cast<ManagementController*>(VellumController::contentOf(screen));
 }
 
 void hideTutorialCard()
