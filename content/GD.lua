@@ -73,8 +73,11 @@ return {
       goods = 30, herds = 250, knownFor = "going hungry in lean years and raiding in good ones" },
     { name = "Quintari", plural = "Quintari", clanGroup = 1, templateName = "swiftRider", _proto = riderBase,
       knownFor = "the swiftest riders of the plains" },
+    -- A clan, raided as clans are; its "raidable" flag stays clear, since the council takes a
+    -- raidable Northern Wheel for a kingdom that holds the clan's children, and nothing in this
+    -- chapter's story takes them.
     { name = "Corvanthi", plural = "Corvanthi", clanGroup = 1, osl = "northernWheelClan", _proto = wheelBase,
-      knownFor = "the war chariots they bring down from the north" },
+      raidable = 0, knownFor = "the war chariots they bring down from the north" },
     { name = "Estovari", plural = "Estovari", clanGroup = 1, templateName = "herdWheel", _proto = wheelBase,
       herds = 650, knownFor = "cattle fattened on the river meadows" },
     { name = "Marovelli", plural = "Marovelli", clanGroup = 1, templateName = "nobleWheel", _proto = wheelBase,
