@@ -161,7 +161,9 @@ return {
   { concernID = 624, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "Food is running low" },
   { concernID = 627, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "The stores are empty" },
   { concernID = 628, type = WARNING, screen = WEALTH, name = "The herds are too small" },
-  { concernID = 623, type = WARNING, screen = WEALTH, secondScreen = WAR, name = "Too few horses for our fighters" },
+  -- Raised while the horses would not carry the Swords and the Bows a raid musters: a clan may
+  -- have horses enough for its size (the Sacred Time recap) and still not for all its Bows.
+  { concernID = 623, type = WARNING, screen = WEALTH, secondScreen = WAR, name = "Not horses enough to mount our Bows" },
   { concernID = 629, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "The year's food will fall short" },
   { concernID = 641, type = PERMANENT, screen = WEALTH, name = "Tired fields" },
   { concernID = 607, type = ONGOING, screen = WEALTH, name = "Clumsy crafting", positiveName = "Skilled crafting" },

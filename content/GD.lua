@@ -73,8 +73,11 @@ return {
       goods = 30, herds = 250, knownFor = "going hungry in lean years and raiding in good ones" },
     { name = "Quintari", plural = "Quintari", clanGroup = 1, templateName = "swiftRider", _proto = riderBase,
       knownFor = "the swiftest riders of the plains" },
+    -- A clan, raided as clans are; its "raidable" flag stays clear, since the council takes a
+    -- raidable Northern Wheel for a kingdom that holds the clan's children, and nothing in this
+    -- chapter's story takes them.
     { name = "Corvanthi", plural = "Corvanthi", clanGroup = 1, osl = "northernWheelClan", _proto = wheelBase,
-      knownFor = "the war chariots they bring down from the north" },
+      raidable = 0, knownFor = "the war chariots they bring down from the north" },
     { name = "Estovari", plural = "Estovari", clanGroup = 1, templateName = "herdWheel", _proto = wheelBase,
       herds = 650, knownFor = "cattle fattened on the river meadows" },
     { name = "Marovelli", plural = "Marovelli", clanGroup = 1, templateName = "nobleWheel", _proto = wheelBase,
@@ -293,10 +296,14 @@ return {
   -- the works the clan can build: "value" keeps raiders off (a neighbour's chance of raiding the
   -- clan falls by a fifth of the values of the works built: 3 points for the palisade, 7 more
   -- for the hillfort); the defence values keep the goods a won raid carries off; "destroy" is
-  -- what the raiders did, read after "the <raiders>"
+  -- what the raiders did, read after "the <raiders>"; "advice" is what the council says of a work
+  -- not yet built, "adviceTooDear" while the goods fall short of its cost
   fortData = {
     { fort = 1, name = "Palisade", icon = "Rune_Palisade_", cost = 20, value = 15, defenseValue = 10, mountedDefenseValue = 5,
-      destroy = "burnt our palisade." },
+      destroy = "burnt our palisade.",
+      advice = "We should build a palisade round the steading, to keep raiders off our herds and goods.",
+      adviceTooDear = "A palisade would keep raiders off our herds and goods. We should build one <as soon as we can "
+        .. "afford it/once we have enough goods>." },
     { fort = 2, name = "Hillfort", icon = "Rune_Hillfort_", cost = 50, value = 35, defenseValue = 25, mountedDefenseValue = 20,
       destroy = "breached our wall." },
   },

@@ -24,6 +24,7 @@
 #include "utilities/Dice.h"
 
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 namespace {
 
@@ -520,5 +521,22 @@ TEST_F(GaldricTextsTest, TheFirstBarleyShootsInSummerAndIsReapedInAutumn)
         const int reapedAt = shootsAt + harvest->turnsLeft();
         EXPECT_EQ(CalendarSeason(reapedAt), kEarthSeason) << "the harvest comes in " << SeasonNameDetailed(reapedAt).toStdString();
         EXPECT_EQ(CalendarYear(reapedAt), CalendarYear(shootsAt)) << "the barley is reaped the year it shot";
+    }
+}
+
+// The season's balloon stands by the Advance button as well as by the calendar: its words tell the
+// season the clan is in, the one Advance ends, and are never to be read as the season to come.
+TEST_F(GaldricTextsTest, TheSeasonsWordsTellTheSeasonTheClanIsIn)
+{
+    for (int turn = 1; turn <= 11; ++turn) {
+        game->setTime(11 + turn - 1);
+        ASSERT_EQ(game->turnInYear(), turn);
+        const QString text = LocalizedGameText(game->shortSeasonName() + QStringLiteral("Explanation"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.startsWith(game->seasonName())) << "turn " << turn << " opens with " << game->seasonName().toStdString();
+        // The opening words, before the season is described, say that it is the present one.
+        const QString opening = text.section(QRegularExpression(QStringLiteral("[.:]")), 0, 0);
+        EXPECT_TRUE(opening.contains(QStringLiteral("we are in"))) << "turn " << turn;
+        EXPECT_FALSE(opening.contains(game->nextSeasonName())) << "turn " << turn;
     }
 }

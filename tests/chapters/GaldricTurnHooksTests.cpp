@@ -464,3 +464,18 @@ TEST_F(GaldricTurnHooksTest, ASceneAboutTovikIsDroppedOnceHeIsDead)
 }
 
 }  // namespace
+
+// The Sacred Time recap counts horses against the clan's size, the horse warning against the
+// Swords and the Bows a raid musters: with horses enough for the one and not for the other, the
+// warning says whom the horses fall short for, so that the two agree.
+TEST_F(GaldricTurnHooksTest, TheHorseWarningNamesTheFightersTheHorsesFallShortFor)
+{
+    us->setHorses(us->warriors() + us->musterFor(kDoOffensiveBattle));
+    ASSERT_FALSE(us->horsesAreScant()) << "the recap says the clan has enough horses";
+    us->clearOmenOrWarning(623);
+    game->generateWarnings();
+    const QList<const Concern*> warnings = us->concernsWithID(623);
+    ASSERT_EQ(warnings.size(), 1);
+    const QString name = warnings.first()->name();
+    EXPECT_TRUE(name.contains(game->regularWarriorsCaption())) << name.toStdString();
+}

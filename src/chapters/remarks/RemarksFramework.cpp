@@ -14,6 +14,8 @@
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "script/Script.h"
+#include "script/Chapter.h"
+#include "utilities/DataRecord.h"
 #include "utilities/ErrorContext.h"
 #include "utilities/RandomPicks.h"
 #include "utilities/StringCategories.h"
@@ -270,13 +272,27 @@ bool AdviceGaldric::fortificationAdviceFor(int seat)
         {32, "A stone wall is the strongest fortification, and will help protect our wealth if we’re attacked.",
          "We <don’t have enough goods to/cannot afford to> build a stone wall."},
     };
+    // Only the works the chapter offers can be built: its record of a work may word the advice
+    // in its own names ("advice", and "adviceTooDear" while the goods fall short).
+    const QVariantList works = Game::sharedGame().chapter().fortData();
+    const auto record = [&works](int bit) {
+        for (const QVariant& entry : works)
+            if (int32FromProto(entry.toMap(), QStringLiteral("fort")) == bit) return entry.toMap();
+        return QVariantMap();
+    };
+    bool offered = false;
     for (const FortRemark& fort : kFortRemarks) {
+        const QVariantMap work = record(fort.bit);
+        if (work.isEmpty()) continue;
+        offered = true;
         if (m_clan.fortifications() & fort.bit) continue;
         const bool affordable = m_clan.goods() >= m_clan.fortificationCost(fort.bit);
-        m_clan.assignAdvice(QString::fromUtf8(affordable ? fort.affordable : fort.tooDear), seat);
+        const QString own = work.value(QLatin1String(affordable ? "advice" : "adviceTooDear")).toString();
+        m_clan.assignAdvice(own.isEmpty() ? QString::fromUtf8(affordable ? fort.affordable : fort.tooDear) : own, seat);
         return true;
     }
-    if (m_clan.buildableFortifications() != 0) return false;
+    // Every work the chapter offers is built (a chapter that offers none has nothing to say).
+    if (!offered) return false;
     m_clan.assignAdvice(QStringLiteral("<We don’t need to improve our fortifications/We have truly formidable "
                                        "defenses/Our fortifications are as strong as they can be>."),
                         seat);

@@ -12,6 +12,7 @@
 #include "script/OSLValue.h"
 #include "utilities/RandomSource.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -222,6 +223,58 @@ class ClanRemarksTest : public RemarksTest {};
 TEST_F(ClanRemarksTest, FixtureClansMatchTheGoldenFile)
 {
     ExpectMatchesGolden(QStringLiteral("ClanScreen.golden"), composeEach(kClanFixtures, screen_Clan));
+}
+
+// The council speaks of raiding the Northern Wheel "to get our children back" only where the
+// Wheel can be raided as the kingdom that holds them: the sample chapter's Wheel is a clan of
+// chariots that takes no children, so a new game's clan with few children hears what it can do
+// for them instead.
+TEST_F(ClanRemarksTest, FewChildrenAdviceIsHeardUnlessTheWheelHoldsOurChildren)
+{
+    const QString wheelLine = QStringLiteral("We can raid the Northern Wheel kingdom to get our children back.");
+    // Whichever of its three endings the clan's knowledge of Bless Children gives.
+    const QString childrenLine = QStringLiteral("We have few children.");
+    const struct {
+        const char* name;
+        bool wheelHoldsChildren;  // whether the Wheel is made raidable, as a story that took them would
+        const QString& heard;
+        const QString& unheard;
+    } cases[] = {
+        {"the first management turn of a new game", false, childrenLine, wheelLine},
+        {"the Wheel holding the clan's children", true, wheelLine, childrenLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RemarksFixture fixture{
+            c.name,
+            5,
+            {{{"Asta", kFemale, 2, {}, {{skill_Leadership, 5.0}}},
+              {"Bram", kMale, 2, {}, {{skill_Combat, 5.0}}},
+              {"Cilla", kFemale, 2, {}, {{skill_Food, 5.0}}},
+              {},
+              {},
+              {},
+              {}}},
+            [&c](PlayerClan& us, Game& game) {
+                game.setTime(11);
+                us.setAdults(400);
+                us.setChildren(60);
+                Game::setVariableToInteger(QStringLiteral("minimumViablePopulation"), 0);
+                Clan* wheel = Clan::clanWithStereotype(QStringLiteral("northernWheel"));
+                ASSERT_NE(wheel, nullptr) << "the sample chapter has a Northern Wheel";
+                if (c.wheelHoldsChildren) wheel->setRaidable(true);
+            }};
+        makeUp(fixture);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(clan->fewChildren());
+        clan->determineAdviceForScreen(screen_Clan, 0);
+        const auto spoken = [this](const QString& start) {
+            const QStringList lines = said();
+            return std::any_of(lines.begin(), lines.end(), [&start](const QString& line) { return line.startsWith(start); });
+        };
+        EXPECT_TRUE(spoken(c.heard)) << seatsText().toStdString();
+        EXPECT_FALSE(spoken(c.unheard)) << seatsText().toStdString();
+    }
 }
 
 // The Clan screen's remarks composed after every turn of a played game (until its end):

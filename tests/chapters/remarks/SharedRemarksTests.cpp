@@ -148,8 +148,23 @@ TEST_F(SharedRemarksTest, ConcernSummaryTellsTheMenusNamesWithASmallLetterInside
               QStringLiteral("We have poor crops because we raided during planting time. And we have ABC feuds because of the ford."));
 }
 
+namespace {
+
+// A chapter that offers every work the rule knows, at 20 goods each.
+QVariantList EveryWork()
+{
+    QVariantList works;
+    for (const int bit : {1, 4, 8, 16, 32, 64})
+        works << QVariantMap{{QStringLiteral("fort"), bit}, {QStringLiteral("name"), QStringLiteral("Work %1").arg(bit)},
+                             {QStringLiteral("cost"), 20}};
+    return works;
+}
+
+}  // namespace
+
 TEST_F(SharedRemarksTest, FortificationRemarkByWhatTheClanLacks)
 {
+    game->chapter().setValueForKey(EveryWork(), QStringLiteral("fortData"));
     AdviceGaldric remarks = advice();
     const struct {
         const char* label;
@@ -184,6 +199,79 @@ TEST_F(SharedRemarksTest, FortificationRemarkByWhatTheClanLacks)
     EXPECT_TRUE(clan->adviceForAdvisor(2).startsWith(QStringLiteral("A ditch will slow attackers, so we should dig one ")));
     // A seat that has spoken is left alone.
     EXPECT_FALSE(remarks.fortificationAdviceFor(2));
+}
+
+// The council advises only works the Fortify dialog can build: those of the chapter's table.
+TEST_F(SharedRemarksTest, FortificationRemarkNamesOnlyWorksTheChapterOffers)
+{
+    AdviceGaldric remarks = advice();
+    // The sample chapter's own table: its works, and the one the dialog offers first.
+    QStringList offered;
+    int firstBuildable = 0;
+    for (const QVariant& entry : game->chapter().fortData()) {
+        const QVariantMap work = entry.toMap();
+        const int bit = work.value(QStringLiteral("fort")).toInt();
+        if (bit & clan->buildableFortifications()) {
+            offered << work.value(QStringLiteral("name")).toString().toLower();
+            if (!firstBuildable) firstBuildable = bit;
+        }
+    }
+    ASSERT_NE(firstBuildable, 0) << "the sample chapter offers a work to build";
+    const QStringList notOffered{QStringLiteral("watch tower"), QStringLiteral("stake perimeter"), QStringLiteral("ditch"),
+                                 QStringLiteral("stockade"), QStringLiteral("ramparts"), QStringLiteral("stone wall")};
+    for (const int goods : {0, 1000}) {
+        clan->clearAdvice();
+        clan->setFortifications(0);
+        clan->setGoods(goods);
+        ASSERT_TRUE(remarks.fortificationAdviceFor(2)) << goods << " goods";
+        const QString text = clan->adviceForAdvisor(2);
+        EXPECT_TRUE(text.contains(offered.first())) << text.toStdString();
+        for (const QString& other : notOffered)
+            if (!offered.contains(other)) EXPECT_FALSE(text.contains(other)) << text.toStdString();
+    }
+    // Every work the chapter offers built: the council says so, though other kinds stay unbuilt.
+    int all = 0;
+    for (const QVariant& entry : game->chapter().fortData()) all |= entry.toMap().value(QStringLiteral("fort")).toInt();
+    clan->clearAdvice();
+    clan->setFortifications(all);
+    ASSERT_NE(clan->buildableFortifications(), 0);
+    EXPECT_TRUE(remarks.fortificationAdviceFor(2));
+    EXPECT_TRUE(clan->adviceForAdvisor(2).contains(QStringLiteral("defenses")) ||
+                clan->adviceForAdvisor(2).contains(QStringLiteral("fortifications")))
+        << clan->adviceForAdvisor(2).toStdString();
+
+    // A chapter's record words the advice its own way, by what the goods allow; one without
+    // words of its own has the rule's.
+    QVariantList works = EveryWork();
+    QVariantMap tower = works.last().toMap();
+    tower.insert(QStringLiteral("advice"), QStringLiteral("Raise the beacon post."));
+    tower.insert(QStringLiteral("adviceTooDear"), QStringLiteral("The beacon post must wait for goods."));
+    works.last() = tower;
+    game->chapter().setValueForKey(works, QStringLiteral("fortData"));
+    const struct {
+        int fortifications;
+        int goods;
+        const char* remark;
+    } worded[] = {
+        {0, 20, "Raise the beacon post."},
+        {0, 19, "The beacon post must wait for goods."},
+        {64 | 8, 20,
+         "A ditch will slow attackers, and perhaps give us time to hide some of our wealth if we’re defeated in battle."},
+    };
+    for (const auto& c : worded) {
+        clan->clearAdvice();
+        clan->setFortifications(c.fortifications);
+        clan->setGoods(c.goods);
+        EXPECT_TRUE(remarks.fortificationAdviceFor(2));
+        EXPECT_EQ(clan->adviceForAdvisor(2), QString::fromUtf8(c.remark));
+    }
+
+    // A chapter that offers no works: nothing to advise, not even that all are built.
+    game->chapter().setValueForKey(QVariantList(), QStringLiteral("fortData"));
+    clan->clearAdvice();
+    clan->setFortifications(0);
+    EXPECT_FALSE(remarks.fortificationAdviceFor(2));
+    EXPECT_FALSE(clan->ringHasAdvice(2));
 }
 
 TEST_F(SharedRemarksTest, RaidRemarksNameOnlyClansThatExist)

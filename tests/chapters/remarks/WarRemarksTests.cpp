@@ -497,14 +497,18 @@ TEST_F(WarRowsTest, RaidDialogsWithNoClanToName)
 }
 
 // Every screen of these remarks composed after each turn of a played game: something for every
-// seat, no error logged, and no script variable created by a remark that only reads it.
+// seat (the War screen has no closing line: a member it leaves silent shows the seat's default
+// line, and somebody still speaks), no error logged, and no script variable created by a remark
+// that only reads it.
 TEST(WarRemarksInPlay, EveryTurnOfSixYearsComposesWithoutError)
 {
     PlayedGame played(4242, 17);
     ASSERT_NO_FATAL_FAILURE(played.playYears(6, [&](PlayerClan& clan) {
         for (const int screen : {int(screen_War), int(screen_Fortify), int(screen_CattleRaid), int(screen_HonorRaid),
-                                 int(screen_Raid)})
+                                 int(screen_Raid)}) {
+            played.everySeatSpeaks(screen != screen_War);
             played.composeAndCheck(clan, screen, 0, ScreenContext(screen));
+        }
     }));
     EXPECT_GE(played.turns(), 2 * 11) << "the clan lasted " << played.turns() << " turns";
 }
