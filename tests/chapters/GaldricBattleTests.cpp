@@ -227,7 +227,7 @@ TEST_F(GaldricBattleTest, TheDuelAnswersTheOrderItTakesThePlaceOf)
 // often cut down more of ours than we of theirs: the loser of a round strikes back harder than a
 // winner by a small margin strikes. The round's words and the aftermath then tell what happened:
 // the herds driven off (never that the foe's attack failed), and, when the fight cost us far more
-// than them, that the fighting went against us. A herd raid won at little cost is told as a
+// than them, that the herds were dearly paid for. A herd raid won at little cost is told as a
 // plain victory.
 TEST_F(GaldricBattleTest, AHerdRaidWonBySeizingTheHerdsIsToldAsTheFightItWas)
 {
@@ -263,7 +263,7 @@ TEST_F(GaldricBattleTest, AHerdRaidWonBySeizingTheHerdsIsToldAsTheFightItWas)
         EXPECT_TRUE(round.contains(QStringLiteral("herds"))) << round.toStdString();
         EXPECT_FALSE(round.contains(QStringLiteral("broke on our line"))) << round.toStdString();
         const QString aftermath = game->textFromRunningScript(QStringLiteral("battle_Results"));
-        EXPECT_EQ(aftermath.contains(QStringLiteral("We drove their cattle home, but the fight itself had gone against us")), c.costly)
+        EXPECT_EQ(aftermath.contains(QStringLiteral("We drove their cattle home, but we paid for every head")), c.costly)
             << aftermath.toStdString();
         game->setBattle(nullptr);
     }
