@@ -3,22 +3,32 @@
 --
 -- An option's "state" is the mask of combat states it is offered in: 2 at a distance, 4 in
 -- contact, 8 in close fighting. Its value (ferocity + 2 × victory + bonus − risk) is at most 1.
+--
+-- "themWin" and "themLose" tell a round the foe took with the option and won or lost, by our
+-- option's key where it needs its own words. A round we win with "plunder" is won behind our
+-- line: the herds are taken while the foe's warriors are still fighting, and they often cut
+-- down more of ours than we of theirs in it. So the words for it tell the herds driven off and
+-- never that the foe's attack failed.
 local distance, contact, close = 2, 4, 8
 
 local options = {
   { key = "hold", name = "Hold the line", state = distance + contact + close, bonus = 1,
     themWin = "Their line held against us.",
     themLose = { default = "They tried to stand fast, but we broke through.",
-                 defaultRam = "The Rams planted their feet, but we drove them back." } },
+                 defaultRam = "The Rams planted their feet, but we drove them back.",
+                 plunder = "They held their line, but behind it our raiders were already driving off their herds." } },
   { key = "press", name = "Press the attack", state = contact + close, ferocity = 1, victory = 1, risk = 2,
     themWin = "They pressed hard and we gave ground.",
-    themLose = "They pressed forward onto our spears." },
+    themLose = { default = "They pressed forward onto our spears.",
+                 plunder = "They pressed hard against our line while our raiders cut out their herds." } },
   { key = "skirmish", name = "Loose arrows", state = distance + contact, ferocity = 1,
     themWin = { default = "Their arrows fell thick among us.", skirmish = "They had the better of the exchange of arrows." },
-    themLose = "Their arrows flew wide." },
+    themLose = { default = "Their arrows flew wide.",
+                 plunder = "Their arrows fell among us, but our raiders had their herds on the move." } },
   { key = "charge", name = "Charge", state = distance + contact, ferocity = 2, risk = 1,
     themWin = "Their charge struck home.",
-    themLose = "Their charge broke on our line." },
+    themLose = { default = "Their charge broke on our line.",
+                 plunder = "Their charge struck our line, but behind it our raiders were driving off their herds." } },
   { key = "maneuver", name = "Work round their flank", state = distance, bonus = 1,
     themWin = "They slipped round our flank.",
     themLose = "Their flanking party was seen and turned back." },
@@ -33,22 +43,28 @@ local options = {
     themLose = "Their offer to talk came to nothing." },
   { key = "withdraw", name = "Pull back in good order", state = distance + contact + close, risk = -1,
     themWin = "They drew back before we could close.",
-    themLose = "They tried to draw back, and we harried them." },
+    themLose = { default = "They tried to draw back, and we harried them.",
+                 plunder = "They drew back, and left their herds to our raiders." } },
   { key = "evade", name = "Slip away", state = distance + contact, risk = -1,
     themWin = "They slipped away from us.",
-    themLose = "They tried to slip away, but we cut off their path." },
+    themLose = { default = "They tried to slip away, but we cut off their path.",
+                 plunder = "They slipped away, and left their herds to our raiders." } },
   { key = "flee", name = "Run for it", state = contact + close, ferocity = -1, risk = -2,
     themWin = "They ran faster than we could follow.",
-    themLose = "They ran, and we cut down the slowest." },
+    themLose = { default = "They ran, and we cut down the slowest.",
+                 plunder = "They ran, and left their herds to our raiders." } },
   { key = "commitReserves", name = "Send in the reserves", state = contact + close, bonus = 1,
     themWin = "Their fresh warriors turned the fight.",
-    themLose = "Even their reserves could not hold us." },
+    themLose = { default = "Even their reserves could not hold us.",
+                 plunder = "Their reserves came up too late: our raiders were already driving off their herds." } },
   { key = "berserk", name = "Fight without thought of life", state = contact + close, ferocity = 3, risk = 2,
     themWin = "They fought like madmen and we fell back.",
-    themLose = "Their wild rush spent itself on our shields." },
+    themLose = { default = "Their wild rush spent itself on our shields.",
+                 plunder = "They threw themselves at our line, but behind it our raiders were driving off their herds." } },
   { key = "rally", name = "Rally the warriors", state = contact + close, bonus = 1,
     themWin = "They rallied and came on again.",
-    themLose = "Their leaders could not rally them." },
+    themLose = { default = "Their leaders could not rally them.",
+                 plunder = "While their leaders rallied them, our raiders drove off their herds." } },
   { key = "plunder", name = "Seize the herds", state = contact + close, victory = 1, risk = 1,
     themWin = "They drove off some of our cattle.",
     themLose = "They broke off to grab cattle and paid for it." },

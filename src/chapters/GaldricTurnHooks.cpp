@@ -1,4 +1,5 @@
-// The chapter's events around every turn: the glacier's drift across the map, feuds that grow
+// The chapter's events around every turn: the year's tale in the saga once the year's last turn
+// has run, the glacier's drift across the map, feuds that grow
 // out of slights, help from a neighbour or a bad-luck scene when the clan struggles, the
 // warnings of horses, bandits, chaos, food and the economy, the end of the game when the clan
 // cannot go on, the rumour of Sacred Time, the omen in the saga, and the scene names that the
@@ -57,6 +58,8 @@ const QString kAidScene = QStringLiteral("scene_18NeighborOffersAid");
 const QString kEndScene = QStringLiteral("scene_341ItsOver");
 const QString kIndicatorsScene = QStringLiteral("scene_340EconomicIndicators");
 const QString kGoalHint = QStringLiteral("news_GoalHint");
+// The chapter's scene that sings the year's tale into the saga.
+const QString kYearsSaga = QStringLiteral("fragment_YearsSaga");
 
 // The scene table of scriptFor: by code; any other code gives the economic indicators.
 struct ScriptForCode {
@@ -74,11 +77,15 @@ bool listHolds(const char* variable, const Clan& clan) { return Game::variableHo
 
 }  // namespace
 
-// --- The glacier -------------------------------------------------------------------------------------
+// --- The year's tale and the glacier ----------------------------------------------------------------
 
 void GaldricGame::advanceTurn()
 {
     Game::advanceTurn();
+    // The year's tale is sung at Sacred Time once every clan's turn has run, so that the herds and
+    // souls it counts are those the clan brings to the rites, as the screens show them then; the
+    // season's opening fragment runs before the clans' turn, while the herds still change.
+    if (season() == kSacredTime && year() >= 1 && scriptExists(kYearsSaga)) runScript(kYearsSaga);
     if (season() != 4 || turnInYear() % 2 != 1) return;
     MapZone* glacier = WorldMap::sharedMap()->zoneWithName(Name("Glacier"));
     if (!glacier) return;

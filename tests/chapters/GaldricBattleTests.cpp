@@ -5,6 +5,7 @@
 #include "combat/Combat.h"
 #include "combat/CombatOption.h"
 #include "combat/CombatTypes.h"
+#include "game/SkillTests.h"
 #include "game/Mission.h"
 #include "script/MissionTypes.h"
 #include "script/SceneMetadata.h"
@@ -36,6 +37,7 @@ protected:
     void TearDown() override
     {
         TutorialNotes::install({});
+        SkillTests::resetDebuggingForTesting();
         Dice::setDicePreference(0);
         Game::reset();
         Game::setSeedForNextGame(std::nullopt);
@@ -219,6 +221,73 @@ TEST_F(GaldricBattleTest, TheDuelAnswersTheOrderItTakesThePlaceOf)
         EXPECT_FALSE(openings.contains(opening)) << keys[i].toStdString() << " opens as " << keys[openings.indexOf(opening)].toStdString() << ": " << opening.toStdString();
         openings << opening;
     }
+}
+
+// A herd raid is won by the round that seizes the herds, and in that round the foe's warriors
+// often cut down more of ours than we of theirs: the loser of a round strikes back harder than a
+// winner by a small margin strikes. The round's words and the aftermath then tell what happened:
+// the herds driven off (never that the foe's attack failed), and, when the fight cost us far more
+// than them, that the herds were dearly paid for. A herd raid won at little cost is told as a
+// plain victory.
+TEST_F(GaldricBattleTest, AHerdRaidWonBySeizingTheHerdsIsToldAsTheFightItWas)
+{
+    const struct Case {
+        int theirElite, theirRegular, degree;
+        bool costly;
+    } cases[] = {
+        {11, 6, 1, true},  // their 17 against our 15, won by a hair: they strike back hard
+        {1, 2, 4, false},  // a handful of herders, well beaten
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("their %1 elite, %2 regulars, degree %3").arg(c.theirElite).arg(c.theirRegular).arg(c.degree).toStdString());
+        foe->setHerds(400);
+        game->setBattle(Combat::raidAgainstBy(type_CattleRaid, *foe, Combatant::initWithClan(1, false, 6, 9)));
+        Combat& combat = *game->battle();
+        combat.them().setEliteWarriors(c.theirElite);
+        combat.them().setRegularWarriors(c.theirRegular);
+        combat.setState(state_InContact);
+        combat.us().setOption(&CombatOption::optionWithKey(QStringLiteral("plunder")));
+        combat.them().setOption(&CombatOption::optionWithKey(QStringLiteral("charge")));
+        SkillTests::forceTestResult(1);
+        SkillTests::forceTestDegree(c.degree);
+        combat.performRound();
+        SkillTests::resetDebuggingForTesting();
+        ASSERT_EQ(combat.state(), state_Final) << "a herd raid needs one victory point";
+        ASSERT_EQ(combat.winner(), kUs);
+        const int ours = combat.us().totalCasualties();
+        const int theirs = combat.them().totalCasualties();
+        ASSERT_EQ(ours > 2 * theirs + 2, c.costly) << ours << " of ours fell, " << theirs << " of theirs";
+        ASSERT_GE(Game::integerVariable(QStringLiteral("chosenHerds")), 1) << "the herds came home";
+
+        const QString round = combat.resultText();
+        EXPECT_TRUE(round.contains(QStringLiteral("herds"))) << round.toStdString();
+        EXPECT_FALSE(round.contains(QStringLiteral("broke on our line"))) << round.toStdString();
+        const QString aftermath = game->textFromRunningScript(QStringLiteral("battle_Results"));
+        EXPECT_EQ(aftermath.contains(QStringLiteral("We drove their cattle home, but we paid for every head")), c.costly)
+            << aftermath.toStdString();
+        game->setBattle(nullptr);
+    }
+}
+
+// Whatever the foe does in a round we win by seizing its herds, the words tell the herds driven
+// off, in every people's version: that round is won behind our line, whatever the foe's option did
+// to it.
+TEST_F(GaldricBattleTest, EveryRoundWonBySeizingTheHerdsIsToldByTheHerds)
+{
+    raidOnUs();  // a battle reads the combat tables
+    int told = 0;
+    for (const CombatOption* option : CombatOption::optionsForState(state_InContact | state_Melee)) {
+        // A champion's or avenger's round is a scene of its own, and only an attacker seizes herds.
+        if (option->chanceFor() || option->key() == QStringLiteral("plunder")) continue;
+        for (int culture : {0, 3, 4, 5}) {
+            SCOPED_TRACE(QStringLiteral("%1, culture %2").arg(option->key()).arg(culture).toStdString());
+            const QString text = option->themLoseVersus(culture, QStringLiteral("plunder"));
+            EXPECT_TRUE(text.contains(QStringLiteral("herds"))) << text.toStdString();
+            EXPECT_NE(text, option->themLoseVersus(culture, QStringLiteral("hold"))) << "the words of a round won by holding";
+            ++told;
+        }
+    }
+    EXPECT_GE(told, 36) << "nine options and more in the fighting at close quarters";
 }
 
 TEST_F(GaldricBattleTest, TheAncestralEnemyRaisesOurBattleMagic)

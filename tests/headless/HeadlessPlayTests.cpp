@@ -693,6 +693,88 @@ TEST_F(HeadlessPlayTest, EachYearOfTheSagaTellsItsOwnYearAndItsHerds)
     EXPECT_GE(told.size(), 14) << "nearly every year of twenty is told";
 }
 
+// The year's tale is sung at Sacred Time from what the clan brings to the rites: its herds (and in
+// the first year its souls) are the counts the Sacred Time screen shows, not those of the turn
+// before, whose herds still grew or shrank. Every year's tale, the first's too, tells the raids
+// by the clan and on it and the emissaries that came home that year.
+TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTellsTheYearsDeeds)
+{
+    static const QRegularExpression founding(QStringLiteral("counted (\\d+) head of cattle and (\\d+) souls"));
+    static const QRegularExpression herdsLine(QStringLiteral("(?:had grown to|had fallen to|held at) (\\d+) head\\."));
+    static const QRegularExpression yearHeading(QStringLiteral("^--- Year (\\d+), "));
+    static const QStringList emissaryScenes{QStringLiteral("== mission_Diplomacy"), QStringLiteral("== mission_DiplomacyFirstVisit"),
+                                            QStringLiteral("== mission_DiplomacyFeud"), QStringLiteral("== mission_Favor")};
+    constexpr int kYears = 6;
+    int yearsTold = 0;
+    int firstYearDeeds = 0;
+    int emissaryYears = 0;
+    // Careful and random players: emissaries and raids come in the first year of some of them.
+    const struct {
+        quint32 seed;
+        AnswerMode mode;
+    } games[] = {{1, kAnswersCareful}, {3, kAnswersRandom}, {4, kAnswersRandom}, {8, kAnswersRandom}};
+    for (const auto& g : games) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(g.seed).toStdString());
+        Game::setHistoryForNextGame(0);
+        Game& game = start(g.seed);
+        HeadlessSession session(game, g.seed, nullptr);
+        session.setAnswerMode(g.mode);
+        session.keepTranscript(true);
+        const PlayerClan& us = *PlayerClan::playerClan();
+        struct Rites {
+            int herds = 0, souls = 0, raidsByUs = 0, raidsOnUs = 0;
+        };
+        QMap<int, Rites> rites;
+        while (game.year() <= kYears && game.winLose() == 0) {
+            ASSERT_TRUE(session.playTurn());
+            if (game.season() == kSacredTime && game.year() >= 1)
+                rites[game.year()] = {us.herds(), us.population(), us.totalRaidsByUs(), us.totalRaidsOnUs()};
+        }
+        // The emissaries home each year, from the scenes that told their return: one home at Sacred
+        // Time, after the tale was sung, is told in the next year's.
+        QMap<int, int> emissaries;
+        int year = 0;
+        for (const QString& line : session.transcript()) {
+            const QRegularExpressionMatch heading = yearHeading.match(line);
+            if (heading.hasMatch()) year = heading.captured(1).toInt() + (line.contains(QStringLiteral("Sacred Time")) ? 1 : 0);
+            if (emissaryScenes.contains(line)) ++emissaries[year];
+        }
+        const Saga& saga = game.saga();
+        Rites before;
+        for (auto it = rites.cbegin(); it != rites.cend(); ++it) {
+            const int y = it.key();
+            const Rites& now = it.value();
+            const QString text = saga.textOfYear(y);
+            SCOPED_TRACE(QStringLiteral("year %1: %2").arg(y).arg(text).toStdString());
+            ++yearsTold;
+            if (y == 1) {
+                const QRegularExpressionMatch m = founding.match(text);
+                ASSERT_TRUE(m.hasMatch());
+                EXPECT_EQ(m.captured(1).toInt(), now.herds) << "the herds the first Sacred Time shows";
+                EXPECT_EQ(m.captured(2).toInt(), now.souls) << "the souls the first Sacred Time shows";
+            } else {
+                const QRegularExpressionMatch m = herdsLine.match(text);
+                ASSERT_TRUE(m.hasMatch());
+                EXPECT_EQ(m.captured(1).toInt(), now.herds) << "the herds this Sacred Time shows";
+            }
+            const int raidsByUs = now.raidsByUs - before.raidsByUs;
+            const int raidsOnUs = now.raidsOnUs - before.raidsOnUs;
+            EXPECT_EQ(text.contains(QStringLiteral("young warriors rode against")), raidsByUs > 0) << raidsByUs << " raids by the clan";
+            EXPECT_EQ(text.contains(QStringLiteral("Raiders came against the clan")), raidsOnUs > 0) << raidsOnUs << " raids on the clan";
+            const int envoys = emissaries.value(y);
+            EXPECT_EQ(text.contains(QStringLiteral("The clan's emissary sat at the fire of the ")), envoys == 1) << envoys << " emissaries";
+            EXPECT_EQ(text.contains(QStringLiteral("The clan's emissaries sat at other clans' fires")), envoys > 1) << envoys << " emissaries";
+            if (envoys > 0) ++emissaryYears;
+            if (y == 1 && raidsByUs + raidsOnUs + envoys > 0) ++firstYearDeeds;
+            before = now;
+        }
+        Game::reset();
+    }
+    EXPECT_GE(yearsTold, 20);
+    EXPECT_GE(firstYearDeeds, 1) << "a first year with a raid or an emissary was told";
+    EXPECT_GE(emissaryYears, 2) << "years with emissaries home were told";
+}
+
 // A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
 // their line but may still be followed by a lost battle. After every battle fought to its end the
 // war leader reads out its aftermath, as the results screen does; when our hero killed their

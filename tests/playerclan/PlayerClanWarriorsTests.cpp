@@ -116,6 +116,25 @@ TEST_F(PlayerClanWarriorsTest, RecruitingToTheCurrentCountWhileWarriorsAreAwaySt
     EXPECT_EQ(clan->warriors(), 21);
 }
 
+// Raised warriors join fit: they stand among the healthy at once and stay there through the
+// turn that follows when no sickness comes. The warriors the War screen lists sick after a muster
+// are struck by the season's sickness, which falls on any healthy grown-up, warriors among them.
+TEST_F(PlayerClanWarriorsTest, RaisedWarriorsJoinFit)
+{
+    warriorsAt(38, 40);
+    clan->sickenElite(-99);
+    clan->setWounded(0);
+    clan->setGoods(100);
+    ASSERT_EQ(clan->changeWarriorsTo(40, true, false, false, false), QStringLiteral("We were able to raise 2 warriors."));
+    EXPECT_EQ(clan->warriors(), 40);
+    EXPECT_EQ(clan->warriorsWithHealth(health_Sick), 0);
+    EXPECT_EQ(clan->warriorsWithHealth(health_Total), 40);
+    Game::setVariableToInteger(QStringLiteral("noSickness"), 1);
+    game->advanceTurn();
+    EXPECT_EQ(clan->warriorsWithHealth(health_Sick), 0) << "no warrior fell sick in a turn without sickness";
+    EXPECT_EQ(clan->warriors(), clan->warriorsWithHealth(health_Total) - clan->warriorsWithHealth(health_Wounded));
+}
+
 TEST_F(PlayerClanWarriorsTest, TheMostTheDialogOffers)
 {
     const struct {
