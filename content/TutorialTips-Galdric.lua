@@ -1,7 +1,8 @@
 -- The tips of the sample chapter: short cards that show the first times a screen comes up, a
 -- note fires, a list filter changes or a turn shows on a management screen. The first card in
 -- file order that answers wins. Screen numbers: 1 clan, 2 magic, 3 map, 4 relations, 8 saga,
--- 50 main menu, 103 scene, 222 manual, 300 leader chooser. Words between asterisks show in bold.
+-- 50 main menu, 103 scene, 222 manual, 300 leader chooser; the news panel has none of its own
+-- (0). Words between asterisks show in bold.
 -- Positions: low four bits 1 left, 2 centre, 4 right, 8 opposite the caller's text; then 0x10
 -- top, 0x40 bottom, anything else centred.
 return {
@@ -70,15 +71,17 @@ return {
     position = 0x42,
   },
   {
+    -- The scene screen's note on its pages that offer responses, or a question's Yes and No (news,
+    -- and pages with nothing to answer, never spend it).
     id = "scene1",
-    trigger = 1,
-    screen = 103,
+    name = "SceneResponses",
+    trigger = 4,
     text = {
       "Each *scene* is a matter for the council. Read it, then pick a response.",
       "Tap a council member to hear their *advice* first: they do not always agree.",
     },
     -- No pointer: the council's faces are no element a screen answers for a tip (the scene's
-    -- advice button shows on the phone only, and news has none).
+    -- advice button shows on the phone only).
     position = 0x08,
   },
   {

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace mainmenu {
 
@@ -125,7 +126,10 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     m_placard->hide();
     connect(m_playButton, &QAbstractButton::clicked, this, &MainMenuController::play);
     connect(m_settingsButton, &QAbstractButton::clicked, this, &MainMenuController::showControls);
-    connect(m_manualButton, &QAbstractButton::clicked, this, &MainMenuController::showManual);
+    connect(m_manualButton, &QAbstractButton::clicked, this, [this] {
+        m_keysBackTo = m_manualButton;
+        showManual();
+    });
     connect(m_quitButton, &QAbstractButton::clicked, this, &MainMenuController::quitRequested);
 
     m_version = new QLabel(ShortVersionString(), this);
@@ -144,7 +148,11 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
     center.addObserver(QString::fromLatin1(kStartSavedGameNotification), [this](const Notification& n) { startSavedGame(n); }, nullptr,
                        this);
     center.addObserver(QString::fromLatin1(kStartTutorialNotification), [this](const Notification&) { startTutorial(); }, nullptr, this);
-    center.addObserver(QString::fromLatin1(kShowManualFromInfoNotification), [this](const Notification&) { showManual(); }, nullptr, this);
+    // The manual the About card led to gives the keys back to About.
+    center.addObserver(QString::fromLatin1(kShowManualFromInfoNotification), [this](const Notification&) {
+        m_keysBackTo = m_introButton;
+        showManual();
+    }, nullptr, this);
     center.addObserver(kPlacardAvailableNotification, [this](const Notification& n) { placardAvailable(n); }, nullptr, this);
     resize(int(GameUI::screenWidth()), int(GameUI::screenHeight()));
     layoutButtons();
@@ -227,6 +235,8 @@ void MainMenuController::viewDidAppear()
     m_playButton->setDown(false);
     CVCloud::sharedCloudManager().setCurrentChapter(AppChapterID());
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->triggerScreen(screen_MainMenu, 0);
+    // Back from a game, or at the start: no card is over the menu, the keys start on Play.
+    m_keysBackTo = nullptr;
     m_playButton->setFocus(Qt::TabFocusReason);
     startPlayTimer();
 }
@@ -295,6 +305,7 @@ void MainMenuController::play()
     if (m_chooser) return;
     PlaySoundEffect(QStringLiteral("MenuNav"));
     m_playButton->setDown(true);
+    m_keysBackTo = m_playButton;
     m_chooser = new ChooseGameController(m_saves, this);
     m_chooser->setGeometry(rect());
     m_chooser->show();
@@ -307,6 +318,7 @@ void MainMenuController::showControls()
     if (m_controls) return;
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
     m_controls = ControlsOverlay::showFrom(this);
+    m_keysBackTo = m_settingsButton;
 }
 
 void MainMenuController::showManual()
@@ -338,7 +350,7 @@ void MainMenuController::closeManual()
     m_manual = nullptr;
     // The menu's tip that the About card set aside, when the manual came from that card.
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->bringBack();
-    m_playButton->setFocus(Qt::TabFocusReason);
+    giveKeysBack();
     // The menu's card, folded for the manual, opens again where the menu leaves it room.
     if (Tutorial* tutorial = Tutorial::sharedTutorial())
         if (TutorialView* card = tutorial->currentView()) card->standClear();
@@ -352,9 +364,8 @@ void MainMenuController::showInfo()
     m_info->setGeometry(rect());
     m_info->viewDidLoad();
     // Closed, the card gives the keys back to the button that opened it.
-    connect(m_info, &InfoDialogController::closed, this, [this] {
-        if (m_introButton->isVisible()) m_introButton->setFocus(Qt::TabFocusReason);
-    });
+    m_keysBackTo = m_introButton;
+    connect(m_info, &InfoDialogController::closed, this, &MainMenuController::giveKeysBack);
     m_info->viewWillAppear();
     m_info->show();
     m_info->raise();
@@ -544,7 +555,14 @@ void MainMenuController::closedChooseGame()
 {
     m_playButton->setDown(false);
     if (Tutorial* tutorial = Tutorial::sharedTutorial(); tutorial && !tutorial->isShowing()) tutorial->triggerScreen(screen_MainMenu, 0);
-    m_playButton->setFocus(Qt::TabFocusReason);
+    giveKeysBack();
+}
+
+void MainMenuController::giveKeysBack()
+{
+    StandardButton* opener = std::exchange(m_keysBackTo, nullptr);
+    if (!opener) opener = m_playButton;
+    if (opener->isVisible()) opener->setFocus(Qt::TabFocusReason);
 }
 
 // --- Starting games ----------------------------------------------------------------------------------

@@ -71,8 +71,12 @@ public:
     void startSavedGame(const Notification& note);
     // The info card's tutorial request.
     void startTutorial();
-    // The chooser closed without a start.
+    // The chooser or the settings closed without a start.
     void closedChooseGame();
+    // A card over the menu (the chooser, the About card, the settings, the manual) has gone: the
+    // keys go back to the button that opened it (the manual the About card led to: About), Play
+    // when none did.
+    void giveKeysBack();
     // Called when the menu is shown again (at start and back from a game).
     void viewDidAppear();
     // Where the tips point: "Play" (Play raised by 10 points) and "Intro" (the info card's
@@ -151,6 +155,8 @@ private:
     QLabel* m_version = nullptr;
     QPointer<ChooseGameController> m_chooser;
     QPointer<ControlsOverlay> m_controls;
+    // The button that opened the card over the menu, which has the keys back when it goes.
+    StandardButton* m_keysBackTo = nullptr;
     QPointer<ManualDialogController> m_manual;
     QPointer<QWidget> m_startButton;
     QString m_saveFolder;

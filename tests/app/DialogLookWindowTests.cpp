@@ -1129,6 +1129,61 @@ TEST_P(DialogLookWindowTest, TheWarriorsDialogInksAndSpacesItsOptionsAsTheOthers
         EXPECT_LT(windowlook::differenceFromWindow(*window, option), windowlook::kSameLook) << option->currentTitle().toStdString() << " drawn elsewhere";
 }
 
+// The warriors dialog at the clan's present number, where nothing is done yet, as the window
+// draws it: the ticked way to recruit ("Recruit from the clan") looks as it does once the number
+// is raised, the choice that will be taken (it was greyed, and read as switched off), while the
+// unticked options are greyed until the number moves. Lowered, to dismiss, the ways to recruit
+// are greyed, the ticked one too.
+TEST_P(DialogLookWindowTest, TheWarriorsDialogsTickedChoiceReadsAsTheOneToBeTaken)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    QAbstractButton* opens = shownButtonNamed(QStringLiteral("Recruit or dismiss warriors"));
+    ASSERT_NE(opens, nullptr);
+    click(opens);
+    keys.foldCard();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    Checkbox* fromClan = dialog->recruitFromClan();
+    const QList<Checkbox*> unticked{dialog->recruitOutside(), dialog->offerGifts(), dialog->severancePay()};
+    const int present = dialog->presentWarriors();
+    ASSERT_EQ(dialog->slider()->value(), present);
+    ASSERT_TRUE(fromClan->isSelected() && !fromClan->isEnabled()) << "ticked, and waiting for the number to move";
+    const auto shown = [this](Checkbox* box) {
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        return windowlook::shownAt(*window, box);
+    };
+    SaveScreenshot(window.get(), QStringLiteral("window-warriors-waiting-%1").arg(DeviceProfile::current().name));
+    const QImage tickedWaiting = shown(fromClan);
+    QList<QImage> untickedWaiting;
+    for (Checkbox* box : unticked) untickedWaiting << shown(box);
+
+    click(dialog->slider()->plusButton());
+    ASSERT_GT(dialog->slider()->value(), present);
+    ASSERT_TRUE(fromClan->isEnabled() && fromClan->isSelected()) << "raised, the clan's way to recruit is taken";
+    EXPECT_EQ(windowlook::differingPixels(tickedWaiting, shown(fromClan)), 0) << "the ticked choice, waiting, is drawn otherwise than taken";
+    for (qsizetype i = 0; i < unticked.size(); ++i) {
+        if (!unticked[i]->isEnabled()) continue;  // severance pay waits for a dismissal
+        EXPECT_GT(windowlook::differingPixels(untickedWaiting[i], shown(unticked[i])), 0)
+            << unticked[i]->currentTitle().toStdString() << " is not greyed while the number waits";
+    }
+
+    while (dialog->slider()->value() >= present) {
+        const int before = dialog->slider()->value();
+        click(dialog->slider()->minusButton());
+        ASSERT_LT(dialog->slider()->value(), before) << "the minus button lowers the number";
+    }
+    ASSERT_TRUE(fromClan->isSelected() && !fromClan->isEnabled());
+    EXPECT_GT(windowlook::differingPixels(tickedWaiting, shown(fromClan)), 0) << "dismissing, the ticked way to recruit is not greyed";
+    EXPECT_TRUE(dialog->severancePay()->isEnabled()) << "dismissing wakes the severance pay";
+    SaveScreenshot(window.get(), QStringLiteral("window-warriors-dismissing-%1").arg(DeviceProfile::current().name));
+}
+
 // The main menu's settings panel and the game's Controls page call each setting by the same
 // title, and each page shows its titles whole in the window (the pages named three of the five
 // settings in words of their own).

@@ -1,8 +1,9 @@
 // The main menu in the game's window, played by clicks and keys through the scaling view at a
 // scale other than 1: the About card comes up centred and drawn where it is, with its Manual
 // and Tutorial buttons, and goes by CLOSE or Escape; a click on its dimmed ground leaves the
-// menu's buttons in place; the first tip points at the About button; the manual shows its
-// pages and Escape closes it, from the menu and in a game.
+// menu's buttons in place; each card over the menu gives the keys back to the button that opened
+// it; the first tip points at the About button; the manual shows its pages and Escape closes it,
+// from the menu and in a game.
 #include "AppShellFixture.h"
 #include "WindowLook.h"
 #include "DrawingChecks.h"
@@ -24,6 +25,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -163,6 +165,70 @@ TEST_F(MainMenuWindowTest, TheAboutCardHoldsTheKeysAndGivesThemBackToAbout)
         EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, menu->introButton()));
     }
 }
+
+// Each card over the menu (the settings, the manual, the About card), opened by a click or by
+// Return on its button and closed by a click on its Close, by Escape or by Return on its Close,
+// gives the keys back to the button that opened it, its ring shown in the window, on the phone
+// and the tablet at half as large again. (The settings and the manual gave them to PLAY.)
+class MainMenuCardKeysTest : public ProfileWindowFixture {};
+
+TEST_P(MainMenuCardKeysTest, EachCardGivesTheKeysBackToTheButtonThatOpenedIt)
+{
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenuController* menu = window->mainMenu();
+    const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
+    const auto named = [](const QWidget* w) {
+        return w ? std::string(w->metaObject()->className()) + " \"" + w->accessibleName().toStdString() + "\"" : std::string("nothing");
+    };
+    struct Card {
+        const char* name;
+        StandardButton* opener;
+        std::function<QWidget*()> up;
+        std::function<QAbstractButton*()> close;
+    };
+    const Card cards[] = {
+        {"Settings", menu->settingsButton(), [menu]() -> QWidget* { return menu->controls(); },
+         [menu]() -> QAbstractButton* { return menu->controls()->closeButton(); }},
+        {"Manual", menu->manualButton(), [menu]() -> QWidget* { return menu->manual(); },
+         [menu]() -> QAbstractButton* { return menu->manual()->closeButton(); }},
+        {"About", menu->introButton(), [menu]() -> QWidget* { return menu->infoCard(); },
+         [menu]() -> QAbstractButton* { return menu->infoCard()->closeButton(); }},
+    };
+    enum class By { Click, Escape, Return };
+    const std::pair<By, By> ways[] = {{By::Click, By::Click}, {By::Return, By::Escape}, {By::Return, By::Return}, {By::Click, By::Escape}};
+    const char* const words[] = {"a click", "Escape", "Return"};
+    for (const Card& card : cards) {
+        for (const auto& [opening, closing] : ways) {
+            SCOPED_TRACE(std::string(card.name) + " opened by " + words[int(opening)] + ", closed by " + words[int(closing)]);
+            if (opening == By::Click) {
+                click(card.opener);
+            } else {
+                card.opener->setFocus(Qt::TabFocusReason);
+                windowlook::pressKey(*window, Qt::Key_Return);
+            }
+            SettleEventsAndAnimations();
+            ASSERT_NE(card.up(), nullptr) << "the card comes up";
+            QAbstractButton* close = card.close();
+            if (closing == By::Click) {
+                click(close);
+            } else if (closing == By::Escape) {
+                windowlook::pressKey(*window, Qt::Key_Escape);
+            } else {
+                for (int step = 0; step < 24 && holder() != close; ++step) windowlook::pressKey(*window, Qt::Key_Tab);
+                ASSERT_EQ(holder(), close) << "Tab reaches Close; the keys are on " << named(holder());
+                windowlook::pressKey(*window, Qt::Key_Return);
+            }
+            ASSERT_TRUE(WaitUntil([&card] { return card.up() == nullptr; }, 3000)) << "the card goes";
+            SettleEventsAndAnimations();
+            EXPECT_EQ(holder(), card.opener) << "the keys went to " << named(holder());
+            EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, card.opener)) << named(card.opener) << " shows no ring";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, MainMenuCardKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 TEST_F(MainMenuWindowTest, TheFirstTipPointsAtTheAboutButton)
 {

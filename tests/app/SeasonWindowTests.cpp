@@ -10,6 +10,7 @@
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
 #include "ScreenPlayer.h"
+#include "TutorialTestSupport.h"
 #include "WindowLook.h"
 
 #include "game/GameTypes.h"
@@ -19,6 +20,7 @@
 #include "ui/dialogs/WarriorsDialogController.h"
 #include "ui/scene/InteractiveController.h"
 #include "ui/scene/IntroController.h"
+#include "ui/scene/NewsController.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
@@ -28,6 +30,9 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialCard.h"
+#include "ui/tutorial/TutorialView.h"
 
 #include <QApplication>
 #include <QGraphicsView>
@@ -37,6 +42,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 
 namespace {
 
@@ -115,6 +121,83 @@ protected:
     bool sacred = false;
     bool allotted = false;
 
+
+    // The intro screen while it shows.
+    IntroController* intro() const { return shell() ? qobject_cast<IntroController*>(shell()->installedScreen()) : nullptr; }
+
+    // The intro's pages: the answer that holds the keys, with its ring, by Return (up to the
+    // clan's name, and after it whatever page the intro still shows); counted in `introPages`.
+    void answerIntroPages()
+    {
+        for (int page = 0; page < 40 && intro() && !intro()->nameField(); ++page, ++introPages) {
+            keys.foldCard();
+            ASSERT_FALSE(HasFatalFailure());
+            QWidget* answer = focused();
+            ASSERT_TRUE(answer && intro()->isAncestorOf(answer) && answer->isVisible())
+                << "page " << introPages + 1 << ": the keys are on " << keyplayer::named(answer) << ", not on the intro's page";
+            EXPECT_TRUE(drawsFocus(answer)) << keyplayer::named(answer) << " shows no ring";
+            QPointer<QWidget> answered = answer;
+            key(Qt::Key_Return);
+            ASSERT_TRUE(WaitUntil([&] { return !answered || !answered->isVisible() || focused() != answered || !intro(); }))
+                << "Return on " << keyplayer::named(answer) << " answers the page";
+        }
+    }
+
+    // From the main menu of a data folder that holds no game, by keys alone: Play and the
+    // chapter's NEW GAME (the game seeded with `seed`), the intro's pages answered, the clan's name
+    // typed in its field (which shows its ring) and START pressed.
+    void newGameByKeysToStart(quint32 seed)
+    {
+        // Play, and the chapter's NEW GAME: the folder holds no game to resume.
+        ASSERT_EQ(focused(), window->mainMenu()->playButton());
+        key(Qt::Key_Return);
+        ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
+        ChooseGameController* chooser = window->mainMenu()->chooser();
+        EXPECT_EQ(cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME")), nullptr) << "the folder holds no game";
+        SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
+        ASSERT_NE(start, nullptr);
+        // The game's seed, so that the year plays the same each run.
+        Game::setSeedForNextGame(seed);
+        keys.press(start->button);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "NEW GAME opens the game";
+        settle();
+
+        answerIntroPages();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(intro(), nullptr) << "the intro leads to the clan's name";
+        ASSERT_NE(intro()->nameField(), nullptr) << "the intro leads to the clan's name";
+        EXPECT_GT(introPages, 1);
+
+        // The clan's name: its field reached by keys, showing its ring, typed in, and Return on it
+        // hands the keys to START.
+        keys.foldCard();
+        QLineEdit* field = intro()->nameField();
+        ASSERT_TRUE(keys.reach(field)) << "the clan's name is not reached by Tab; the keys stay on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(field)) << "the clan's name shows no ring round its field";
+        SaveScreenshot(window.get(), QStringLiteral("new-game-clan-name-%1").arg(DeviceProfile::current().name));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravenholt"));
+        settle();
+        EXPECT_EQ(field->text(), QStringLiteral("Ravenholt"));
+        key(Qt::Key_Return);
+        QAbstractButton* play = intro()->playButton();
+        ASSERT_EQ(focused(), play) << "Return on the name hands the keys to START; they are on " << keyplayer::named(focused());
+        keys.press(play);
+    }
+
+    // After START: the first news, which comes over the naming page as it leaves, and whatever
+    // else the start brings, answered by keys until the intro has ended and the game is the
+    // player's.
+    void answerTheStartByKeys()
+    {
+        keys.answerUntilTheTurnIsOurs();
+        ASSERT_FALSE(HasFatalFailure());
+        answerIntroPages();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(intro(), nullptr) << "the intro ends; screen " << current() << ", news " << (shell()->newsScreen() != nullptr);
+        ASSERT_TRUE(Game::sharedGameExists());
+    }
+    int introPages = 0;
 
     // An open tip card stands clear of the controls in play beneath it (the council's seats on
     // the strip among them; under a news panel only the panel's and the strip's are in play), and
@@ -364,67 +447,10 @@ TEST_P(SeasonWindowTest, ANewGameThroughItsFirstYearByKeysAlone)
     ASSERT_FALSE(HasFatalFailure());
     keys.cardCheck = [this](TutorialView* card) { expectCardClear(card); };
 
-    // Play, and the chapter's NEW GAME: the folder holds no game to resume.
-    ASSERT_EQ(focused(), window->mainMenu()->playButton());
-    key(Qt::Key_Return);
-    ASSERT_TRUE(WaitUntil([this] { return window->mainMenu()->chooser() != nullptr; })) << "Return on Play opens the chooser";
-    ChooseGameController* chooser = window->mainMenu()->chooser();
-    EXPECT_EQ(cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME")), nullptr) << "the folder holds no game";
-    SavedGameCell* start = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("NEW GAME"));
-    ASSERT_NE(start, nullptr);
-    // The game's seed, so that the year plays the same each run.
-    Game::setSeedForNextGame(27);
-    keys.press(start->button);
+    newGameByKeysToStart(27);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "NEW GAME opens the game";
-    settle();
-
-    // The intro's pages: the answer that holds the keys, with its ring, by Return (up to the
-    // clan's name, and after it whatever page the intro still shows).
-    const auto intro = [this] { return shell() ? qobject_cast<IntroController*>(shell()->installedScreen()) : nullptr; };
-    int pages = 0;
-    const auto answerIntroPages = [&] {
-        for (int page = 0; page < 40 && intro() && !intro()->nameField(); ++page, ++pages) {
-            keys.foldCard();
-            ASSERT_FALSE(HasFatalFailure());
-            QWidget* answer = focused();
-            ASSERT_TRUE(answer && intro()->isAncestorOf(answer) && answer->isVisible())
-                << "page " << pages + 1 << ": the keys are on " << keyplayer::named(answer) << ", not on the intro's page";
-            EXPECT_TRUE(drawsFocus(answer)) << keyplayer::named(answer) << " shows no ring";
-            QPointer<QWidget> answered = answer;
-            key(Qt::Key_Return);
-            ASSERT_TRUE(WaitUntil([&] { return !answered || !answered->isVisible() || focused() != answered || !intro(); }))
-                << "Return on " << keyplayer::named(answer) << " answers the page";
-        }
-    };
-    answerIntroPages();
+    answerTheStartByKeys();
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(intro(), nullptr) << "the intro leads to the clan's name";
-    ASSERT_NE(intro()->nameField(), nullptr) << "the intro leads to the clan's name";
-    EXPECT_GT(pages, 1);
-
-    // The clan's name: its field reached by keys, showing its ring, typed in, and Return on it
-    // hands the keys to START.
-    keys.foldCard();
-    QLineEdit* field = intro()->nameField();
-    ASSERT_TRUE(keys.reach(field)) << "the clan's name is not reached by Tab; the keys stay on " << keyplayer::named(focused());
-    EXPECT_TRUE(drawsFocus(field)) << "the clan's name shows no ring round its field";
-    SaveScreenshot(window.get(), QStringLiteral("new-game-clan-name-%1").arg(DeviceProfile::current().name));
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Ravenholt"));
-    settle();
-    EXPECT_EQ(field->text(), QStringLiteral("Ravenholt"));
-    key(Qt::Key_Return);
-    QAbstractButton* play = intro()->playButton();
-    ASSERT_EQ(focused(), play) << "Return on the name hands the keys to START; they are on " << keyplayer::named(focused());
-    keys.press(play);
-    ASSERT_FALSE(HasFatalFailure());
-    // The first news comes over the naming page as it leaves; then the game's first screen.
-    keys.answerUntilTheTurnIsOurs();
-    ASSERT_FALSE(HasFatalFailure());
-    answerIntroPages();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(intro(), nullptr) << "the intro ends; screen " << current() << ", news " << (shell()->newsScreen() != nullptr);
-    ASSERT_TRUE(Game::sharedGameExists());
     Game& game = Game::sharedGame();
     EXPECT_TRUE(game.playerClanName().contains(QStringLiteral("Ravenholt"))) << game.playerClanName().toStdString();
 
@@ -444,6 +470,83 @@ TEST_P(SeasonWindowTest, ANewGameThroughItsFirstYearByKeysAlone)
     EXPECT_GT(keys.cards, 0) << "a tip card came and was folded by keys";
     const QStringList errors = log.errors();
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+// A newcomer's first news, with the tips on: it comes over the naming page as the intro leaves,
+// offering only its Close, and no tip of the scene screen shows over it; the tip on answering a
+// scene ("Read it, then pick a response") waits for the first scene page that offers responses
+// (or a question's Yes and No) and shows there, and on no page before it. (The news counted as a visit of the scene screen
+// and spent the tip on itself.)
+TEST_P(SeasonWindowTest, TheSceneTipWaitsForTheFirstSceneThatOffersResponses)
+{
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    Tutorial* tips = Tutorial::sharedTutorial();
+    ASSERT_NE(tips, nullptr);
+    ASSERT_TRUE(tips->cardIsAvailable(QStringLiteral("scene1")));
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    // Each card as it comes: where it showed, and on a scene page how many answers (responses, or
+    // a question's Yes and No) that offered.
+    struct Shown {
+        QString id;
+        bool overNews = false;
+        int answers = -1;
+    };
+    const auto answers = [](const InteractiveController* scene) { return scene->responseCount() + 2 * scene->yesNoCount(); };
+    QList<Shown> shown;
+    const auto newsUp = [this] {
+        auto* news = qobject_cast<NewsController*>(shell()->newsScreen());
+        return news && news->isVisible() && !news->isClosing() ? news : nullptr;
+    };
+    const auto scenePage = [this]() -> InteractiveController* {
+        return current() == screen_Scene ? qobject_cast<InteractiveController*>(shell()->installedScreen()) : nullptr;
+    };
+    keys.cardCheck = [&](TutorialView* card) {
+        InteractiveController* scene = newsUp() ? nullptr : scenePage();
+        shown.append({card->card()->id(), newsUp() != nullptr, scene ? answers(scene) : -1});
+        if (card->card()->id() == QLatin1String("scene1"))
+            SaveScreenshot(window.get(), QStringLiteral("new-game-scene-tip-%1").arg(DeviceProfile::current().name));
+    };
+    // The first scene page that offers answers, as it is answered: the tip has shown by then.
+    bool answeredOne = false;
+    keys.sceneCheck = [&](InteractiveController* scene) {
+        if (answeredOne || scene != scenePage() || answers(scene) == 0) return;
+        answeredOne = true;
+        const bool tipShown = std::any_of(shown.cbegin(), shown.cend(), [](const Shown& s) { return s.id == QLatin1String("scene1"); });
+        EXPECT_TRUE(tipShown) << "the first scene page with answers, " << scene->scriptName().toStdString()
+                              << ", came without the tip on answering a scene";
+    };
+
+    newGameByKeysToStart(27);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return newsUp() != nullptr; }, 3000)) << "the first news comes as the intro leaves";
+    settle();
+    NewsController* news = newsUp();
+    ASSERT_NE(news, nullptr);
+    EXPECT_EQ(news->responseCount(), 0) << "the first news offers no response";
+    EXPECT_NE(news->cancelButton(), nullptr) << "only its Close";
+    EXPECT_NE(tips->currentID(), QStringLiteral("scene1")) << "the scene's tip shows over the news";
+    EXPECT_TRUE(tips->cardIsAvailable(QStringLiteral("scene1"))) << "the news spent the scene's tip";
+    SaveScreenshot(window.get(), QStringLiteral("new-game-first-news-%1").arg(DeviceProfile::current().name));
+
+    answerTheStartByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    keys.answerUntilTheTurnIsOurs();
+    ASSERT_FALSE(HasFatalFailure());
+    Game& game = Game::sharedGame();
+    const int firstYear = game.year() + (game.season() == kSacredTime ? 1 : 0);
+    for (int year = 0; year < 2 && game.year() <= firstYear && !answeredOne; ++year) {
+        playOutTheYear();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    ASSERT_TRUE(answeredOne) << "no scene page offered answers in the first year";
+    const auto first = std::find_if(shown.cbegin(), shown.cend(), [](const Shown& s) { return s.id == QLatin1String("scene1"); });
+    ASSERT_NE(first, shown.cend());
+    EXPECT_FALSE(first->overNews) << "the scene's tip showed over news";
+    EXPECT_GT(first->answers, 0) << "the scene's tip showed on a page that offers no answer";
+    ClearTutorialRecords();
 }
 
 // Sacred Time's page as a game saved there resumes, in the window at three quarters of the

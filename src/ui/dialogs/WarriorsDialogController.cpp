@@ -121,8 +121,14 @@ void WarriorsDialogController::warriorsChanged()
 
 void WarriorsDialogController::applyWarriors()
 {
-    for (Checkbox* box : {m_offerGifts, m_recruitFromClan, m_recruitOutside, m_severancePay}) box->setEnabled(false);
     const int value = m_slider->value();
+    // At the present number nothing is done yet: a ticked option shows as the choice that will be
+    // taken once the number moves, not as one switched off; only the unticked ones are greyed.
+    // Recruiting greys a ticked severance pay, dismissing the ticked ways to recruit.
+    for (Checkbox* box : {m_offerGifts, m_recruitFromClan, m_recruitOutside, m_severancePay}) {
+        box->setEnabled(false);
+        box->setChoiceShownWhileDisabled(value == m_present);
+    }
     if (value == m_present) {
         // Until the slider moves the button offers recruiting, dimmed.
         const QString recruit = Bundle::mainBundle().localizedString(QStringLiteral("RECRUIT"), QStringLiteral("Recruit"));

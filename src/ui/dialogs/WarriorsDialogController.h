@@ -25,7 +25,8 @@ public:
     // The slider's maximum: the most warriors the clan can have after the change.
     void updateMaximum();
     // The slider moved: recruiting above the present number, dismissing below it, nothing to do
-    // at it. The dialog dissolves into its new state.
+    // at it (where the ticked options show as the choices that will be taken, the unticked ones
+    // greyed). The dialog dissolves into its new state.
     void warriorsChanged();
     // A recruiting option changed: the action waits for a way to recruit; gifts lower the
     // maximum. The dialog dissolves into its new state.

@@ -32,6 +32,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/TrainerTopic.h"
 #include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/Log.h"
 #include "utilities/VarnholSound.h"
 
@@ -62,6 +63,13 @@ bool trainerRunning()
 void hideTutorialCard()
 {
     if (Tutorial* tutorial = Tutorial::sharedTutorial()) tutorial->hide();
+}
+
+// A tip card that came up with the page holds the keys the page's default action took.
+void keysToOpenCard()
+{
+    if (Tutorial* tutorial = Tutorial::sharedTutorial())
+        if (TutorialView* card = tutorial->currentView()) card->reclaimFocus();
 }
 
 // A face of the faces row: a click on it (released over it) asks for the person's balloon.
@@ -210,7 +218,9 @@ void InteractiveController::didAnimateIn()
     BaseScriptController::didAnimateIn();
     showDeltas();
     const GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (!shell || !shell->overlayHoldsTheKeys()) focusDefaultActionUnlessHeld();
+    if (shell && shell->overlayHoldsTheKeys()) return;
+    focusDefaultActionUnlessHeld();
+    interactivecontroller::keysToOpenCard();
 }
 
 QWidget* InteractiveController::defaultFocusWidget() const
@@ -447,6 +457,8 @@ void InteractiveController::triggerSceneOfType(const QString& name, int kind)
     }
     applyDeferredDisabledResponses();
     layoutViews();
+    // The new scene's tutorial card, as when the screen came in.
+    triggerTutorial();
 }
 
 void InteractiveController::changeScriptTo(const QString& name)

@@ -694,6 +694,15 @@ void SceneController::tutorialNote(const Notification& note)
     InteractiveController::tutorialNote(note);
 }
 
+void SceneController::triggerTutorial()
+{
+    InteractiveController::triggerTutorial();
+    // Responses, or the Yes and No of a question: answers the player picks.
+    if ((responseCount() == 0 && yesNoCount() == 0) || Script::nestedUI()) return;
+    Tutorial* tutorial = Tutorial::sharedTutorial();
+    if (tutorial && tutorial->enabled() && !tutorial->isShowing()) tutorial->showNote(QString::fromLatin1(kSceneResponsesNote), position());
+}
+
 void SceneController::doResponseNumber(int n)
 {
     hideAdviceAnimated(true);

@@ -21,6 +21,9 @@ class QModelIndex;
 class StandardLabel;
 class TreasureDataSource;
 
+// The tutorial note of the scene pages that offer responses to pick.
+inline constexpr char kSceneResponsesNote[] = "SceneResponses";
+
 class SceneController : public InteractiveController {
     Q_OBJECT
 public:
@@ -100,6 +103,10 @@ public:
     void willAnimateIn() override;
     // Quiet while a raid or battle runs inside the scene: its own screen shows the notes.
     void tutorialNote(const Notification& note) override;
+    // The scene's card for this screen; then, on a page that offers responses (or a question's
+    // Yes and No) and where no card shows, the note "SceneResponses" (how a scene is answered), so
+    // that a page with nothing to answer never spends it.
+    void triggerTutorial() override;
 
     // --- The more-info panel (SceneControllerInfo.cpp) ------------------------------------------------
     // A side panel with the clans the player knows (filterable), the clan's treasures, its horses,

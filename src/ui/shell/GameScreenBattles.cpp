@@ -63,8 +63,9 @@ void GameScreenController::showNews(const QString& name, int kind)
         m_newsScreen->hide();
         m_newsScreen->deleteLater();
     }
+    // The news has no screen number of its own: it is no scene page, and the tips of the scene
+    // screen are not its to show.
     auto* news = new NewsController(name, kind);
-    news->setScreenIndex(screen_Scene);
     m_newsScreen = news;
     showOverlay(news);
 }

@@ -98,6 +98,14 @@ QImage Checkbox::disabledImageFor(const QImage& source) const
     return result;
 }
 
+void Checkbox::setChoiceShownWhileDisabled(bool shown)
+{
+    if (shown == m_choiceShownWhileDisabled) return;
+    m_choiceShownWhileDisabled = shown;
+    const QImage selected = image(Selected);
+    if (!selected.isNull()) setImage(shown ? selected : disabledImageFor(selected), Selected | Disabled);
+}
+
 void Checkbox::setRecentBargain(bool value)
 {
     if (value == m_recentBargain) return;

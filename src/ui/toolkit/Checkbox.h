@@ -41,6 +41,12 @@ public:
     // `image` drawn at the disabled alpha.
     QImage disabledImageFor(const QImage& image) const;
 
+    // Whether a selected box that is disabled shows its mark as an enabled one does: the choice
+    // that will be taken once the box wakes, not one switched off. Off by default (the whole box
+    // faded); the captions keep their ink either way.
+    void setChoiceShownWhileDisabled(bool shown);
+    bool choiceShownWhileDisabled() const { return m_choiceShownWhileDisabled; }
+
     void setRecentBargain(bool value);
     void setRecentSacrifice(bool value);
     bool recentBargain() const { return m_recentBargain; }
@@ -67,6 +73,7 @@ private:
     void keepMarkAir();
     bool m_recentBargain = false;
     bool m_recentSacrifice = false;
+    bool m_choiceShownWhileDisabled = false;
     QHash<int, double> m_markInk;  // by state, as its image was set
     // The size hint, kept with what it was worked out from (shaping the caption is costly, and a
     // layout asks at every pass).
