@@ -25,6 +25,7 @@
 
 #include <QAbstractButton>
 #include <QPointer>
+#include <cmath>
 
 namespace {
 
@@ -211,6 +212,55 @@ TEST_P(CouncilSeatsWindowTest, EverySeatShowsWhole)
     EXPECT_EQ(covered.join(QLatin1Char('\n')).toStdString(), "") << "a seat is painted over or stands under a control";
     SaveScreenshot(window.get(), QStringLiteral("window-seats-%1-%2").arg(QString::fromLatin1(place.name), DeviceProfile::current().name));
 }
+
+// The council's faces at a few of the places it sits: the round badge of each member's deity
+// (its rune on a dark disc) lies whole in the face's lower right corner, within the face and its
+// card, and the window draws it there. (The badges stood half past the faces' right edge, cut off
+// by the card.)
+class CouncilBadgesWindowTest : public CouncilSeatsWindowTest {};
+
+TEST_P(CouncilBadgesWindowTest, EveryRuneBadgeShowsWholeInItsFacesCorner)
+{
+    const SeatsPlace& place = std::get<1>(GetParam());
+    AdvisorsView* row = councilAt(place);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(row && row->isVisible()) << "the council's row is up";
+    SettleEventsAndAnimations();
+    SaveScreenshot(window.get(), QStringLiteral("window-seat-badges-%1-%2").arg(QString::fromLatin1(place.name), DeviceProfile::current().name));
+    int badges = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        LeaderButton* face = row->buttonAtPosition(seat);
+        if (!face || !face->isVisible() || !face->runeBackground() || !face->runeBackground()->isVisible()) continue;
+        ++badges;
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        QWidget* badge = face->runeBackground();
+        const QRect inFace = badge->geometry();
+        EXPECT_TRUE(face->rect().contains(inFace)) << "the badge (" << inFace.x() << "," << inFace.y() << " " << inFace.width() << "x"
+                                                   << inFace.height() << ") runs past its face (" << face->width() << "x" << face->height() << ")";
+        // In the face's lower right corner, as the portrait shows there.
+        const QRectF portrait = face->imageRect() & QRectF(face->rect());
+        EXPECT_LE(std::abs(inFace.right() + 1 - portrait.right()), 1.0) << "the badge stands off the portrait's right edge";
+        EXPECT_LE(std::abs(inFace.bottom() + 1 - portrait.bottom()), 2.0) << "the badge stands off the portrait's foot";
+        QWidget* card = face->parentWidget();
+        EXPECT_TRUE(card->rect().contains(QRect(badge->mapTo(card, QPoint()), badge->size()))) << "the badge runs past its card";
+        // Drawn there: the window's pixels change where it is when it is hidden.
+        const QImage with = windowlook::shownAt(*window, badge);
+        badge->hide();
+        const QImage without = windowlook::shownAt(*window, badge);
+        badge->show();
+        SettleEventsAndAnimations();
+        EXPECT_GT(windowlook::differingPixels(with, without), with.width() * with.height() / 4) << "the badge is not drawn where it is";
+    }
+    EXPECT_GT(badges, 2) << "faces with a deity's badge";
+}
+
+const SeatsPlace kBadgePlaces[] = {kSeatsPlaces[0], kSeatsPlaces[7], kSeatsPlaces[9]};
+
+INSTANTIATE_TEST_SUITE_P(Profiles, CouncilBadgesWindowTest,
+                         ::testing::Combine(::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), ::testing::ValuesIn(kBadgePlaces)),
+                         [](const auto& info) {
+                             return DeviceProfile::profile(std::get<0>(info.param)).name.toStdString() + "_" + std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilSeatsWindowTest,
                          ::testing::Combine(::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), ::testing::ValuesIn(kSeatsPlaces)),

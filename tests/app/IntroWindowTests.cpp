@@ -10,11 +10,16 @@
 #include "ui/scene/IntroController.h"
 #include "game/Game.h"
 #include "ui/toolkit/DeviceProfile.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/StandardLabel.h"
+#include "ui/toolkit/ViewLayer.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
 #include <QLineEdit>
+#include <QFontMetricsF>
 #include <QPointer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -208,6 +213,119 @@ TEST_P(IntroWindowTest, TheArrowsChooseARestoreAndTheChosenCircleShowsItsDot)
     for (QRgb p : chosen)
         spread = std::max(spread, std::abs(qGray(p) - qGray(chosen.front())));
     EXPECT_LT(spread, 24) << "the chosen circle's middle is not one solid dot";
+}
+
+// Whether the layered views `w` shows through (a feathered column) have drawn it as it is now.
+bool layersRendered(QWidget* w)
+{
+    for (ViewLayer* layer = ViewLayer::paintedBy(w); layer; layer = ViewLayer::paintedBy(layer->view()->parentWidget()))
+        if (layer->rendersPending()) return false;
+    return true;
+}
+
+// Where ink shows in the window over `area` (a widget's place), row by row: the rows whose pixels
+// change when `words` are hidden (keeping their room), in the area's pixels from its top.
+QList<int> inkRows(AppWindow& window, QWidget* area, QWidget* words)
+{
+    EXPECT_TRUE(WaitUntil([words] { return layersRendered(words); }, 3000));
+    const QImage shown = windowlook::shownAt(window, area).convertToFormat(QImage::Format_RGB32);
+    const QSizePolicy policy = words->sizePolicy();
+    QSizePolicy keepingRoom = policy;
+    keepingRoom.setRetainSizeWhenHidden(true);
+    words->setSizePolicy(keepingRoom);
+    words->hide();
+    SettleEventsAndAnimations();
+    EXPECT_TRUE(WaitUntil([words] { return layersRendered(words); }, 3000));
+    const QImage bare = windowlook::shownAt(window, area).convertToFormat(QImage::Format_RGB32);
+    words->show();
+    words->setSizePolicy(policy);
+    SettleEventsAndAnimations();
+    QList<int> rows;
+    if (shown.size() != bare.size()) return rows;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y), q = bare.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 60) {
+                rows << y;
+                break;
+            }
+        }
+    return rows;
+}
+
+// An answer of the questionnaire echoed at the top of the next page stands a paragraph apart from
+// the words that follow it, as the window draws them: from the echo's first row of ink to the
+// next paragraph's, a line of the text and the paragraph gap at the least. (The echo touched the
+// next paragraph, "Our gods, for they kept the ice from us" right above "The priestess pours".)
+TEST_P(IntroWindowTest, TheEchoedAnswerStandsAParagraphApartFromTheWordsAfterIt)
+{
+    newGameInAWindowScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    const double scale = window->view()->scale();
+    ASSERT_GT(scale, 1.1);
+    ASSERT_NE(focusedAnswer(), nullptr) << "an answer of the first page holds the keys";
+    const QString answer = focusedAnswer()->title(ControlButton::Normal);
+    key(Qt::Key_Return);
+    ASSERT_NE(intro(), nullptr);
+    StandardLabel* echo = intro()->introText();
+    ASSERT_EQ(echo->text(), answer) << "the answer is echoed at the page's top";
+    const QList<QWidget*> views = intro()->columnViews();
+    ASSERT_FALSE(views.isEmpty());
+    auto* following = qobject_cast<QLabel*>(views.first());
+    ASSERT_NE(following, nullptr) << "words follow the echo";
+    ASSERT_FALSE(following->text().isEmpty());
+    SaveScreenshot(window.get(), QStringLiteral("intro-echo-%1").arg(DeviceProfile::current().name));
+
+    QWidget* column = echo->parentWidget();
+    const QList<int> echoInk = inkRows(*window, column, echo);
+    const QList<int> followingInk = inkRows(*window, column, following);
+    ASSERT_FALSE(echoInk.isEmpty()) << "the echo is drawn";
+    ASSERT_FALSE(followingInk.isEmpty()) << "the words after it are drawn";
+    const QFontMetricsF metrics(echo->font());
+    ASSERT_LT(echoInk.last() - echoInk.first(), metrics.lineSpacing() * scale * 1.5) << "the echo is one line";
+    EXPECT_LT(echoInk.last(), followingInk.first()) << "the echo's ink runs into the next paragraph's";
+    const double apart = followingInk.first() - echoInk.first();
+    const double least = (metrics.height() + GameUI::paragraphGap()) * scale - 2;
+    EXPECT_GE(apart, least) << "from the echo's ink to the next paragraph's: " << apart << " pixels, a line and a paragraph's gap are "
+                            << least;
+}
+
+// The Proceed at the end of the questionnaire reads on the dark cloth behind it as the window
+// draws it: between its letters and the pixels right round them a contrast of at least 4.5 to 1,
+// the least for reading text. (Its dark orange read at about 3 to 1, beside the light answers.)
+TEST_P(IntroWindowTest, TheProceedAfterTheQuestionsReadsOnItsGround)
+{
+    newGameInAWindowScaledBy(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_LT(window->view()->scale(), 0.9);
+    StandardButton* proceed = nullptr;
+    for (int page = 0; page < 30 && intro() && !intro()->nameField() && !proceed; ++page) {
+        if (StandardButton* button = intro()->proceedButton(); button && button->isVisible()) {
+            proceed = button;
+            break;
+        }
+        ASSERT_NE(focusedAnswer(), nullptr) << "an answer of the page holds the keys";
+        key(Qt::Key_Return);
+    }
+    ASSERT_NE(proceed, nullptr) << "the questionnaire ends in a Proceed";
+    ASSERT_EQ(proceed->title(ControlButton::Normal), QStringLiteral("Proceed"));
+    SaveScreenshot(window.get(), QStringLiteral("intro-proceed-%1").arg(DeviceProfile::current().name));
+
+    // Its letters, from the window's pixels with and without its title.
+    const auto rendered = [proceed] { return layersRendered(proceed); };
+    ASSERT_TRUE(WaitUntil(rendered, 3000));
+    const QImage shown = shownAt(proceed).convertToFormat(QImage::Format_RGB32);
+    proceed->setTitleAlpha(0);
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(WaitUntil(rendered, 3000));
+    const QImage bare = shownAt(proceed).convertToFormat(QImage::Format_RGB32);
+    proceed->setTitleAlpha(1);
+    SettleEventsAndAnimations();
+    const windowlook::InkOnGround words = windowlook::inkOnGround(shown, windowlook::coverageOfChange(shown, bare), QPoint());
+    ASSERT_GE(words.letters.size(), 8) << "the title's letters are drawn";
+    ASSERT_GE(words.round.size(), 8);
+    EXPECT_GE(words.contrast(), windowlook::kReadableContrast)
+        << "\"Proceed\" in " << proceed->titleColor(ControlButton::Normal).name().toStdString() << " reads at " << words.contrast() << " to 1";
 }
 
 INSTANTIATE_TEST_SUITE_P(, IntroWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone),

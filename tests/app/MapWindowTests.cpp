@@ -1628,22 +1628,12 @@ QTransform mapToWindow(AppWindow& window, const MapController& map)
     return toRoot * window.view()->viewportTransform() * QTransform::fromTranslate(viewport.x(), viewport.y());
 }
 
-// The relative luminance of a colour and the contrast of two (1 to 21), as readers of the screen
-// measure legibility.
-double luminance(QRgb c)
-{
-    const auto channel = [](int v) {
-        const double x = v / 255.0;
-        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
-}
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+using windowlook::contrast;
+using windowlook::medianLuminance;
 
-// A name's letters as the window shows them, told from the ground round them: the window's pixels
-// its letters cover (three quarters or more of the pixel) and those they do not touch but that lie
-// beside one they do, where the eye looks for the letters' edge. Found on the name's letters
-// filled alone at the place and scale the window shows them.
+// A name's letters as the window shows them, told from the ground round them (windowlook's
+// InkOnGround), found on the name's letters filled alone at the place and scale the window shows
+// them.
 struct NameOnItsGround {
     QString text;
     QList<QRgb> letters;
@@ -1651,7 +1641,6 @@ struct NameOnItsGround {
 };
 NameOnItsGround nameAsShown(const QImage& shown, const QTransform& toWindow, const MapView::PlacedLabel& label)
 {
-    NameOnItsGround name{label.text, {}, {}};
     const QRect area = toWindow.mapRect(MapText::paintedRect(label.text, label.box.center(), label.underline)).toAlignedRect().adjusted(-1, -1, 1, 1);
     QImage ink(area.size(), QImage::Format_ARGB32_Premultiplied);
     ink.fill(Qt::transparent);
@@ -1664,32 +1653,8 @@ NameOnItsGround nameAsShown(const QImage& shown, const QTransform& toWindow, con
         p.setOpacity(0.999);
         MapText::drawString(p, label.text, label.box.center(), Qt::black, QColor(), label.underline);
     }
-    const auto coverage = [&ink](int x, int y) { return ink.rect().contains(x, y) ? qAlpha(ink.pixel(x, y)) : 0; };
-    for (int y = 0; y < ink.height(); ++y)
-        for (int x = 0; x < ink.width(); ++x) {
-            const QPoint at = area.topLeft() + QPoint(x, y);
-            if (!shown.rect().contains(at)) continue;
-            const int covered = coverage(x, y);
-            if (covered * 4 >= 255 * 3 * 0.999) {
-                name.letters << shown.pixel(at);
-            } else if (covered == 0) {
-                bool beside = false;
-                for (int dy = -1; dy <= 1 && !beside; ++dy)
-                    for (int dx = -1; dx <= 1 && !beside; ++dx) beside = coverage(x + dx, y + dy) > 0;
-                if (beside) name.round << shown.pixel(at);
-            }
-        }
-    return name;
-}
-
-// The median luminance of pixels.
-double medianLuminance(const QList<QRgb>& pixels)
-{
-    std::vector<double> values;
-    for (QRgb c : pixels) values.push_back(luminance(c));
-    if (values.empty()) return 0;
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
+    const windowlook::InkOnGround found = windowlook::inkOnGround(shown, ink, area.topLeft());
+    return {label.text, found.letters, found.round};
 }
 
 // Every name on the Map screen and on Relations' map, the clans' names shown, as the map opens and

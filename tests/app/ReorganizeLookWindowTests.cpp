@@ -359,6 +359,106 @@ TEST_P(ReorganizeLookWindowTest, ACardOfManyLongSkillsBringsItsLastSkillIntoSigh
     EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
 }
 
+// The card whose details run furthest past its foot, among the clan's leaders and a newcomer of
+// seven skills at levels of long words: under its details a mark shows in the window that more of
+// them follow; clicks on the mark bring the details' last line into sight within the card, whole
+// and drawn, without choosing the card's person, and, the end reached, the mark points back up and
+// its clicks take the details back to their first line. With the keys on the card, Down brings
+// the last line into sight as well. (The tablet's cards of leaders with more lines stopped after
+// "Magic: ..." with no "Worships:" line, and nothing told that more followed.)
+TEST_P(ReorganizeLookWindowTest, TheLongestCardsLastLineComesIntoSightByItsMarkOfMore)
+{
+    ReorganizeDialogController* dialog = openScaledBy(1.25, 1, [](Person& person) {
+        for (int skill = kSkillFirst; skill <= kSkillCount; ++skill) person.setSkill(skill, 5.2);
+    });
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    PersonList* list = dialog->list();
+    const QRect inSight(list->scroller()->viewport()->mapTo(list, QPoint()), list->scroller()->viewport()->size());
+    PersonCell* card = nullptr;
+    CardDetails* view = nullptr;
+    int hidden = 0;
+    for (int position = 0; PersonCell* each = list->cellAt(position); ++position) {
+        if (!each->initialized() || !inSight.contains(QRect(each->mapTo(list, QPoint()), each->size()))) continue;
+        for (CardDetails* details : {each->detail(), each->skills()})
+            if (details && details->contentHeight() - details->height() > hidden) {
+                hidden = details->contentHeight() - details->height();
+                card = each;
+                view = details;
+            }
+    }
+    ASSERT_NE(card, nullptr) << "a card in sight whose details run past its foot";
+    SCOPED_TRACE(nameOf(list, card));
+    CardDetailsMore* more = view == card->skills() ? card->skillsMore() : card->detailMore();
+    ASSERT_NE(more, nullptr);
+    ASSERT_EQ(more->details(), view);
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-more-%1").arg(DeviceProfile::current().name));
+
+    // The details' last paragraph ("Worships: Orm"), whole in the view and in the card.
+    const QTextDocument* document = view->document();
+    const QString last = document->lastBlock().text().replace(QChar::Nbsp, QLatin1Char(' '));
+    ASSERT_FALSE(last.isEmpty());
+    const QRect cardArea = card->rect();
+    const auto lastShows = [&] {
+        const QList<QPair<QString, QRect>> shown = linesShownWhole(view, card);
+        return std::any_of(shown.cbegin(), shown.cend(), [&](const auto& line) { return line.first == last && cardArea.contains(line.second); });
+    };
+    const auto lastDrawn = [&] {
+        for (const auto& line : linesShownWhole(view, card))
+            if (line.first == last) return windowlook::firstInkFromLeft(*window, card, line.second) >= 0;
+        return false;
+    };
+    ASSERT_FALSE(lastShows()) << "\"" << last.toStdString() << "\" shows at once";
+
+    // The mark: under the details, within the card, drawn there in the window.
+    ASSERT_TRUE(more->isVisible()) << "nothing tells that more details follow";
+    const QRect markInCard(more->mapTo(card, QPoint()), more->size());
+    EXPECT_TRUE(cardArea.contains(markInCard)) << "the mark lies outside its card";
+    EXPECT_GE(markInCard.top(), view->mapTo(card, QPoint()).y() + view->height()) << "the mark lies over the details";
+    EXPECT_FALSE(more->downArea().isEmpty()) << "the mark points down";
+    EXPECT_TRUE(more->upArea().isEmpty()) << "the mark points up at the details' first line";
+    const QImage withMark = windowlook::shownAt(*window, more);
+    more->hide();
+    const QImage withoutMark = windowlook::shownAt(*window, more);
+    more->show();
+    SettleEventsAndAnimations();
+    EXPECT_GT(windowlook::differingPixels(withMark, withoutMark), 8) << "the mark is not drawn in the window";
+
+    // Clicks on it where the window shows it.
+    QWidget* viewport = window->view()->viewport();
+    const int chosen = list->selectedLeader();
+    int clicks = 0;
+    for (; clicks < 20 && !lastShows() && !more->downArea().isEmpty(); ++clicks) {
+        const int before = view->scrollOffset();
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, windowlook::onViewport(*window, more, more->downArea().center()));
+        SettleEventsAndAnimations();
+        EXPECT_GT(view->scrollOffset(), before) << "a click on the mark moves the details on";
+    }
+    EXPECT_TRUE(lastShows()) << "\"" << last.toStdString() << "\" does not come into sight by clicks on the mark";
+    EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
+    EXPECT_EQ(list->selectedLeader(), chosen) << "a click on the mark chose the card's person";
+    EXPECT_TRUE(!list->hasFocus() || list->currentCell() == card) << "the strip's ring stands on another card than the one clicked";
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-more-end-%1").arg(DeviceProfile::current().name));
+    EXPECT_TRUE(more->downArea().isEmpty()) << "the mark points down at the details' end";
+    ASSERT_FALSE(more->upArea().isEmpty()) << "the mark does not point back up";
+    for (int click = 0; click < 20 && view->scrollOffset() > 0 && !more->upArea().isEmpty(); ++click) {
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, windowlook::onViewport(*window, more, more->upArea().center()));
+        SettleEventsAndAnimations();
+    }
+    EXPECT_EQ(view->scrollOffset(), 0) << "the mark's clicks take the details back to their first line";
+    EXPECT_FALSE(lastShows());
+
+    // By the keys: Down on the card.
+    ASSERT_TRUE(keys.reach(list)) << "Tab reaches the strip";
+    key(Qt::Key_Home);
+    for (int step = 0; step < list->model()->rowCount() && list->currentCell() != card; ++step) key(Qt::Key_Right);
+    ASSERT_EQ(list->currentCell(), card) << "the keys reach the card";
+    for (int press = 0; press < 40 && !lastShows(); ++press) key(Qt::Key_Down);
+    SaveScreenshot(window.get(), QStringLiteral("window-reorganize-more-keys-%1").arg(DeviceProfile::current().name));
+    EXPECT_TRUE(lastShows()) << "\"" << last.toStdString() << "\" does not come into sight by Down";
+    EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, ReorganizeLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace windowlook {
 
@@ -185,6 +186,87 @@ inline bool ringShowsInTheWindow(AppWindow& window, QWidget* w)
         for (int x = 0; x < with.width(); ++x)
             if (distance(with.pixel(x, y), without.pixel(x, y)) > 60 && distance(with.pixel(x, y), ring) < 120) ++pixels;
     return pixels > (with.width() + with.height()) / 8;
+}
+
+// --- Words on their ground ----------------------------------------------------------------------
+
+// The relative luminance of a colour (0 to 1) and the contrast of two luminances (1 to 21), as
+// readers of the screen measure legibility; 4.5 to 1 is the least for reading text.
+inline double luminance(QRgb c)
+{
+    const auto channel = [](int v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+}
+inline double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+inline constexpr double kReadableContrast = 4.5;
+
+// The median luminance of pixels.
+inline double medianLuminance(const QList<QRgb>& pixels)
+{
+    std::vector<double> values;
+    for (QRgb c : pixels) values.push_back(luminance(c));
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Words as the window shows them, told from the ground round them: the window's pixels their
+// letters cover (three quarters or more of the pixel) and those the letters do not touch but that
+// lie beside one they do, where the eye looks for the letters' edge; and the contrast of the two,
+// their medians compared.
+struct InkOnGround {
+    QList<QRgb> letters;
+    QList<QRgb> round;
+    double contrast() const { return windowlook::contrast(medianLuminance(letters), medianLuminance(round)); }
+};
+
+// From `coverage` (how much of each pixel the letters cover, in its alpha), laid over `shown`
+// with its top left corner at `at`.
+inline InkOnGround inkOnGround(const QImage& shown, const QImage& coverage, const QPoint& at)
+{
+    InkOnGround found;
+    const auto covered = [&coverage](int x, int y) { return coverage.rect().contains(x, y) ? qAlpha(coverage.pixel(x, y)) : 0; };
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x) {
+            const QPoint where = at + QPoint(x, y);
+            if (!shown.rect().contains(where)) continue;
+            const int part = covered(x, y);
+            if (part * 4 >= 255 * 3 * 0.999) {
+                found.letters << shown.pixel(where);
+            } else if (part == 0) {
+                bool beside = false;
+                for (int dy = -1; dy <= 1 && !beside; ++dy)
+                    for (int dx = -1; dx <= 1 && !beside; ++dx) beside = covered(x + dx, y + dy) > 0;
+                if (beside) found.round << shown.pixel(where);
+            }
+        }
+    return found;
+}
+
+// How much of each pixel words cover, from the window's pixels with them (`shown`) and without
+// them (`bare`, the same place with the words alone hidden): the pixel's change against the
+// greatest change anywhere, in the alpha; changes of a few levels (the pictures' own noise) none.
+inline QImage coverageOfChange(const QImage& shown, const QImage& bare)
+{
+    const QImage a = shown.convertToFormat(QImage::Format_RGB32), b = bare.convertToFormat(QImage::Format_RGB32);
+    QImage coverage(a.size(), QImage::Format_ARGB32);
+    coverage.fill(Qt::transparent);
+    if (a.size() != b.size()) return coverage;
+    const auto change = [&](int x, int y) {
+        const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+        return std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+    };
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) most = std::max(most, change(x, y));
+    if (most == 0) return coverage;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (const int c = change(x, y); c > 8) coverage.setPixel(x, y, qRgba(0, 0, 0, std::min(255, c * 255 / most)));
+    return coverage;
 }
 
 // The ring as the window shows it keeps clear of its words (RingLook.h).

@@ -263,7 +263,7 @@ StandardButton* BaseScriptController::addProceedButtonWithTitle(const QString& t
     StandardButton* button = buttonWithText(title);
     button->setObjectName(QStringLiteral("proceedButton"));
     button->setTitleFont(GameUI::proceedFont());
-    button->setTitleColor(GameUI::responseHilightColor(), 0);
+    button->setTitleColor(proceedTitleColor(), ControlButton::Normal);
     button->setTitleWraps(false);
     button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     button->setContentHorizontalAlignment(Qt::AlignHCenter);
@@ -335,6 +335,7 @@ QColor BaseScriptController::textColor() const { return GameUI::textColor(); }
 QColor BaseScriptController::responseDisabledColor() const { return GameUI::disabledColor(); }
 QColor BaseScriptController::responseHilightColor() const { return GameUI::responseHilightColor(); }
 QColor BaseScriptController::previousResponseColor() const { return GameUI::previousResponseColor(); }
+QColor BaseScriptController::proceedTitleColor() const { return GameUI::responseHilightColor(); }
 
 // --- The text toggle ------------------------------------------------------------------------------------------
 

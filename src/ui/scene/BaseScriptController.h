@@ -69,6 +69,9 @@ public:
     virtual QColor responseDisabledColor() const;
     virtual QColor responseHilightColor() const;
     virtual QColor previousResponseColor() const;
+    // The words of a page's closing button ("Proceed", "Done"): a colour that reads on the
+    // screen's ground beside its answers.
+    virtual QColor proceedTitleColor() const;
 
     // --- The text toggle ------------------------------------------------------------------------------
     virtual bool shouldToggleText() const { return false; }

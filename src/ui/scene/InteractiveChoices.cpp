@@ -61,7 +61,7 @@ void InteractiveController::newChoice()
     ensureViewLoaded();
     Script& s = *script();
     if (StandardLabel* label = labelWithText(s.resultText())) {
-        addFullWidthView(label, GameUI::lastResponseGap());
+        addFullWidthView(label, gapBeforeResultText());
         postScreenChanged(label);
     }
     PlayerClan* p = PlayerClan::playerClan();

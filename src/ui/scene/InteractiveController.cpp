@@ -336,11 +336,20 @@ void InteractiveController::sendToCurrentScene(const Notification& note)
     if (message != kSceneFinal && message != kTriggerScript && message != kSceneContinues) postScreenChanged(nullptr);
 }
 
+double InteractiveController::gapBelowChosenResponse() const { return GameUI::lastResponseGap(); }
+
+double InteractiveController::gapBeforeResultText() const
+{
+    // Right under an echoed answer (the column holds nothing else yet) the screen's own gap.
+    const bool underEcho = !m_introText->text().isEmpty() && columnViews().isEmpty();
+    return underEcho ? gapBelowChosenResponse() : GameUI::lastResponseGap();
+}
+
 void InteractiveController::sceneContinues()
 {
     ensureViewLoaded();
     if (StandardLabel* label = labelWithText(m_script->resultText())) {
-        addFullWidthView(label, GameUI::lastResponseGap());
+        addFullWidthView(label, gapBeforeResultText());
         postScreenChanged(label);
     }
     addResponses();
@@ -352,7 +361,7 @@ void InteractiveController::sceneFinal(const QString& title, std::function<void(
 {
     ensureViewLoaded();
     if (StandardLabel* label = labelWithText(m_script->resultText())) {
-        addFullWidthView(label, GameUI::lastResponseGap());
+        addFullWidthView(label, gapBeforeResultText());
         postScreenChanged(label);
     }
     addProceedButtonWithTitle(title, std::move(action));

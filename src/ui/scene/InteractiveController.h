@@ -202,6 +202,8 @@ protected:
     virtual void layoutViews();
     // The scene goes on: its result text, its responses and the changes.
     virtual void sceneContinues();
+    // The room between the echoed answer at the column's top and the words that follow it.
+    virtual double gapBelowChosenResponse() const;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 Q_SIGNALS:
@@ -210,6 +212,8 @@ Q_SIGNALS:
 
 private:
     void viewDidLoad();
+    // The gap above a result text: gapBelowChosenResponse right under an echoed answer.
+    double gapBeforeResultText() const;
     // The picture's name as the scene gives it, "endGamePicture" read from its variable.
     QString pictureName() const;
     // Shows that picture (decoded from the bundle's file of `name`; null when it is missing).

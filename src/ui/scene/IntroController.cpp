@@ -103,6 +103,8 @@ QColor IntroController::previousResponseColor() const
     return m_altColor ? GameUI::introAltPreviousColor() : GameUI::lightUIColor();
 }
 
+double IntroController::gapBelowChosenResponse() const { return GameUI::paragraphGap(); }
+
 // --- Pages ----------------------------------------------------------------------------------------------------
 
 void IntroController::initializeFromScript()

@@ -32,6 +32,8 @@ public:
     QColor responseHilightColor() const override { return Qt::white; }
     QColor textShadowColor() const override { return Qt::black; }
     QColor textFieldColor() const { return Qt::white; }
+    // Proceed and Done read on the dark cloth as the answers do.
+    QColor proceedTitleColor() const override { return responseTextColor(); }
     QString finalButton() const override { return QStringLiteral("Proceed"); }
 
     // --- Naming ----------------------------------------------------------------------------------
@@ -65,6 +67,8 @@ public:
 
 protected:
     void layoutViews() override;
+    // The echoed answer stands a paragraph apart from the words that follow it.
+    double gapBelowChosenResponse() const override;
     // On the naming page START, the page's way on; elsewhere as on every scene page.
     QWidget* defaultFocusWidget() const override;
 

@@ -3,7 +3,9 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -81,6 +83,17 @@ void CardDetails::setContent(const QTextDocument& source)
     m_offset = 0;
     m_wheelAngle = 0;
     update();
+    Q_EMIT scrolled();
+}
+
+int CardDetails::contentHeight() const { return int(std::ceil(m_document->size().height())); }
+
+void CardDetails::setOffset(int offset)
+{
+    if (offset == m_offset) return;
+    m_offset = offset;
+    update();
+    Q_EMIT scrolled();
 }
 
 QString CardDetails::toPlainText() const { return m_document->toPlainText(); }
@@ -146,9 +159,16 @@ int CardDetails::maximumScrollOffset() const
 void CardDetails::scrollToTop()
 {
     m_wheelAngle = 0;
-    if (m_offset == 0) return;
-    m_offset = 0;
-    update();
+    setOffset(0);
+}
+
+void CardDetails::scrollByPage(int direction)
+{
+    if (direction == 0) return;
+    int whole = 0;
+    for (const Line& line : lines())
+        if (line.top >= m_offset - kEdgeSlack && line.bottom <= m_offset + height() + kEdgeSlack) ++whole;
+    scrollByLines((direction > 0 ? 1 : -1) * std::max(1, whole - 1));
 }
 
 void CardDetails::scrollByLines(int count)
@@ -159,15 +179,15 @@ void CardDetails::scrollByLines(int count)
     while (at + 1 < all.size() && all[at].top < m_offset - kEdgeSlack) ++at;
     at = std::clamp<qsizetype>(at + count, 0, all.size() - 1);
     const int offset = std::min(int(std::floor(all[at].top)), maximumScrollOffset());
-    if (offset == m_offset) return;
-    m_offset = std::max(0, offset);
-    update();
+    setOffset(std::max(0, offset));
 }
 
 void CardDetails::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_offset = std::min(m_offset, maximumScrollOffset());
+    // Another height may hold more of the text, or less.
+    Q_EMIT scrolled();
 }
 
 void CardDetails::wheelEvent(QWheelEvent* event)
@@ -207,4 +227,71 @@ void CardDetails::paintEvent(QPaintEvent* event)
     // first and last lines drawn.
     context.clip = QRectF(0, drawnTop + kEdgeSlack, width(), std::max(kEdgeSlack, drawnBottom - drawnTop - 2 * kEdgeSlack));
     m_document->documentLayout()->draw(&painter, context);
+}
+
+// --- CardDetailsMore -------------------------------------------------------------------------------
+
+CardDetailsMore::CardDetailsMore(CardDetails* details, QWidget* parent) : QWidget(parent), m_details(details)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(QStringLiteral("More details"));
+    connect(details, &CardDetails::scrolled, this, qOverload<>(&QWidget::update));
+}
+
+QRect CardDetailsMore::upArea() const
+{
+    if (!m_details || !m_details->moreAbove()) return QRect();
+    // Beside a chevron pointing down, the left half; alone, the whole mark.
+    return m_details->moreBelow() ? QRect(0, 0, width() / 2, height()) : rect();
+}
+
+QRect CardDetailsMore::downArea() const
+{
+    if (!m_details || !m_details->moreBelow()) return QRect();
+    return m_details->moreAbove() ? QRect(width() / 2, 0, width() - width() / 2, height()) : rect();
+}
+
+void CardDetailsMore::paintEvent(QPaintEvent*)
+{
+    if (!m_details) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(m_details->palette().color(QPalette::Text), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    // A chevron a little wider than high, in the middle of its area.
+    const auto chevron = [&painter, this](const QRect& area, bool down) {
+        if (area.isEmpty()) return;
+        const double half = std::min(5.0, area.width() / 2.0 - 1);
+        const double rise = std::min(3.0, height() / 2.0 - 1);
+        const QPointF middle = QRectF(area).center();
+        const double tip = down ? rise : -rise;
+        QPainterPath path;
+        path.moveTo(middle.x() - half, middle.y() - tip);
+        path.lineTo(middle.x(), middle.y() + tip);
+        path.lineTo(middle.x() + half, middle.y() - tip);
+        painter.drawPath(path);
+    };
+    chevron(upArea(), false);
+    chevron(downArea(), true);
+}
+
+void CardDetailsMore::mousePressEvent(QMouseEvent* event)
+{
+    // The mark takes the press (not the card under it, which would choose its person), so that
+    // the release comes back to it.
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QWidget::mousePressEvent(event);
+}
+
+void CardDetailsMore::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_details) return QWidget::mouseReleaseEvent(event);
+    const QPoint at = event->position().toPoint();
+    if (downArea().contains(at)) m_details->scrollByPage(1);
+    else if (upArea().contains(at)) m_details->scrollByPage(-1);
+    event->accept();
 }

@@ -1,9 +1,12 @@
 // The details of a leader card (a person's age, family and skills, in styled text): laid out once
 // for the card's column and drawn from that layout, whole lines only. The view is as tall as the
 // lines that show whole (down to the last detail that shows whole, see fitHeight); the rest scrolls
-// into view by the wheel a line at a time, and a line is drawn only where all of it shows.
+// into view by the wheel a line at a time, and a line is drawn only where all of it shows. Under a
+// view whose details run past it, CardDetailsMore shows which way more of them lie and brings them
+// into view by a click.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -29,6 +32,12 @@ public:
     int fitHeight(int width, int available);
     // How many times the text was laid out: once for each width it was fitted to.
     int layouts() const { return m_layouts; }
+    // The whole text's height as last laid out (fitHeight): more than the view's when it scrolls.
+    int contentHeight() const;
+
+    // Whether lines lie above the view's top (it is scrolled) or below its foot.
+    bool moreAbove() const { return m_offset > 0; }
+    bool moreBelow() const { return m_offset < maximumScrollOffset(); }
 
     // How far the text is scrolled (points, the top of a line), and how far it can be.
     int scrollOffset() const { return m_offset; }
@@ -37,6 +46,12 @@ public:
     void scrollByLines(int lines);
     // Back to the text's first line.
     void scrollToTop();
+    // A viewful on (positive) or back: as many lines as show whole, less one that stays in sight.
+    void scrollByPage(int direction);
+
+Q_SIGNALS:
+    // The text moved in the view, or the view's text or height changed.
+    void scrolled();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,6 +64,8 @@ private:
         double top, bottom;
     };
     QList<Line> lines() const;
+    // Moves the text to `offset` and tells of it.
+    void setOffset(int offset);
     // Joins the words of each detail's value (see setContent).
     static void keepValuesWhole(QTextDocument* document);
 
@@ -56,4 +73,31 @@ private:
     int m_offset = 0;
     int m_layouts = 0;
     int m_wheelAngle = 0;
+};
+
+// The mark under a card's details that more of them lie below the view's foot (a chevron pointing
+// down) or above its top (pointing up), in the details' colour; a click on a chevron scrolls the
+// details that way by a viewful (the wheel and a card's Up and Down keys move them a line). It
+// shows only while the details run past their view.
+class CardDetailsMore : public QWidget {
+    Q_OBJECT
+public:
+    // The mark's height, in points, and the room it keeps between the last line and itself.
+    static constexpr int kHeight = 10;
+    static constexpr int kGap = 2;
+
+    CardDetailsMore(CardDetails* details, QWidget* parent);
+
+    CardDetails* details() const { return m_details; }
+    // Where each chevron is drawn and takes its clicks (empty while it is not shown).
+    QRect upArea() const;
+    QRect downArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QPointer<CardDetails> m_details;
 };

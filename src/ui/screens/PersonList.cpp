@@ -122,10 +122,16 @@ PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, boo
     ink.setColor(QPalette::Text, GameUI::labelColor());
     m_detail->setPalette(ink);
     m_detail->installEventFilter(this);
+    m_detailMore = new CardDetailsMore(m_detail, this);
+    m_detailMore->installEventFilter(this);
+    m_detailMore->hide();
     if (forReorganize && GameUI::smallLayout()) {
         m_skills = new CardDetails(this);
         m_skills->setPalette(ink);
         m_skills->installEventFilter(this);
+        m_skillsMore = new CardDetailsMore(m_skills, this);
+        m_skillsMore->installEventFilter(this);
+        m_skillsMore->hide();
     }
 
     if (forReorganize) {
@@ -350,18 +356,35 @@ void PersonCell::layoutParts()
     // Laying the details out is the costly part of a card, and a card adapts on every change of
     // the ring: they are laid out again only when their text or room changed.
     const int available = height() - textTop;
-    if (m_detailFit.width != column || m_detailFit.available != available)
-        m_detailFit = {column, available, m_detail->fitHeight(column, available)};
-    m_detail->setGeometry(inset, textTop, column, m_detailFit.height);
+    if (m_detailFit.width != column || m_detailFit.available != available) m_detailFit = fitDetails(m_detail, column, available);
+    placeDetails(m_detail, m_detailMore, m_detailFit, inset, textTop);
     if (m_skills) {
         // The first column's inset parts the two columns' words.
         const int left = c;
         const int skillsColumn = std::max(0, whole - left - inset);
         const int top = personlist::kSmallReorganizeFaceFrame.top();
         if (m_skillsFit.width != skillsColumn || m_skillsFit.available != height() - top)
-            m_skillsFit = {skillsColumn, height() - top, m_skills->fitHeight(skillsColumn, height() - top)};
-        m_skills->setGeometry(left, top, skillsColumn, m_skillsFit.height);
+            m_skillsFit = fitDetails(m_skills, skillsColumn, height() - top);
+        placeDetails(m_skills, m_skillsMore, m_skillsFit, left, top);
     }
+}
+
+PersonCell::DetailFit PersonCell::fitDetails(CardDetails* view, int width, int available)
+{
+    DetailFit fit{width, available, view->fitHeight(width, available), false};
+    // Details that run past the card's foot keep room there for the mark that tells of them.
+    if (fit.height < view->contentHeight() && width > 0 && available > 0) {
+        fit.more = true;
+        fit.height = view->fitHeight(width, std::max(1, available - CardDetailsMore::kGap - CardDetailsMore::kHeight));
+    }
+    return fit;
+}
+
+void PersonCell::placeDetails(CardDetails* view, CardDetailsMore* more, const DetailFit& fit, int left, int top)
+{
+    view->setGeometry(left, top, fit.width, fit.height);
+    more->setGeometry(left, top + fit.height + CardDetailsMore::kGap, fit.width, CardDetailsMore::kHeight);
+    more->setVisible(fit.more);
 }
 
 bool PersonCell::scrollDetailsByLines(int lines)
@@ -414,8 +437,16 @@ void PersonCell::paintEvent(QPaintEvent*)
 
 bool PersonCell::eventFilter(QObject* watched, QEvent* event)
 {
-    if ((watched == m_detail || (m_skills && watched == m_skills)) && event->type() == QEvent::MouseButtonPress && m_parent)
-        m_parent->setSelectedLeader(m_index);
+    const bool details = watched == m_detail || (m_skills && watched == m_skills);
+    if (details && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setSelectedLeader(m_index);
+    // The player turns to the card's further details (by the wheel, or by their mark of more):
+    // a balloon told of the card (its person's statement, over the card) goes, as a click
+    // elsewhere puts it away.
+    const bool more = watched == m_detailMore || (m_skillsMore && watched == m_skillsMore);
+    if ((details && event->type() == QEvent::Wheel) || (more && event->type() == QEvent::MouseButtonPress)) GameUI::hideAllDescriptions();
+    // A click on the mark takes the strip's keys (as a click on a card does) to this card, not
+    // choosing it: Up and Down go on from there.
+    if (more && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setCurrentCell(this);
     return QWidget::eventFilter(watched, event);
 }
 
@@ -635,6 +666,12 @@ PersonCell* PersonList::currentCell() const
     return current.isValid() ? cellAt(current.row()) : nullptr;
 }
 
+void PersonList::setCurrentCell(PersonCell* cell)
+{
+    const int row = cell ? rowOf(cell->index()) : -1;
+    if (row >= 0) m_selection->setCurrentIndex(m_model->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
 void PersonList::selectionChanged()
 {
     if (m_followingStrip) return;
@@ -668,6 +705,8 @@ void PersonList::keyPressEvent(QKeyEvent* event)
         // The current card's details a line further (Down) or back (Up): what lies below its
         // foot comes into view. At an end the key goes on as the strip does not use it.
         if (PersonCell* cell = currentCell(); cell && cell->scrollDetailsByLines(event->key() == Qt::Key_Down ? 1 : -1)) {
+            // The balloon told of the card (over it) goes, as the wheel over the details puts it away.
+            GameUI::hideAllDescriptions();
             event->accept();
             return;
         }

@@ -19,6 +19,7 @@
 #include <functional>
 
 class CardDetails;
+class CardDetailsMore;
 class ChiefCheckbox;
 class FeatheredScroll;
 class QAbstractScrollArea;
@@ -79,6 +80,10 @@ public:
     CardDetails* detail() const { return m_detail; }
     // The skills' column of the phone's reorganize card (none elsewhere: the details hold them).
     CardDetails* skills() const { return m_skills; }
+    // The marks under the details and the skills that more of them lie beyond their view (shown
+    // only then; the skills' none where the card has no skills column).
+    CardDetailsMore* detailMore() const { return m_detailMore; }
+    CardDetailsMore* skillsMore() const { return m_skillsMore; }
     ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
     CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
     // How many times the details were laid out: once per text and width, however often the card
@@ -112,13 +117,21 @@ private:
     CardDetails* m_detail = nullptr;
     // The phone's reorganize card: the skills, in a column of their own beside the details.
     CardDetails* m_skills = nullptr;
+    CardDetailsMore* m_detailMore = nullptr;
+    CardDetailsMore* m_skillsMore = nullptr;
     ChiefCheckbox* m_chiefCheckbox = nullptr;
     CouncilCheckbox* m_ringCheckbox = nullptr;
     // The details' height last found, for the width and room it was found at (forgotten with a
-    // new text).
+    // new text), and whether they run past it (the mark of more under them).
     struct DetailFit {
         int width = -1, available = -1, height = 0;
+        bool more = false;
     } m_detailFit, m_skillsFit;
+    // Fits `view` in `width` by `available` points, keeping room for its mark of more when not
+    // all of it fits.
+    static DetailFit fitDetails(CardDetails* view, int width, int available);
+    // Places `view` at `top` (its fitted height) and its mark of more under it.
+    static void placeDetails(CardDetails* view, CardDetailsMore* more, const DetailFit& fit, int left, int top);
     // The texts the details and the skills were made from.
     StyledText m_detailSource, m_skillsSource;
 };
@@ -155,6 +168,8 @@ public:
     QItemSelectionModel* selectionModel() const { return m_selection; }
     // The card the keys are on (ringed while the strip has the keys), or none.
     PersonCell* currentCell() const;
+    // Puts the keys on `cell` without choosing its person (its details' mark of more was clicked).
+    void setCurrentCell(PersonCell* cell);
 
     qint64 levelOfDetail() const { return m_levelOfDetail; }
     void setLevelOfDetail(qint64 flags) { m_levelOfDetail = flags; }

@@ -8,6 +8,8 @@
 #include "ui/toolkit/ImageView.h"
 #include "utilities/Log.h"
 
+#include <algorithm>
+
 LeaderButton::LeaderButton(QWidget* parent) : ControlButton(parent) {}
 
 void LeaderButton::prepareStates()
@@ -61,11 +63,14 @@ void LeaderButton::removeDeityRune()
 void LeaderButton::layoutRune()
 {
     if (!m_deityRune || !m_runeBackground) return;
-    const QRectF portrait = imageRect();
+    // The portrait as it shows: a picture larger than the button (the council's smaller seats)
+    // is drawn centred and cut at the button's edges, and the badge sits in the corner that shows.
+    const QRectF portrait = imageRect() & QRectF(rect());
     const QSizeF backgroundSize = m_runeBackground->image().size();
     const double drop = GameUI::bigLayout() ? 1 : 0;
-    const QRectF background(portrait.right() - backgroundSize.width(), portrait.bottom() - backgroundSize.height() + drop,
-                            backgroundSize.width(), backgroundSize.height());
+    const double bottom = std::min(portrait.bottom() + drop, double(height()));
+    const QRectF background(portrait.right() - backgroundSize.width(), bottom - backgroundSize.height(), backgroundSize.width(),
+                            backgroundSize.height());
     m_runeBackground->setGeometry(background.toRect());
     const QSizeF runeSize = m_deityRune->image().size();
     QRectF rune(QPointF(), runeSize);
