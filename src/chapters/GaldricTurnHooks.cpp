@@ -1,9 +1,8 @@
 // The chapter's events around every turn: the year's tale in the saga once the year's last turn
-// has run, the glacier's drift across the map, feuds that grow
-// out of slights, help from a neighbour or a bad-luck scene when the clan struggles, the
-// warnings of horses, bandits, chaos, food and the economy, the end of the game when the clan
-// cannot go on, the rumour of Sacred Time, the omen in the saga, and the scene names that the
-// shared rules ask the chapter for.
+// has run, the glacier's drift across the map, feuds that grow out of slights, help from a
+// neighbour or a bad-luck scene when the clan struggles, the warnings of horses, bandits, chaos,
+// food and the economy, the end of the game when the clan cannot go on, the rumour of Sacred
+// Time, the omen in the saga, and the scene names that the shared rules ask the chapter for.
 #include "chapters/GaldricGame.h"
 
 #include "map/MapHex.h"

@@ -760,6 +760,7 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTells
             const int raidsByUs = now.raidsByUs - before.raidsByUs;
             const int raidsOnUs = now.raidsOnUs - before.raidsOnUs;
             EXPECT_EQ(text.contains(QStringLiteral("young warriors rode against")), raidsByUs > 0) << raidsByUs << " raids by the clan";
+            if (raidsByUs == 1) EXPECT_FALSE(text.contains(QStringLiteral("rode against a neighbour"))) << "the one clan raided is named";
             EXPECT_EQ(text.contains(QStringLiteral("Raiders came against the clan")), raidsOnUs > 0) << raidsOnUs << " raids on the clan";
             const int envoys = emissaries.value(y);
             EXPECT_EQ(text.contains(QStringLiteral("The clan's emissary sat at the fire of the ")), envoys == 1) << envoys << " emissaries";
