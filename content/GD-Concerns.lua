@@ -163,7 +163,7 @@ return {
   { concernID = 628, type = WARNING, screen = WEALTH, name = "The herds are too small" },
   -- Raised while the horses would not carry the Swords and the Bows a raid musters: a clan may
   -- have horses enough for its size (the Sacred Time recap) and still not for all its Bows.
-  { concernID = 623, type = WARNING, screen = WEALTH, secondScreen = WAR, name = "Not horses enough to mount our Bows" },
+  { concernID = 623, type = WARNING, screen = WEALTH, secondScreen = WAR, name = "Our Bows lack horses" },
   { concernID = 629, type = WARNING, screen = WEALTH, secondScreen = CLAN, name = "The year's food will fall short" },
   { concernID = 641, type = PERMANENT, screen = WEALTH, name = "Tired fields" },
   { concernID = 607, type = ONGOING, screen = WEALTH, name = "Clumsy crafting", positiveName = "Skilled crafting" },

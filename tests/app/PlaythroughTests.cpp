@@ -745,8 +745,12 @@ protected:
         if (!dialog) return false;
         PlayerClan& us = *PlayerClan::playerClan();
         PersonList* list = dialog->list();
+        // A seat left empty (its member gone) is the one filled; on a full council the last
+        // member seated makes room.
+        bool vacancy = false;
+        for (int position = 1; position <= kMaxRing; ++position) vacancy = vacancy || us.ring(position) <= 0;
         int leaving = -1;
-        for (int position = kMaxRing; position > 1 && leaving < 0; --position)
+        for (int position = kMaxRing; !vacancy && position > 1 && leaving < 0; --position)
             if (us.ring(position) > 0) leaving = us.ring(position);
         Person* joining = nullptr;
         for (Person* p : list->leaders())
@@ -756,10 +760,12 @@ protected:
             }
         PersonCell* leavingCard = leaving > 0 ? list->cellForPersonIndex(leaving) : nullptr;
         PersonCell* joiningCard = joining ? list->cellForPersonIndex(joining->index()) : nullptr;
-        if (!leavingCard || !joiningCard) return giveUp(dialog);
-        scrollToCard(list, leavingCard);
-        QTest::mouseClick(leavingCard->ringCheckbox(), Qt::LeftButton);
-        settle();
+        if ((!vacancy && !leavingCard) || !joiningCard) return giveUp(dialog);
+        if (leavingCard) {
+            scrollToCard(list, leavingCard);
+            QTest::mouseClick(leavingCard->ringCheckbox(), Qt::LeftButton);
+            settle();
+        }
         scrollToCard(list, joiningCard);
         if (!joiningCard->ringCheckbox()->isEnabled()) return giveUp(dialog);
         QTest::mouseClick(joiningCard->ringCheckbox(), Qt::LeftButton);

@@ -136,7 +136,7 @@ TEST_P(SidePanelWindowTest, AScreensConcernsShowWholeClearOfTheirBlocksEdges)
     }
 }
 
-// A concern that two screens share ("Not horses enough to mount our Bows", War's and Wealth's) reads
+// A concern that two screens share ("Our Bows lack horses", War's and Wealth's) reads
 // in one size on both entries when a second joins it on one of them and that entry's summary
 // needs smaller letters to show whole: every entry's summary takes the size, each still whole.
 // (The entry with two concerns took smaller letters than the one beside it with the same words.)

@@ -1005,11 +1005,12 @@ TEST_F(ManagementScreenTest, TheSidePanelShowsWholeLinesOfTheConcernsItCannotHol
     startGame(94);
     PlayerClan& us = *PlayerClan::playerClan();
     clearConcerns(us);
-    // The Wealth screen's: each wraps over two lines in the narrow panel, more than the summary
-    // holds even in its smaller letters.
+    // The Wealth screen's: most wrap over two lines in the narrow panel, more lines than the
+    // summary holds even in its smaller letters.
     us.addWarning(623, 5);
     us.addWarning(629, 5);
     us.addWarning(126, 5);
+    us.addWarning(628, 5);
     open();
     ManagementMenuController* menu = screen->sideMenu();
     ASSERT_NE(menu, nullptr);
@@ -1018,7 +1019,7 @@ TEST_F(ManagementScreenTest, TheSidePanelShowsWholeLinesOfTheConcernsItCannotHol
     DashboardMenuItem* clan = menu->itemForScreen(screen_Wealth);
     ASSERT_NE(clan, nullptr);
     ASSERT_NE(clan->concernsLabel(), nullptr);
-    ASSERT_TRUE(clan->concernsLabel()->property("truncated").toBool()) << "six lines are more than the summary holds";
+    ASSERT_TRUE(clan->concernsLabel()->property("truncated").toBool()) << "the concerns' lines are more than the summary holds";
     const QStringList cut = CutTexts(menu);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
     SaveCheckedScreenshot(screen.get(), QStringLiteral("Management-SideMenu-Concerns-tablet"));

@@ -32,6 +32,9 @@ public:
     QString clanHallVenture() const;
     // The member in the seat on the next fortification to build; whether a remark was given.
     bool fortificationAdviceFor(int seat);
+    // The works the clan may still build that the chapter offers (its "fortData"), as bits:
+    // what the Fortify dialog lists.
+    int fortificationsLeftToBuild() const;
 
     // --- Remarks that several screens share (SharedRemarks.cpp) ----------------------------------
     void giveBanditryAdviceIncludingLow(bool includeLow);

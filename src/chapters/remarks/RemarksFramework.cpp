@@ -245,6 +245,14 @@ QString AdviceGaldric::clanHallVenture() const
 
 // --- Fortifications ---------------------------------------------------------------------------------
 
+int AdviceGaldric::fortificationsLeftToBuild() const
+{
+    int offered = 0;
+    for (const QVariant& entry : Game::sharedGame().chapter().fortData())
+        offered |= int32FromProto(entry.toMap(), QStringLiteral("fort"));
+    return m_clan.buildableFortifications() & offered;
+}
+
 bool AdviceGaldric::fortificationAdviceFor(int seat)
 {
     if (seat == -1 || m_clan.ringHasAdvice(seat)) return false;

@@ -75,7 +75,7 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
         say(true, religion(Galdric::kTricksterDeity), QStringLiteral("Shall I break wind and <trade/offer> that to the spirit?"));
     } else if (spirit == QLatin1String("Beaver")) {
         const int warLeader = us.availableRingMemberWithBest(skill_War);
-        if (us.buildableFortifications() != 0) {
+        if (fortificationsLeftToBuild() != 0) {
             say(true, seat(warLeader), QStringLiteral("We could use the Builder blessing to finish our fortifications."));
             say(true, trait(trait_Miser), QStringLiteral("Beaver can save our wealth."));
         } else {

@@ -158,7 +158,8 @@ void AdviceGaldric::determineWarAdvice(int screen)
     PlayerClan& us = m_clan;
     const bool cataclysm = Game::booleanVariable(QStringLiteral("cataclysmIsRecent"));
     const bool ramDebut = Game::booleanVariable(QStringLiteral("ramDebut"));
-    const bool buildable = us.buildableFortifications() != 0;
+    // As the Fortify dialog has it: a work the chapter offers is still to build.
+    const bool buildable = fortificationsLeftToBuild() != 0;
     const QString builder = QStringLiteral("Builder");
 
     // 1. After the skyfall. The remark that names the destroyed clan needs it.

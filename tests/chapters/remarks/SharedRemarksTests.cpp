@@ -227,7 +227,9 @@ TEST_F(SharedRemarksTest, FortificationRemarkNamesOnlyWorksTheChapterOffers)
         const QString text = clan->adviceForAdvisor(2);
         EXPECT_TRUE(text.contains(offered.first())) << text.toStdString();
         for (const QString& other : notOffered)
-            if (!offered.contains(other)) EXPECT_FALSE(text.contains(other)) << text.toStdString();
+            if (!offered.contains(other)) {
+                EXPECT_FALSE(text.contains(other)) << text.toStdString();
+            }
     }
     // Every work the chapter offers built: the council says so, though other kinds stay unbuilt.
     int all = 0;

@@ -408,6 +408,35 @@ TEST_F(WarRowsTest, BeaverSpiritOnTheWarScreenAndInTheFortifyDialog)
     }
 }
 
+// With every work the chapter offers built, the Fortify dialog lists nothing to build, and the
+// council says as much, though kinds of work the chapter lacks stay unbuilt.
+TEST_F(WarRowsTest, WithEveryOfferedWorkBuiltTheCouncilKnowsNothingIsLeftToBuild)
+{
+    int offered = 0;
+    for (const QVariant& entry : game->chapter().fortData()) offered |= entry.toMap().value(QStringLiteral("fort")).toInt();
+    ASSERT_NE(offered, 0);
+    clan->setFortifications(offered);
+    ASSERT_NE(clan->buildableFortifications(), 0) << "kinds of work the chapter lacks";
+    member(5).setTraits(TraitMask(trait_Insecure));
+
+    clan->determineAdviceForScreen(screen_Fortify, 0);
+    EXPECT_EQ(said().at(0), QStringLiteral("There’s no need to build any more."));
+    EXPECT_EQ(saying(QStringLiteral("I hope nobody harms our fortifications.")), 1) << said().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(saying(QStringLiteral("improve")), 0) << said().join(QStringLiteral(" | ")).toStdString();
+
+    // The Beaver spirit's blessing has nothing to help build.
+    AddBlessings(*game, {"Builder"});
+    clan->setMagic(QStringLiteral("Builder"), 100);
+    clan->determineAdviceForScreen(screen_War, 0);
+    EXPECT_EQ(saying(QStringLiteral("Beaver")), 0) << said().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(saying(QStringLiteral("improve our fortifications")), 0) << said().join(QStringLiteral(" | ")).toStdString();
+    game->setCurrentSpirit(QStringLiteral("Beaver"));
+    clan->determineAdviceForScreen(screen_Spirit, 0);
+    EXPECT_EQ(saying(QStringLiteral("We don’t need Beaver now, since we don’t have anything to build.")), 1)
+        << said().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(saying(QStringLiteral("finish our fortifications")), 0);
+}
+
 TEST_F(WarRowsTest, FeudRemarkByTemperamentAndSeason)
 {
     OtherClan(3)->setHaveFeud(true);
