@@ -516,6 +516,8 @@ QList<MapMaker::ZonePicture> MapMaker::zonePictures()
     // The pictures' sizes, read once per chapter's bundle (main thread only).
     static QHash<QString, QSizeF> sizes;
     for (const ZoneOverlay& overlay : zoneOverlays()) {
+        // A picture under the inaccessible land does not show.
+        if (overlay.layer == ZoneOverlay::BeneathInaccessible) continue;
         const QString key = Bundle::mainBundle().bundlePath() + QChar(0x1f) + overlay.picture;
         auto size = sizes.constFind(key);
         if (size == sizes.constEnd()) size = sizes.insert(key, pointSize(scaledPicture(overlay.picture, 1)));

@@ -111,8 +111,9 @@ public:
 
     // The snapshot a build of the running game draws.
     static MapLayers layersForCurrentGame();
-    // A picture the running game's map lays over a zone's place (the glacier, a crater): the
-    // zone's name and the rectangle the picture covers, in map points.
+    // A picture the running game's map shows over a zone's place (the glacier, a crater; not one
+    // laid under the inaccessible land): the zone's name and the rectangle the picture covers, in
+    // map points.
     struct ZonePicture {
         QString zone;
         QRectF rect;
