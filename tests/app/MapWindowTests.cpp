@@ -2,10 +2,12 @@
 // phone and the tablet, each map reached by clicks as the player reaches it. Dragged about, a map
 // shows no name cut at its frame, nor running under a panel that lies over its edge (the phone's
 // strip): every name it draws lies whole in the part that shows, and so does every zone's
-// picture, or it is not drawn. The Map screen tells its scale. The council's advice over a page
-// or a dialog with a map lies over none of the map's names, nor does it once the map moves
-// under it. A dialog's map behind its button takes the place of the controls it stands over. The
-// Map screen's Explore stands on the map or off its frame, and its scale reads on any ground.
+// picture, or it is not drawn. Each two names keep ground between them as the window shows them,
+// and a place's name stands beside the picture of the place. The Map screen tells its scale. The
+// council's advice over a page or a dialog with a map lies over none of the map's names, nor does
+// it once the map moves under it. A dialog's map behind its button takes the place of the
+// controls it stands over. The Map screen's Explore stands on the map or off its frame, and its
+// scale reads on any ground.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -22,6 +24,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "game/Game.h"
+#include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/ViewLayer.h"
@@ -1789,6 +1792,109 @@ TEST_P(MapWindowTest, NoNameIsCutAtAFrameOverTheWholeMap)
         closeMapWay({way.page, exploring ? 0 : way.dialog});
         ASSERT_FALSE(HasFatalFailure());
     }
+}
+
+// The Map screen, Relations' map and the emissary's and raid's maps, the clans' names shown,
+// dragged over the whole world a part at a time: at every stand each two names the map draws
+// keep a strip of ground between them as the window shows them (letters and halos), at least 8
+// points side by side or 4 one above the other ("Crowfield" and "The Glass" stood 4 apart on a
+// line and read as one name), each lies whole with its halo inside what shows of the map, and
+// "The Glacier" stands beside the glacier's picture, not over it, where that picture shows with
+// room round it. On the whole map's layout no zone's name lies over the glacier (a name there
+// reads as the glacier's).
+TEST_P(MapWindowTest, EveryNameStandsApartAndInsideTheMapOnEachMap)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setGoods(400);
+    const MapZone* glacier = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Glacier"));
+    ASSERT_NE(glacier, nullptr) << "the sample's map has its glacier";
+    const QImage ice = BundleImages::imageNamed(QStringLiteral("GlacierOverlay"));
+    ASSERT_FALSE(ice.isNull()) << "the glacier's picture";
+    const QSizeF iceSize = QSizeF(ice.size()) / ice.devicePixelRatio();
+    const QRectF iceAt(glacier->center() - QPointF(iceSize.width() / 2, iceSize.height() / 2), iceSize);
+    QStringList zoneLabels;
+    for (const MapZone* zone : WorldMap::sharedMap()->allZones())
+        if (!zone->label().isEmpty()) zoneLabels << zone->label();
+    int glacierSeen = 0;
+    const MapWay ways[] = {{screen_Map, 0}, {screen_Relations, 0}, {screen_Relations, screen_Emissary}, {screen_War, screen_Raid}};
+    for (const MapWay& way : ways) {
+        SCOPED_TRACE(ScreenDescription(way.page).toStdString() + (way.dialog ? " " + ScreenDescription(way.dialog).toStdString() : ""));
+        openMapWay(way);
+        ASSERT_FALSE(HasFatalFailure());
+        if (Checkbox* names = shell()->guidance()->showClans(); names && names->isVisible() && !names->isSelected()) click(names);
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(map->mapAnnotations()->showClanNames()) << "the clans' names show";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        const MapView* view = map->mapAnnotations();
+        int zoneNames = 0;
+        for (const MapView::PlacedLabel& label : view->labelLayout(view->keepClearAreas())) {
+            if (!zoneLabels.contains(label.text)) continue;
+            ++zoneNames;
+            EXPECT_FALSE(MapText::paintedRect(label.text, label.box.center(), label.underline).intersects(iceAt))
+                << "\"" << label.text.toStdString() << "\" lies over the glacier's picture on the whole map";
+        }
+        EXPECT_GT(zoneNames, 10) << "the zones' names are laid out";
+        MapScroller* scroller = map->mapScroller();
+        const double scale = window->view()->scale();
+        const QPointF most = scroller->maximumOffset();
+        const double stepX = scroller->width() * 0.45, stepY = scroller->height() * 0.45;
+        int stands = 0, pairs = 0;
+        for (double y = 0; y <= most.y() + stepY - 1; y += stepY)
+            for (double x = 0; x <= most.x() + stepX - 1; x += stepX) {
+                const QPointF target(std::min(x, most.x()), std::min(y, most.y()));
+                const QPointF by = (scroller->contentOffset() - target) * scale;
+                if (std::abs(by.x()) >= 1 || std::abs(by.y()) >= 1) drag(*map, by.toPoint());
+                GameUI::hideAllDescriptions();
+                SettleEventsAndAnimations();
+                ++stands;
+                const QPointF at = scroller->contentOffset();
+                SCOPED_TRACE(testing::Message() << "the map at " << at.x() << "," << at.y() << " of " << most.x() << "," << most.y());
+                const QRectF shows = mapShows(*map);
+                // Each name as drawn, letters and halo, where the window shows it (root points).
+                QList<std::pair<QString, QRectF>> drawn;
+                QStringList outside;
+                for (const MapView::PlacedLabel& label : map->mapAnnotations()->drawnLabels()) {
+                    const QRectF painted = onRoot(*map, MapText::paintedRect(label.text, label.box.center(), label.underline));
+                    drawn.append({label.text, painted});
+                    if (!shows.contains(painted))
+                        outside << QStringLiteral("\"%1\" (%2,%3 %4x%5) reaches out of what shows (%6,%7 %8x%9)")
+                                       .arg(label.text).arg(painted.x()).arg(painted.y()).arg(painted.width()).arg(painted.height())
+                                       .arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
+                    if (label.text == glacier->label()) {
+                        const QRectF ice = onRoot(*map, iceAt);
+                        const double line = painted.height();
+                        if (!shows.contains(ice.adjusted(-2 * line, -2 * line, 2 * line, 2 * line))) continue;
+                        ++glacierSeen;
+                        EXPECT_FALSE(painted.intersects(ice)) << "\"The Glacier\" lies over the glacier's picture";
+                    }
+                }
+                EXPECT_EQ(outside.join(QLatin1Char('\n')).toStdString(), "");
+                QStringList close;
+                for (qsizetype i = 0; i < drawn.size(); ++i)
+                    for (qsizetype j = i + 1; j < drawn.size(); ++j) {
+                        const QRectF& a = drawn.at(i).second;
+                        const QRectF& b = drawn.at(j).second;
+                        const double across = std::max(a.left() - b.right(), b.left() - a.right());
+                        const double above = std::max(a.top() - b.bottom(), b.top() - a.bottom());
+                        ++pairs;
+                        if (across < 8 - 1e-6 && above < 4 - 1e-6)
+                            close << QStringLiteral("\"%1\" and \"%2\": %3 points apart side by side, %4 one above the other")
+                                         .arg(drawn.at(i).first, drawn.at(j).first).arg(across, 0, 'f', 1).arg(above, 0, 'f', 1);
+                    }
+                EXPECT_EQ(close.join(QLatin1Char('\n')).toStdString(), "");
+            }
+        EXPECT_GE(stands, 1 + int(most.x() > 0) + int(most.y() > 0)) << "the map was dragged over the world";
+        EXPECT_GT(pairs, stands * 3) << "pairs of names were measured";
+        SaveScreenshot(window.get(), QStringLiteral("window-map-apart-%1-%2-%3").arg(way.page).arg(way.dialog).arg(DeviceProfile::current().name));
+        closeMapWay(way);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    EXPECT_GT(glacierSeen, 0) << "the glacier showed with room round it";
 }
 
 // The exploration panel opened by Explore: the destination's cursor, which starts on the player's

@@ -1,11 +1,14 @@
 // The map's labels as drawn from their kept shapes: a name changed after it was drawn is drawn
 // anew, the underline of a tribe's names comes and goes with its switch, and a repaint of part of
 // the map draws every label that reaches into that part, halo included; labels drawn from their
-// kept pictures look as when filled in place; and on every map of the game the labels stand
-// apart and clear of what stands over the map.
+// kept pictures look as when filled in place; on every map of the game the labels stand apart
+// and clear of what stands over the map; and the places' pictures the zones' names keep clear of
+// are where the map shows them.
 #include "MapScreenFixture.h"
 #include "TestSupport.h"
 
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/MapScreenController.h"
@@ -18,6 +21,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineF>
 #include <QPainter>
 #include <QTest>
 #include <functional>
@@ -348,6 +352,40 @@ TEST_F(MapLabelDrawingTest, TheLabelsStandApartOnEveryMap)
             Game::reset();
         }
     }
+}
+
+// The places' pictures the zones' names keep clear of are those the map's picture shows, where
+// it shows them: the glacier on the explored land, and the craters once the story shows them.
+TEST_F(MapLabelDrawingTest, ThePlacesPicturesAreWhereTheMapShowsThem)
+{
+    MapScreenController* map = openMap(407);
+    ASSERT_NE(map, nullptr);
+    // Where the map's build lays its pictures over the land.
+    const auto shown = [] {
+        const MapLayers layers = MapMaker::layersForCurrentGame();
+        QList<QRectF> rects;
+        for (const QList<MapLayers::Overlay>* overlays : {&layers.onExplored, &layers.decorations})
+            for (const MapLayers::Overlay& overlay : *overlays)
+                rects << QRectF(overlay.topLeft, QSizeF(overlay.image.size()) / overlay.image.devicePixelRatio());
+        return rects;
+    };
+    const auto pictures = [] {
+        QList<QRectF> rects;
+        for (const MapMaker::ZonePicture& picture : MapMaker::zonePictures()) rects << picture.rect;
+        return rects;
+    };
+    const MapZone* glacier = WorldMap::sharedMap()->zoneWithName(QStringLiteral("Glacier"));
+    ASSERT_NE(glacier, nullptr);
+    const QList<MapMaker::ZonePicture> first = MapMaker::zonePictures();
+    ASSERT_EQ(first.size(), 1) << "the glacier alone";
+    EXPECT_EQ(first.at(0).zone, QStringLiteral("Glacier"));
+    EXPECT_LE(QLineF(first.at(0).rect.center(), glacier->center()).length(), 1.0) << "on the glacier's place";
+    EXPECT_FALSE(first.at(0).rect.isEmpty());
+    EXPECT_EQ(pictures(), shown());
+    Game::setVariableToInteger(QStringLiteral("showCrater"), 1);
+    Game::setVariableToInteger(QStringLiteral("starfall"), 1);
+    EXPECT_EQ(pictures().size(), 3) << "the glacier and the two craters";
+    EXPECT_EQ(pictures(), shown());
 }
 
 // The labels are drawn from pictures kept for them: at any scale and fraction of a pixel, plain

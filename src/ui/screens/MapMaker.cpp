@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 namespace mapmaker {
 
@@ -436,6 +437,44 @@ int MapMaker::imageScale()
 
 void MapMaker::setScreenScale(double scale) { mapmaker::maker().screenScale = scale; }
 
+namespace mapmaker {
+
+// Where the story lays a picture over a zone's place: the layer, the picture, the zone, and the
+// picture's top-left corner from the zone's centre (none: the picture centred on it).
+struct ZoneOverlay {
+    enum Layer { BeneathInaccessible, OnExplored, Decoration } layer;
+    QString picture;
+    QString zone;
+    std::optional<QPointF> fromCenter;
+};
+
+// The overlays the running game's map draws over its zones' places.
+QList<ZoneOverlay> zoneOverlays()
+{
+    QList<ZoneOverlay> overlays;
+    if (!Game::sharedGameExists()) return overlays;
+    const int chapter = Game::sharedGame().chapterCode();
+    if (chapter == 2 && !Game::booleanVariable(QStringLiteral("foundGlacier")))
+        overlays.append({ZoneOverlay::BeneathInaccessible, QStringLiteral("GlacierOverlay"), QStringLiteral("Glacier"), QPointF(-373.5, -333.5)});
+    if (chapter == 1 && WorldMap::sharedMap()->zoneWithName(QStringLiteral("Glacier")))
+        overlays.append({ZoneOverlay::OnExplored, QStringLiteral("GlacierOverlay"), QStringLiteral("Glacier"), std::nullopt});
+    if (Game::integerVariable(QStringLiteral("showCrater")) != 0)
+        overlays.append({ZoneOverlay::Decoration, QStringLiteral("CraterOverlay"), QStringLiteral("Crater"), std::nullopt});
+    if (Game::integerVariable(QStringLiteral("starfall")) != 0)
+        overlays.append({ZoneOverlay::Decoration, QStringLiteral("CraterOverlay2"), QStringLiteral("Starfall"), std::nullopt});
+    return overlays;
+}
+
+// The overlay's top-left corner for a picture of `size` points.
+QPointF overlayTopLeft(const ZoneOverlay& overlay, const QSizeF& size)
+{
+    const QPointF c = zoneCenter(overlay.zone);
+    if (overlay.fromCenter) return c + *overlay.fromCenter;
+    return QPointF(c.x() - std::rint(size.width() * 0.5), c.y() - std::rint(size.height() * 0.5));
+}
+
+}  // namespace mapmaker
+
 MapLayers MapMaker::layersForCurrentGame()
 {
     using namespace mapmaker;
@@ -458,23 +497,34 @@ MapLayers MapMaker::layersForCurrentGame()
     layers.finalDoom = Game::integerVariable(QStringLiteral("finalDoom")) != 0;
     layers.inaccessibleColor = GameUI::mapInaccessibleColor();
     layers.deadColor = GameUI::mapDeadColor();
-    const auto centred = [&layers](const QString& picture, const QPointF& center) {
-        MapLayers::Overlay overlay{scaledPicture(picture, layers.scale), QPointF()};
-        const QSizeF size = pointSize(overlay.image);
-        overlay.topLeft = QPointF(center.x() - std::rint(size.width() * 0.5), center.y() - std::rint(size.height() * 0.5));
-        return overlay;
-    };
-    if (layers.chapterCode == 2 && !Game::booleanVariable(QStringLiteral("foundGlacier"))) {
-        const QPointF c = zoneCenter(QStringLiteral("Glacier"));
-        layers.beneathInaccessible.append({scaledPicture(QStringLiteral("GlacierOverlay"), layers.scale), c - QPointF(373.5, 333.5)});
+    for (const ZoneOverlay& overlay : zoneOverlays()) {
+        MapLayers::Overlay laid{scaledPicture(overlay.picture, layers.scale), QPointF()};
+        laid.topLeft = overlayTopLeft(overlay, pointSize(laid.image));
+        switch (overlay.layer) {
+        case ZoneOverlay::BeneathInaccessible: layers.beneathInaccessible.append(laid); break;
+        case ZoneOverlay::OnExplored: layers.onExplored.append(laid); break;
+        case ZoneOverlay::Decoration: layers.decorations.append(laid); break;
+        }
     }
-    if (layers.chapterCode == 1 && WorldMap::sharedMap()->zoneWithName(QStringLiteral("Glacier")))
-        layers.onExplored.append(centred(QStringLiteral("GlacierOverlay"), zoneCenter(QStringLiteral("Glacier"))));
-    if (Game::integerVariable(QStringLiteral("showCrater")) != 0)
-        layers.decorations.append(centred(QStringLiteral("CraterOverlay"), zoneCenter(QStringLiteral("Crater"))));
-    if (Game::integerVariable(QStringLiteral("starfall")) != 0)
-        layers.decorations.append(centred(QStringLiteral("CraterOverlay2"), zoneCenter(QStringLiteral("Starfall"))));
     return layers;
+}
+
+QList<MapMaker::ZonePicture> MapMaker::zonePictures()
+{
+    using namespace mapmaker;
+    QList<ZonePicture> pictures;
+    // The pictures' sizes, read once per chapter's bundle (main thread only).
+    static QHash<QString, QSizeF> sizes;
+    for (const ZoneOverlay& overlay : zoneOverlays()) {
+        // A picture under the inaccessible land does not show.
+        if (overlay.layer == ZoneOverlay::BeneathInaccessible) continue;
+        const QString key = Bundle::mainBundle().bundlePath() + QChar(0x1f) + overlay.picture;
+        auto size = sizes.constFind(key);
+        if (size == sizes.constEnd()) size = sizes.insert(key, pointSize(scaledPicture(overlay.picture, 1)));
+        if (size->isEmpty()) continue;
+        pictures.append({overlay.zone, QRectF(overlayTopLeft(overlay, *size), *size)});
+    }
+    return pictures;
 }
 
 void MapMaker::holdBuilds(bool held)

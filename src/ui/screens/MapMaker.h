@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -110,6 +111,14 @@ public:
 
     // The snapshot a build of the running game draws.
     static MapLayers layersForCurrentGame();
+    // A picture the running game's map shows over a zone's place (the glacier, a crater; not one
+    // laid under the inaccessible land): the zone's name and the rectangle the picture covers, in
+    // map points.
+    struct ZonePicture {
+        QString zone;
+        QRectF rect;
+    };
+    static QList<ZonePicture> zonePictures();
 
     // While held, a build asked for waits to start (the picture stays pending) until the hold
     // ends; tests make the picture come after the screen that shows it is laid out.

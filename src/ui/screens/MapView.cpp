@@ -10,6 +10,7 @@
 #include "playerclan/PlayerClan.h"
 #include "script/MissionTypes.h"
 #include "script/OSL.h"
+#include "ui/screens/MapMaker.h"
 #include "ui/screens/MapScroller.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -524,45 +525,85 @@ void MapView::drawZones(QPainter& p, const QList<MapZone*>& zones, const QColor&
 namespace mapview {
 
 // The room kept between a label's box and what else it keeps clear of (a symbol, a control over
-// the map, the edge it must stay inside): its halo and a hair.
+// the map): its halo and a hair.
 constexpr double kLabelGap = 3;
 // The map's ground kept between two labels as drawn (their letters with their halos, which may
-// reach past their boxes: a "g" or a "y" below the line, an underline), so that two names side
-// by side or one above the other read as two, not as one name run together or one laid over the
-// other.
+// reach past their boxes: a "g" or a "y" below the line, an underline), so that two names one
+// above the other read as two, not as one name laid over the other...
 constexpr double kLabelsApart = 4;
+// ...and two names side by side as two, not as one name of several words: a good deal more than
+// the room between two words of one name.
+constexpr double kLabelsApartAcross = 10;
+// The least ground between two names as the map shows them (view points, whatever the zoom), one
+// above the other and side by side.
+constexpr double kShownApart = 4;
+constexpr double kShownApartAcross = 8;
+// The ground kept between a name as drawn and the edge of what shows of the map.
+constexpr double kEdgeGap = 3;
 
-// Where labels may go: inside `bounds` (anywhere when null), clear of what is taken and apart from
-// the labels placed.
+// The ground kept between labels at a zoom, in map points: across and above.
+QSizeF labelsApart(double zoom)
+{
+    if (zoom <= 0) return QSizeF(kLabelsApartAcross, kLabelsApart);
+    return QSizeF(std::max(kLabelsApartAcross, kShownApartAcross / zoom), std::max(kLabelsApart, kShownApart / zoom));
+}
+
+// Where labels may go: drawn inside `bounds` (anywhere when null), clear of what is taken, apart
+// from the labels placed by `apart` (map points, across and above); a zone's label also clear of
+// the places' `pictures` where it finds room so.
 struct LabelRoom {
     QRectF bounds;
     QList<QRectF> taken;
     QList<QRectF> labels;
+    QSizeF apart{kLabelsApartAcross, kLabelsApart};
+    QList<QRectF> pictures;
 
-    // Whether a label of `box` is free there, drawn `reach` beyond its box.
-    bool free(const QRectF& box, const QMarginsF& reach = {}) const
+    // Whether a label of `box` is free there, drawn `reach` beyond its box, and, when asked, drawn
+    // clear of the places' pictures.
+    bool free(const QRectF& box, const QMarginsF& reach = {}, bool offPictures = false) const
     {
-        if (!bounds.isNull() && !bounds.contains(box)) return false;
+        const QRectF drawn = box + reach;
+        if (!bounds.isNull() && !bounds.contains(drawn)) return false;
+        const QRectF nearby = drawn.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
+        if (offPictures && std::any_of(pictures.cbegin(), pictures.cend(), [&nearby](const QRectF& picture) { return nearby.intersects(picture); }))
+            return false;
         const QRectF room = box.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
-        const QRectF apart = (box + reach).adjusted(-kLabelsApart, -kLabelsApart, kLabelsApart, kLabelsApart);
+        const QRectF away = drawn.adjusted(-apart.width(), -apart.height(), apart.width(), apart.height());
         return std::none_of(taken.cbegin(), taken.cend(), [&room](const QRectF& other) { return room.intersects(other); }) &&
-               std::none_of(labels.cbegin(), labels.cend(), [&apart](const QRectF& other) { return apart.intersects(other); });
+               std::none_of(labels.cbegin(), labels.cend(), [&away](const QRectF& other) { return away.intersects(other); });
     }
 
     // The free place nearest `home`, taken: half a line up or down at a time, then half a label
-    // aside, nearest first; none within two lines of it. It is drawn `reach` beyond its box.
-    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {})
+    // aside, nearest first, and from the first free one back towards `home` as far as it stays
+    // free, so that a label moves no further than it must; none within two lines of it. It is
+    // drawn `reach` beyond its box. A zone's label (`offPictures`) keeps clear of the places'
+    // pictures (the glacier) where it finds room so, else it may lie over one.
+    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {}, bool offPictures = false)
     {
         const double stepY = (home.height() + 2 * kLabelGap) / 2;
         const double stepX = (home.width() + 2 * kLabelGap) / 2;
         static const QPointF kSteps[] = {{0, 0},  {0, 1},  {0, -1}, {0, 2},  {0, -2}, {1, 0},   {-1, 0},  {1, 1},
                                          {-1, 1}, {1, -1}, {-1, -1}, {0, 3}, {0, -3}, {1, 2},   {-1, 2},  {1, -2},
                                          {-1, -2}, {2, 0}, {-2, 0},  {0, 4}, {0, -4}};
-        for (const QPointF& step : kSteps) {
-            const QRectF box = home.translated(step.x() * stepX, step.y() * stepY);
-            if (!free(box, reach)) continue;
-            labels.append(box + reach);
-            return box;
+        // A step's way back towards home, an eighth at a time.
+        constexpr int kBack = 8;
+        // Off the pictures first, where asked, then anywhere.
+        const QList<bool> passes = offPictures && !pictures.isEmpty() ? QList<bool>{true, false} : QList<bool>{false};
+        for (const bool avoided : passes) {
+            for (const QPointF& step : kSteps) {
+                const QPointF by(step.x() * stepX, step.y() * stepY);
+                if (!free(home.translated(by), reach, avoided)) continue;
+                QRectF box = home.translated(by);
+                for (int part = 1; part < kBack; ++part) {
+                    const QRectF nearer = home.translated(by * part / kBack);
+                    if (free(nearer, reach, avoided)) {
+                        box = nearer;
+                        break;
+                    }
+                }
+                labels.append(box + reach);
+                return box;
+            }
         }
         return std::nullopt;
     }
@@ -594,24 +635,26 @@ std::optional<QRectF> movedInside(QRectF box, const QRectF& bounds)
 
 QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear) const
 {
-    using mapview::kLabelGap;
+    using mapview::kEdgeGap;
     QList<PlacedLabel> placed;
     const PlayerClan* us = PlayerClan::playerClan();
     if (!us || !Game::sharedGameExists()) return placed;
     mapview::LabelRoom room;
     room.taken = keepClear;
+    room.apart = mapview::labelsApart(m_scroller->zoomScale());
     const QList<MapZone*> zones = WorldMap::sharedMap()->allZones();
     if (!mapview::gShowZoneNames)
         for (const MapZone* zone : zones)
             if (symbolVisible(*zone)) room.taken.append(symbolRect(*zone));
     // A label stays on the map: one at its edge would run off the picture and show cut.
     const QSizeF content = m_scroller->contentSize();
-    if (!content.isEmpty()) room.bounds = QRectF(QPointF(0, 0), content).adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
-    const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline) {
+    if (!content.isEmpty()) room.bounds = QRectF(QPointF(0, 0), content).adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
+    const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline,
+                           bool ofZone = false) {
         if (text.isEmpty()) return;
-        if (const std::optional<QRectF> box = room.take(labelRect(text, at), mapview::drawnReach(text, underline))) {
+        if (const std::optional<QRectF> box = room.take(labelRect(text, at), mapview::drawnReach(text, underline), ofZone)) {
             const QColor halo = ground.isValid() ? MapText::haloFor(color, ground) : QColor();
-            placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at});
+            placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, ofZone});
         }
     };
     if (m_showClanNames) {
@@ -626,11 +669,14 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
         for (const SpecialArea& area : specialAreas()) place(area.label, area.clan->center(), area.color, area.halo, false);
     }
     if (!mapview::gShowZoneNames) {
+        // The zones' labels keep clear of the pictures the map draws of places where they can: a
+        // name over the glacier reads as the glacier's.
+        for (const MapMaker::ZonePicture& picture : MapMaker::zonePictures()) room.pictures.append(picture.rect);
         for (const MapZone* zone : zones) {
             if (symbolVisible(*zone) || !labelVisible(*zone)) continue;
             const bool wild = !zone->wild().isEmpty() && Game::booleanVariable(zone->wild());
             place(zone->label(), zone->bounds().center() + zone->labelOffset(), GameUI::labelColor(),
-                  wild ? GameUI::wildBackgroundColor() : GameUI::mapUnexploredColor(), false);
+                  wild ? GameUI::wildBackgroundColor() : GameUI::mapUnexploredColor(), false, true);
         }
     }
     return placed;
@@ -638,15 +684,18 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
 
 QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layout, const QList<QRectF>& keepClear, const QRectF& shown) const
 {
-    using mapview::kLabelGap;
+    using mapview::kEdgeGap;
     QList<PlacedLabel> within;
     if (shown.isEmpty()) return within;
     mapview::LabelRoom room;
-    room.bounds = shown.adjusted(kLabelGap, kLabelGap, -kLabelGap, -kLabelGap);
+    room.bounds = shown.adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
     if (room.bounds.isEmpty()) return within;
     room.taken = keepClear;
-    if (!mapview::gShowZoneNames)
+    room.apart = mapview::labelsApart(m_scroller->zoomScale());
+    if (!mapview::gShowZoneNames) {
         for (const PlacedSymbol& symbol : symbolsWithin(shown)) room.taken.append(symbol.rect);
+        for (const MapMaker::ZonePicture& picture : MapMaker::zonePictures()) room.pictures.append(picture.rect);
+    }
     // The labels that show whole stay where the whole map's layout put them, so that scrolling
     // moves none of them; those at the edge, or under a symbol moved in from it, are placed
     // after, around them.
@@ -661,9 +710,11 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
         }
     }
     for (const PlacedLabel* label : atEdge) {
-        const std::optional<QRectF> inside = mapview::movedInside(labelRect(label->text, label->at), room.bounds);
+        // Its letters and halo moved the least that brings them inside.
+        const QMarginsF reach = mapview::drawnReach(label->text, label->underline);
+        const std::optional<QRectF> inside = mapview::movedInside(labelRect(label->text, label->at) + reach, room.bounds);
         if (!inside) continue;
-        if (const std::optional<QRectF> box = room.take(*inside, mapview::drawnReach(label->text, label->underline))) {
+        if (const std::optional<QRectF> box = room.take(*inside - reach, reach, label->ofZone)) {
             PlacedLabel moved = *label;
             moved.box = *box;
             within.append(moved);

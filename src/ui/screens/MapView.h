@@ -84,13 +84,20 @@ public:
         QColor halo;  // invalid: none
         bool underline = false;
         QPointF at;  // the place on the map it names
+        // A zone's label, which keeps clear of the pictures the map draws of places (the
+        // glacier) where it finds room so.
+        bool ofZone = false;
     };
     // Where the layer's labels go, in the order they are placed: the player clan's name, the known
     // clans' names and the special areas' labels while clan names show, then the zones' labels.
     // Each stands at its own place or, where a label placed before it, a zone's symbol or a
     // rectangle of `keepClear` (map points) would be under it, or where it would run off the
-    // map's picture, at the nearest free place around it; a label with no free place within two
-    // lines of its own is left out. The one place where the layer's labels are laid out.
+    // map's picture, at the nearest free place around it, moved no further than it must; a label
+    // with no free place within two lines of its own is left out. Two labels keep a strip of
+    // ground between them as drawn, wider side by side than one above the other, and never
+    // narrower as the map shows them than a few points, whatever its zoom. A zone's label keeps
+    // clear of the pictures the map draws of places (MapMaker::zonePictures: the glacier) where it
+    // finds room so within those two lines. The one place where the layer's labels are laid out.
     QList<PlacedLabel> labelLayout(const QList<QRectF>& keepClear) const;
     // The labels of `layout` as they are drawn within `shown` (map points), the part of the map
     // the frame shows: a reader never sees a word cut at the frame. A label wholly inside and

@@ -1,0 +1,111 @@
+// The names of the sample chapter's world map laid out as a map draws them, a year into a game
+// with the clans' names shown, in a frame of the tablet's Map screen's size at zoom 1 and at the
+// zoom that fits the whole map: the whole map's layout (MapView::labelLayout), and the labels
+// fitted to the part the frame shows (MapView::drawnLabels, which lays out the whole map again
+// and is asked at every paint of the map and every placement of a balloon over it). The names
+// are shaped before the timing, as the idle passes shape them ahead. The counters give the mean
+// and the 95th percentile in milliseconds and the mean's share of a 60 Hz frame (16.7 ms).
+#include "UiBenchSupport.h"
+#include "map/WorldMap.h"
+#include "ui/screens/MapMaker.h"
+#include "ui/screens/MapScroller.h"
+#include "ui/screens/MapView.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+// A game a year in, and a map frame of the tablet's Map screen's size over its map.
+struct LabelBench {
+    QTemporaryDir slot;
+    MapScroller scroller;
+    MapView* view = nullptr;
+
+    LabelBench()
+    {
+        StartUiBenchGame(slot.path(), 46);
+        LogIntoBenchFolder();
+        MapMaker::initializeWithChapter(WorldMap::sharedMap()->dataSetID());
+        scroller.resize(690, 734);
+        scroller.setContentSize(MapMaker::mapSize());
+        view = new MapView(&scroller);
+        view->setShowClanNames(true);
+        // The names shaped, as the idle passes leave them.
+        view->drawnLabels();
+    }
+    ~LabelBench()
+    {
+        MapMaker::resetForTesting();
+        Game::reset();
+    }
+};
+
+void Report(benchmark::State& state, const std::vector<double>& ms, qsizetype labels)
+{
+    const BenchTimes s = MeanAndP95(ms);
+    state.counters["mean_ms"] = s.mean;
+    state.counters["p95_ms"] = s.p95;
+    state.counters["frame_share_pct"] = 100.0 * s.mean / kUiBenchFrameMs;
+    state.counters["labels"] = double(labels);
+}
+
+// Arg: 1 for zoom 1, 0 for the zoom that shows the whole map.
+void SetZoom(LabelBench& bench, const benchmark::State& state)
+{
+    const QSizeF map = bench.scroller.contentSize();
+    const double fit = std::min(bench.scroller.width() / map.width(), bench.scroller.height() / map.height());
+    bench.scroller.setMinimumZoomScale(std::min(fit, 1.0));
+    bench.scroller.setZoomScale(state.range(0) ? 1.0 : fit);
+    bench.scroller.setContentOffset(QPointF(100, 50));
+}
+
+void BM_WholeMapsLayout(benchmark::State& state)
+{
+    LabelBench bench;
+    if (bench.scroller.contentSize().isEmpty()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    SetZoom(bench, state);
+    std::vector<double> ms;
+    qsizetype labels = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const QList<MapView::PlacedLabel> laid = bench.view->labelLayout({});
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        labels = laid.size();
+        benchmark::DoNotOptimize(laid.constData());
+    }
+    Report(state, ms, labels);
+    state.SetLabel(state.range(0) ? "zoom 1" : "whole map in the frame");
+}
+
+void BM_DrawnLabels(benchmark::State& state)
+{
+    LabelBench bench;
+    if (bench.scroller.contentSize().isEmpty()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    SetZoom(bench, state);
+    std::vector<double> ms;
+    qsizetype labels = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const QList<MapView::PlacedLabel> drawn = bench.view->drawnLabels();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        labels = drawn.size();
+        benchmark::DoNotOptimize(drawn.constData());
+    }
+    Report(state, ms, labels);
+    state.SetLabel(state.range(0) ? "zoom 1" : "whole map in the frame");
+}
+
+}  // namespace
+
+BENCHMARK(BM_WholeMapsLayout)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DrawnLabels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
+
+int main(int argc, char** argv) { return RunUiBenchmarks(argc, argv); }
