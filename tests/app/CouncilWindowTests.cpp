@@ -430,9 +430,17 @@ QList<std::pair<QString, QRect>> pressedAreas(const GameScreenController* shell,
             if (qobject_cast<const DescriptionBox*>(w)) return true;
         return false;
     };
+    // The page the installed screen draws (a dialog's parchment): what lies beneath it and is
+    // not of the screen (the tablet's side panel under a dialog) takes no click there.
+    QRect page;
+    QWidget* installed = shell->installedScreen();
+    if (const auto* drawn = dynamic_cast<const DrawnBorder*>(installed); drawn && installed->isVisible())
+        page = drawn->drawnBorderRect().toAlignedRect().translated(installed->mapTo(root, QPoint()));
+    const auto underThePage = [&](const QWidget* w, const QPoint& at) { return page.contains(at) && !installed->isAncestorOf(w); };
     // What a click at `at` reaches: the control itself, or a balloon over it; anything else
     // stacked above the control keeps it out of play.
     const auto reachable = [&](const QWidget* control, const QPoint& at) {
+        if (underThePage(control, at)) return false;
         QWidget* hit = root->childAt(at);
         return !hit || hit == control || control->isAncestorOf(hit) || inBalloon(hit);
     };
@@ -460,7 +468,8 @@ QList<std::pair<QString, QRect>> pressedAreas(const GameScreenController* shell,
     }
     if (shell->sideMenu() && shell->sideMenu()->isVisible()) {
         const QRect panel(shell->sideMenu()->mapTo(root, QPoint()), shell->sideMenu()->size());
-        areas.append({QStringLiteral("the side panel at (%1,%2 %3x%4)").arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height()), panel});
+        if (!underThePage(shell->sideMenu(), panel.center()))
+            areas.append({QStringLiteral("the side panel at (%1,%2 %3x%4)").arg(panel.x()).arg(panel.y()).arg(panel.width()).arg(panel.height()), panel});
     }
     return areas;
 }
@@ -513,7 +522,8 @@ QStringList pressedUnderPointer(const QList<std::pair<QString, QRect>>& areas, c
 
 // Every remark of the council, on each management screen with advice and on two of its dialogs,
 // stands clear of what the player presses until it is closed: the tablet's side panel (its lowest
-// entries stand beside the row), the page's and the HUD's buttons and the rows of the page's
+// entries stand beside the row; beneath a dialog's parchment it takes no click and the remark may
+// stand over it), the page's and the HUD's buttons and the rows of the page's
 // lists; and wherever that leaves it, it points at the face that speaks. Each face is clicked where the window shows it, on each screen and dialog opened as the
 // player opens it.
 TEST_P(CouncilWindowTest, EveryRemarkStandsClearOfTheSidePanelAndThePagesControls)

@@ -7,6 +7,8 @@
 // controls to the player: the tip's line to the leader sheet's skill buttons crosses none of the
 // sheet's words, no tip stays over the About card, the balloon that tells of a clan chosen in a
 // dialog's list covers no control and stands on the page, and the caravan's clan list keeps its scroll bar off the choices beside it.
+// The council's remarks on a dialog cover none of its words and controls and, on the tablet, point
+// at the face that speaks.
 // A sacrifice with no blessing to ask for greys its blessings and gives its note room; the venture
 // dialog opens on a venture that can start.
 #include "AppShellFixture.h"
@@ -59,6 +61,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
 #include "ui/tutorial/TutorialView.h"
@@ -720,71 +723,146 @@ TEST_P(DialogLookWindowTest, TheVentureDialogOpensOnAVentureThatCanStart)
 // seat's remark covers none of the dialog's controls and words, where the parchment opens and
 // where it is scrolled to its foot (on the phone the parchment scrolls above the seats, and the
 // remark stood where SEND CARAVAN comes into sight).
-TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnTheCaravanCoverNoControl)
+// A dialog the council advises on, opened from its page by the button of that name, on the
+// profiles given.
+struct AdvisedDialog {
+    int screen;
+    const char* button;
+    int dialog;
+    bool onPhone;
+};
+
+const AdvisedDialog kAdvisedDialogs[] = {
+    {screen_Wealth, "Send Caravan", screen_Caravan, true},
+    {screen_Relations, "Send Emissary", screen_Emissary, true},
+    {screen_War, "Raid", screen_Raid, false},
+    {screen_War, "Herd Raid", screen_CattleRaid, false},
+};
+
+// Each seat of the council heard on each dialog it advises on, the dialog's parchment scrolled
+// to its top and to its end: the remark covers no control and no words of the dialog (the
+// sliders' values and maxima among them), and on the tablet, whose council stands below the page,
+// it points at the face that speaks with a pointer that reads as one, however far from the face it
+// stands, so that the speaker need not be marked. (On the tablet the remarks on the emissary, the
+// raids and the caravan stood far to the right of the face with no pointer: the side menu beneath
+// the dialog's page was kept clear of as if it were in play, leaving no room beside the lists.)
+TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnADialogPointAtTheirSpeakerAndCoverNothing)
 {
     resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
-    auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NE(dialog, nullptr);
-    auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
-    ASSERT_NE(vellum, nullptr);
-    GuidanceController* hud = shell()->guidance();
-    AdvisorsView* row = nullptr;
-    if (GameUI::smallLayout()) {
-        click(hud->adviceButton());
-        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
-        row = dialog->adviceRow();
-    } else {
-        row = hud->advisorsRow();
-    }
-    ASSERT_TRUE(row && row->isVisible());
-    const auto remark = [this]() -> DescriptionBox* {
-        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
-            if (box->isVisible() && box->style() == 'A') return box;
-        return nullptr;
-    };
-    // The parchment scrolled to `offset` as the wheel scrolls it.
-    const auto scrollTo = [&](int offset) {
-        vellum->scrollBar()->setValue(offset);
-        SettleEventsAndAnimations();
-    };
-    int heard = 0;
-    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
-        const Person* member = row->leaderAtPosition(seat);
-        if (!member || !member->isAvailable()) continue;
-        SCOPED_TRACE(testing::Message() << "seat " << seat);
-        scrollTo(0);
-        if (row->currentPosition() != seat || !remark()) click(row->buttonAtPosition(seat));
-        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remark(); }, 3000)) << "the seat's remark shows";
-        SettleEventsAndAnimations();
-        ++heard;
-        QList<int> offsets{0};
-        if (vellum->scrollRange() > 0) offsets << vellum->scrollRange();
-        for (const int offset : offsets) {
-            scrollTo(offset);
-            DescriptionBox* balloon = remark();
-            ASSERT_NE(balloon, nullptr) << "the remark stays as the parchment scrolls";
-            QStringList faults;
-            for (const QString& fault : UnderCover(window.get(), balloon) + CoveredControls(window.get()))
-                if (!fault.contains(QStringLiteral("Advisor")) && !fault.contains(QStringLiteral("Leader"))) faults << fault;
-            // Where no place of its size in the window is clear of the controls and the words
-            // (and of the HUD's buttons), it covers some all the same.
-            if (!faults.isEmpty()) {
-                const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(window->root(), balloon);
-                QList<QRect> controls = obstacles.controls + obstacles.frames;
-                for (ControlButton* button : hud->findChildren<ControlButton*>())
-                    if (button->isVisible() && !row->isAncestorOf(button)) controls << QRect(button->mapTo(window->root(), QPoint()), button->size());
-                const QRect at(balloon->mapTo(window->root(), QPoint()), balloon->size());
-                if (BalloonPlacement::clearPlacesNearestFirst(at, controls, obstacles.figures + obstacles.words, window->root()->rect().adjusted(2, 2, -2, -2)).isEmpty())
-                    faults.clear();
-            }
-            if (!faults.isEmpty())
-                SaveScreenshot(window.get(), QStringLiteral("window-caravan-remark-%1-seat%2-at%3").arg(DeviceProfile::current().name).arg(seat).arg(offset));
-            EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "scrolled " << offset << " of " << vellum->scrollRange();
+    for (const AdvisedDialog& kind : kAdvisedDialogs) {
+        if (GameUI::smallLayout() && !kind.onPhone) continue;
+        SCOPED_TRACE(kind.button);
+        auto* dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        AdvisorsView* row = nullptr;
+        if (GameUI::smallLayout()) {
+            click(hud->adviceButton());
+            ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+            row = dialog->adviceRow();
+        } else {
+            row = hud->advisorsRow();
         }
+        ASSERT_TRUE(row && row->isVisible());
+        const auto remark = [this]() -> DescriptionBox* {
+            for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+                if (box->isVisible() && box->style() == 'A') return box;
+            return nullptr;
+        };
+        // The parchment scrolled to `offset` as the wheel scrolls it.
+        const auto scrollTo = [&](int offset) {
+            vellum->scrollBar()->setValue(offset);
+            SettleEventsAndAnimations();
+        };
+        int heard = 0;
+        for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+            const Person* member = row->leaderAtPosition(seat);
+            if (!member || !member->isAvailable()) continue;
+            SCOPED_TRACE(testing::Message() << "seat " << seat);
+            scrollTo(0);
+            if (row->currentPosition() != seat || !remark()) click(row->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remark(); }, 3000)) << "the seat's remark shows";
+            SettleEventsAndAnimations();
+            ++heard;
+            QList<int> offsets{0};
+            if (vellum->scrollRange() > 0) offsets << vellum->scrollRange();
+            for (const int offset : offsets) {
+                scrollTo(offset);
+                DescriptionBox* balloon = remark();
+                ASSERT_NE(balloon, nullptr) << "the remark stays as the parchment scrolls";
+                const QString shot = QStringLiteral("window-dialog-remark-%1-%2-seat%3-at%4").arg(kind.dialog).arg(DeviceProfile::current().name).arg(seat).arg(offset);
+                QStringList faults;
+                // A list is used on its rows (UnderCover tells each row the remark lies over): the
+                // blank below a list's last row is no control.
+                const QList<QRect> covered = PlacedCovers::areaOf(balloon);
+                const auto overARow = [&covered, this](const QListView* list) {
+                    const QPoint origin = list->viewport()->mapTo(window->root(), QPoint());
+                    for (int r = 0; r < list->model()->rowCount(); ++r) {
+                        const QRect at = list->visualRect(list->model()->index(r, 0)).translated(origin);
+                        if (std::any_of(covered.begin(), covered.end(), [&at](const QRect& c) { return c.intersects(at); })) return true;
+                    }
+                    return false;
+                };
+                QStringList blankOnly;
+                for (const QListView* list : dialog->findChildren<QListView*>())
+                    if (list->isVisible() && list->model() && !overARow(list)) {
+                        const QRect at(list->mapTo(window->root(), QPoint()), list->size());
+                        blankOnly << QStringLiteral("QListView at (%1,%2 %3x%4) is painted over").arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height());
+                    }
+                for (const QString& fault : UnderCover(window.get(), balloon) + CoveredControls(window.get()))
+                    if (!fault.contains(QStringLiteral("Advisor")) && !fault.contains(QStringLiteral("Leader")) &&
+                        std::none_of(blankOnly.begin(), blankOnly.end(), [&fault](const QString& blank) { return fault.startsWith(blank); }))
+                        faults << fault;
+                // Where no place of its size in the window is clear of the controls and the words
+                // (and of the HUD's buttons), it covers some all the same.
+                if (!faults.isEmpty()) {
+                    const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(window->root(), balloon);
+                    QList<QRect> controls = obstacles.controls + obstacles.frames;
+                    for (ControlButton* button : hud->findChildren<ControlButton*>())
+                        if (button->isVisible() && !row->isAncestorOf(button)) controls << QRect(button->mapTo(window->root(), QPoint()), button->size());
+                    const QRect at(balloon->mapTo(window->root(), QPoint()), balloon->size());
+                    if (BalloonPlacement::clearPlacesNearestFirst(at, controls, obstacles.figures + obstacles.words, window->root()->rect().adjusted(2, 2, -2, -2)).isEmpty())
+                        faults.clear();
+                }
+                // On the tablet, where the council's row stands on the strip below the page, its
+                // pointer, its own or a longer one, ends at the top of the speaker's seat. (On the
+                // phone the row stands on the dialog's crowded page: a remark with no clear way
+                // back stands clear of the words and controls and marks its seat.)
+                if (GameUI::smallLayout()) {
+                    if (!faults.isEmpty()) SaveScreenshot(window.get(), shot);
+                    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "scrolled " << offset << " of " << vellum->scrollRange();
+                    continue;
+                }
+                const QWidget* seatView = row->buttonAtPosition(seat)->parentWidget();
+                const QRect seatAt = QRect(seatView->mapTo(window->root(), QPoint()), seatView->size()).adjusted(-6, -6, 6, 6);
+                std::optional<QPointF> tip = balloon->pointsAt();
+                if (tip) *tip += QPointF(balloon->parentWidget()->mapTo(window->root(), QPoint()));
+                if (!tip) faults << QStringLiteral("the remark points at nothing");
+                else if (!seatAt.contains(tip->toPoint()))
+                    faults << QStringLiteral("the remark points at %1,%2, away from its seat (%3,%4 %5x%6)")
+                                  .arg(tip->x()).arg(tip->y()).arg(seatAt.x()).arg(seatAt.y()).arg(seatAt.width()).arg(seatAt.height());
+                else if (!balloon->pointsClearly())
+                    faults << QStringLiteral("the remark's pointer reads poorly");
+                if (QWidget* mark = row->speakerMark(seat); mark && mark->isVisible()) faults << QStringLiteral("the speaker is marked");
+                if (!faults.isEmpty()) SaveScreenshot(window.get(), shot);
+                EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "") << "scrolled " << offset << " of " << vellum->scrollRange();
+            }
+        }
+        EXPECT_GE(heard, 3) << "the council spoke";
+        GameUI::hideAllDescriptions();
+        if (GameUI::smallLayout()) {
+            click(hud->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        }
+        SettleEventsAndAnimations();
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
     }
-    EXPECT_GE(heard, 3) << "the council spoke";
 }
 
 // The emissary dialog's list, leader and amount sliders (on the tablet the sliders two to a line

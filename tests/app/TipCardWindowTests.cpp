@@ -62,11 +62,13 @@ protected:
         EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << (tip->isSmall() ? "the \" ? \"" : "the open card") << " covers them";
     }
 
-    // The card, open or folded to its " ? ", lies over none of the council's advice that shows: its
-    // outline and the way of the longer pointer it reaches back to its speaker with.
+    // The card, open or folded to its " ? ", lies over none of the council's advice that shows (its
+    // outline and the way of the longer pointer it reaches back to its speaker with), nor touches
+    // it: a gap of a few points stays between them, or the two read as one.
     void expectClearOfTheAdvice(TutorialView* tip, const QString& shot)
     {
-        const QRect card(tip->mapTo(tip->window(), QPoint()), tip->size());
+        constexpr int kGap = 3;
+        const QRect card = QRect(tip->mapTo(tip->window(), QPoint()), tip->size()).adjusted(-kGap, -kGap, kGap, kGap);
         QStringList met;
         for (DescriptionBox* balloon : window->root()->findChildren<DescriptionBox*>()) {
             if (balloon->style() != 'A' || !balloon->isVisible()) continue;
@@ -81,7 +83,7 @@ protected:
         }
         if (!met.isEmpty()) SaveScreenshot(window.get(), shot);
         EXPECT_EQ(met.join(QStringLiteral("; ")).toStdString(), "")
-            << (tip->isSmall() ? "the \" ? \"" : "the open card") << " (" << card.x() << "," << card.y() << " " << card.width() << "x"
+            << (tip->isSmall() ? "the \" ? \"" : "the open card") << " with its gap (" << card.x() << "," << card.y() << " " << card.width() << "x"
             << card.height() << ") lies over them";
     }
 

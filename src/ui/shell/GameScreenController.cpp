@@ -1227,7 +1227,16 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
 void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) const
 {
     QList<QRect> keepClear;
-    if (m_menu && m_menu->isVisible() && m_menu->parentWidget()) keepClear.append(QRect(m_menu->mapTo(this, QPoint()), m_menu->size()));
+    // The side menu where the player can use it: not where the page the screen draws stands over
+    // it (a dialog's parchment over the tablet's menu), which the balloon may stand over as over
+    // any part of the page.
+    if (m_menu && m_menu->isVisible() && m_menu->parentWidget()) {
+        const QRect menu(m_menu->mapTo(this, QPoint()), m_menu->size());
+        QRect page;
+        if (const auto* drawn = dynamic_cast<const DrawnBorder*>(m_screen.data()); drawn && m_screen->isVisible())
+            page = drawn->drawnBorderRect().toAlignedRect().translated(m_screen->mapTo(this, QPoint()));
+        if (!page.contains(menu.center())) keepClear.append(menu);
+    }
     // The open tip card stays up while the player reads the screen: the balloon keeps a little
     // apart from all of it, not only from its words. A card folded to its " ? " is not kept
     // clear of: the " ? " stands aside for the balloon and its pointer once it is placed.

@@ -686,38 +686,50 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     const bool placedCovers = meets(standClear) || meets(obstacles.figures) || meets(drawnWords);
     bool reshaped = false;
     const int narrow = box ? box->textWidth() : 0;
-    if (box && !box->illustration() && placedCovers) {
-        // Wider a step at a time up to half the screen; then, where only a narrow room is left
-        // (beside a page's column of boxes), narrower and taller, down to a few words a line.
+    // The places clear of every control and text it finds wrapped at other widths: wider a step
+    // at a time up to half the screen; then, where only a narrow room is left (beside a page's
+    // column of boxes, or the column of sliders above the council), narrower and taller, down to
+    // a few words a line. At the first width that has a place from which it reaches back over
+    // nothing and reads clearly, the nearest such place (`clear`); the first place from which it
+    // reaches back at all (`faint`); and the first clear place of any width (`bare`). Its words
+    // are wrapped at their own width again.
+    struct Wrapped {
+        std::optional<std::pair<int, QRect>> clear, faint, bare;
+    };
+    const auto wrappedClear = [&] {
         constexpr int kWiderStep = 48;
         constexpr int kNarrowerStep = 24;
         constexpr int kNarrowest = 96;
         QList<int> widths;
         for (int wider = narrow + kWiderStep; wider <= bounds.width() / 2; wider += kWiderStep) widths.append(wider);
         for (int narrower = narrow - kNarrowerStep; narrower >= kNarrowest; narrower -= kNarrowerStep) widths.append(narrower);
-        std::optional<std::pair<int, QRect>> faint;
+        Wrapped found;
         for (const int width : widths) {
-            if (reshaped) break;
             box->setTextWidth(width);
             for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), standClear, obstacles.figures + drawnWords, bounds)) {
-                if (!bare) bare = std::pair{width, r};
+                if (!found.bare) found.bare = std::pair{width, r};
                 if (pointed && crosses(r)) continue;
                 if (pointed && !reach->readsClearly(r)) {
-                    if (!faint) faint = std::pair{width, r};
+                    if (!found.faint) found.faint = std::pair{width, r};
                     continue;
                 }
-                placed = r;
-                reshaped = true;
+                found.clear = std::pair{width, r};
                 break;
             }
+            if (found.clear) break;
         }
-        if (!reshaped && faint) {
-            box->setTextWidth(faint->first);
-            placed = faint->second;
+        box->setTextWidth(narrow);
+        return found;
+    };
+    if (box && !box->illustration() && placedCovers) {
+        const Wrapped wrapped = wrappedClear();
+        bare = wrapped.bare;
+        if (const auto& at = wrapped.clear ? wrapped.clear : wrapped.faint) {
+            box->setTextWidth(at->first);
+            placed = at->second;
             reshaped = true;
-            clearly = false;
+            clearly = bool(wrapped.clear);
         }
-        if (!reshaped) box->setTextWidth(narrow);
     }
     bool pointerless = false;
     bool reaches = pointed && !crosses(placed);
@@ -740,6 +752,22 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
             placed = r;
             reaches = found = true;
             break;
+        }
+        // A remark of the council (its tip at the top of one of the seats the row guards) that no
+        // place of its own shape clear of them gives a clear way back to its speaker (a dialog's
+        // lists and sliders leave only places far beside the seat, or none wide enough above it):
+        // wrapped wider or narrower, the nearest clear place from which it reaches back clearly;
+        // failing one, where its own shape reaches back at all, else where another shape does.
+        const bool speaksForASeat = std::any_of(obstacles.guarded.begin(), obstacles.guarded.end(),
+                                                [&pointed](const QRect& band) { return band.adjusted(-4, -4, 4, 4).contains(pointed->toPoint()); });
+        if (!found && !placedCovers && box && !box->illustration() && speaksForASeat) {
+            const Wrapped wrapped = wrappedClear();
+            if (const auto& at = wrapped.clear ? wrapped.clear : faint ? std::nullopt : wrapped.faint) {
+                box->setTextWidth(at->first);
+                placed = at->second;
+                reaches = found = reshaped = true;
+                clearly = bool(wrapped.clear);
+            }
         }
         if (!found && faint) {
             placed = *faint;
