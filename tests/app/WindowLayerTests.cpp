@@ -794,3 +794,54 @@ TEST_F(WindowLayerTest, AViewFadedToNothingShowsNothingOfItsPictureAndShowsAtIts
         EXPECT_EQ(layerOf(card), nullptr);
     }
 }
+
+namespace {
+// Counts a widget's paint events that paint any of `area` (the widget's points).
+class PaintsOver : public QObject {
+public:
+    explicit PaintsOver(const QRect& area) : m_area(area) {}
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && static_cast<QPaintEvent*>(event)->region().intersects(m_area)) ++paints;
+        return false;
+    }
+
+private:
+    QRect m_area;
+};
+}  // namespace
+
+// A page put beyond the game's bottom edge before it shows, as a dialog waits there to rise:
+// shown there, neither the page nor its parts ask the window to paint their place again
+// (nothing of it shows there), and nothing of it is rendered; slid into sight, it shows whole
+// where it is, and nothing of it where it stands.
+TEST_F(WindowLayerTest, APageShownBeyondTheEdgeHasNothingOfItsPlacePaintedForIt)
+{
+    auto* page = new QWidget(window->root());
+    page->hide();
+    page->setGeometry(QRect(500, 450, 200, 120));
+    page->setAutoFillBackground(true);
+    recolour(page, Qt::green);
+    solid(page, QRect(100, 60, 100, 60), Qt::yellow);
+    setTransform(page, QTransform::fromTranslate(0, window->root()->height()));
+    ViewLayer* layer = layerOf(page);
+    ASSERT_NE(layer, nullptr);
+    settleShell(3);
+
+    // The ground lies under the whole game: only its paints where the page stands count.
+    PaintsOver beneath(page->geometry());
+    ground->installEventFilter(&beneath);
+    page->show();
+    settleShell(3);
+    ASSERT_TRUE(WaitUntil([&] { return !layer->rendersPending(); }, 3000));
+    ground->removeEventFilter(&beneath);
+    EXPECT_EQ(beneath.paints, 0) << "the ground painted again where the page stands";
+    EXPECT_EQ(layer->renderCount(), 0) << "nothing rendered while out of sight";
+
+    setTransform(page, QTransform::fromTranslate(-300, 0));
+    EXPECT_EQ(layer->renderCount(), 1);
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 50, 450 + 30)), Qt::green)) << text(shownAt(QPointF(250, 480)));
+    EXPECT_TRUE(near(shownAt(QPointF(200 + 150, 450 + 90)), Qt::yellow)) << text(shownAt(QPointF(350, 540)));
+    EXPECT_TRUE(near(shownAt(QPointF(500 + 50, 450 + 30)), Qt::blue)) << "nothing left where the page stands";
+}

@@ -207,6 +207,17 @@ protected:
         case QEvent::Show:
             if (ViewLayer* layer = ViewLayer::of(widget); layer && layer->m_pendingAll) layer->scheduleRender();
             break;
+        case QEvent::UpdateLater:
+            // A widget inside a view of which nothing shows (waiting beyond the edge, or faded to
+            // nothing) asks for its place in the window to paint again, as Qt has it when the
+            // widget shows: nothing of it shows there, and the window paints nothing for it. The
+            // view is rendered whole once it shows again.
+            if (ViewLayer* layer = ViewLayer::paintedBy(widget); layer && layer != s_exempt && !layer->pictureShows()) {
+                layer->m_pendingAll = true;
+                layer->m_pending = QRegion();
+                return true;
+            }
+            break;
         case QEvent::ZOrderChange:
         case QEvent::ParentChange:
             if (ViewLayer* layer = ViewLayer::of(widget)) viewEvent(layer, event->type());

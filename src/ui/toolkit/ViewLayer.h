@@ -15,7 +15,8 @@
 // changes: the view's own repaints, which the layer keeps from the screen, say where. Repaints
 // that the layer's own picture caused (a new alpha or transform on each frame of an animation)
 // render nothing; a part rendered the same as before repaints nothing. While nothing of the
-// picture shows (a view waiting beyond the edge to slide in), nothing is rendered: the view is
+// picture shows (a view waiting beyond the edge to slide in), nothing is rendered, and the view
+// and its parts shown there ask the window to paint nothing for their place: the view is
 // rendered as it comes into sight, and not at all when it is plain again before that.
 #pragma once
 
