@@ -76,12 +76,17 @@ return {
     id = "scene1",
     name = "SceneResponses",
     trigger = 4,
+    -- The council is down while a scene's page shows: the phone raises it by the face beside
+    -- the page, the big layout by More and then the face that comes out with it.
     text = {
       "Each *scene* is a matter for the council. Read it, then pick a response.",
-      "Tap a council member to hear their *advice* first: they do not always agree.",
+      "Tap the *face* beside the page to raise the council, then tap a member to hear their *advice*: they do not always agree.",
     },
-    -- No pointer: the council's faces are no element a screen answers for a tip (the scene's
-    -- advice button shows on the phone only).
+    textBig = {
+      "Each *scene* is a matter for the council. Read it, then pick a response.",
+      "Press *More*, then the *face* that comes out with it, to raise the council; then tap a member to hear their *advice*: they do not always agree.",
+    },
+    -- No pointer: the council's faces are no element a screen answers for a tip.
     position = 0x08,
   },
   {

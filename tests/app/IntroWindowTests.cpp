@@ -215,44 +215,6 @@ TEST_P(IntroWindowTest, TheArrowsChooseARestoreAndTheChosenCircleShowsItsDot)
     EXPECT_LT(spread, 24) << "the chosen circle's middle is not one solid dot";
 }
 
-// Whether the layered views `w` shows through (a feathered column) have drawn it as it is now.
-bool layersRendered(QWidget* w)
-{
-    for (ViewLayer* layer = ViewLayer::paintedBy(w); layer; layer = ViewLayer::paintedBy(layer->view()->parentWidget()))
-        if (layer->rendersPending()) return false;
-    return true;
-}
-
-// Where ink shows in the window over `area` (a widget's place), row by row: the rows whose pixels
-// change when `words` are hidden (keeping their room), in the area's pixels from its top.
-QList<int> inkRows(AppWindow& window, QWidget* area, QWidget* words)
-{
-    EXPECT_TRUE(WaitUntil([words] { return layersRendered(words); }, 3000));
-    const QImage shown = windowlook::shownAt(window, area).convertToFormat(QImage::Format_RGB32);
-    const QSizePolicy policy = words->sizePolicy();
-    QSizePolicy keepingRoom = policy;
-    keepingRoom.setRetainSizeWhenHidden(true);
-    words->setSizePolicy(keepingRoom);
-    words->hide();
-    SettleEventsAndAnimations();
-    EXPECT_TRUE(WaitUntil([words] { return layersRendered(words); }, 3000));
-    const QImage bare = windowlook::shownAt(window, area).convertToFormat(QImage::Format_RGB32);
-    words->show();
-    words->setSizePolicy(policy);
-    SettleEventsAndAnimations();
-    QList<int> rows;
-    if (shown.size() != bare.size()) return rows;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x) {
-            const QRgb p = shown.pixel(x, y), q = bare.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 60) {
-                rows << y;
-                break;
-            }
-        }
-    return rows;
-}
-
 // An answer of the questionnaire echoed at the top of the next page stands a paragraph apart from
 // the words that follow it, as the window draws them: from the echo's first row of ink to the
 // next paragraph's, a line of the text and the paragraph gap at the least. (The echo touched the
@@ -277,8 +239,8 @@ TEST_P(IntroWindowTest, TheEchoedAnswerStandsAParagraphApartFromTheWordsAfterIt)
     SaveScreenshot(window.get(), QStringLiteral("intro-echo-%1").arg(DeviceProfile::current().name));
 
     QWidget* column = echo->parentWidget();
-    const QList<int> echoInk = inkRows(*window, column, echo);
-    const QList<int> followingInk = inkRows(*window, column, following);
+    const QList<int> echoInk = windowlook::inkRows(*window, column, echo);
+    const QList<int> followingInk = windowlook::inkRows(*window, column, following);
     ASSERT_FALSE(echoInk.isEmpty()) << "the echo is drawn";
     ASSERT_FALSE(followingInk.isEmpty()) << "the words after it are drawn";
     const QFontMetricsF metrics(echo->font());
@@ -312,7 +274,7 @@ TEST_P(IntroWindowTest, TheProceedAfterTheQuestionsReadsOnItsGround)
     SaveScreenshot(window.get(), QStringLiteral("intro-proceed-%1").arg(DeviceProfile::current().name));
 
     // Its letters, from the window's pixels with and without its title.
-    const auto rendered = [proceed] { return layersRendered(proceed); };
+    const auto rendered = [proceed] { return windowlook::layersRendered(proceed); };
     ASSERT_TRUE(WaitUntil(rendered, 3000));
     const QImage shown = shownAt(proceed).convertToFormat(QImage::Format_RGB32);
     proceed->setTitleAlpha(0);

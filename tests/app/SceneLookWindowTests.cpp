@@ -21,6 +21,8 @@
 #include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QPointer>
 #include <cstdlib>
 
@@ -117,6 +119,46 @@ TEST_P(SceneLookWindowTest, TheWordsAndResponsesShowTheirShadowInTheWindow)
 // stands away from the text; on the tablet it comes in with the more information, opened by the
 // More button away from the text (at the left when the text stands on the right). The words'
 // column then rises inside the panel, and the council's row shows.
+// A scene's answer echoed at the top of the page stands the screen's gap after an answer apart
+// from the words that follow it, as the window draws them: from the echo's first row of ink to
+// the next words' first, the echo's line and that gap at the least.
+TEST_P(SceneLookWindowTest, TheEchoedAnswerStandsItsGapApartFromTheWordsAfterIt)
+{
+    resume(6);
+    ASSERT_FALSE(HasFatalFailure());
+    QPointer<SceneController> played = showWell();
+    ASSERT_TRUE(played);
+    const double scale = window->view()->scale();
+    ASSERT_LT(scale, 0.9);
+    StandardButton* response = nullptr;
+    for (QWidget* view : played->columnViews())
+        if (auto* b = qobject_cast<StandardButton*>(view); b && b->property("response").toBool() && !response) response = b;
+    ASSERT_NE(response, nullptr);
+    const QString answer = response->title(0);
+    windowlook::click(*window, response);
+    ASSERT_TRUE(WaitUntil([&] { return played && played->introText()->text() == answer && !played->columnViews().isEmpty(); }))
+        << "the answer is echoed at the page's top, words after it";
+    SettleEventsAndAnimations();
+    StandardLabel* echo = played->introText();
+    auto* following = qobject_cast<QLabel*>(played->columnViews().first());
+    ASSERT_NE(following, nullptr) << "words follow the echo";
+    ASSERT_FALSE(following->text().isEmpty());
+    SaveScreenshot(window.get(), QStringLiteral("scene-echo-%1").arg(DeviceProfile::current().name));
+
+    QWidget* column = echo->parentWidget();
+    const QList<int> echoInk = windowlook::inkRows(*window, column, echo);
+    const QList<int> followingInk = windowlook::inkRows(*window, column, following);
+    ASSERT_FALSE(echoInk.isEmpty()) << "the echo is drawn";
+    ASSERT_FALSE(followingInk.isEmpty()) << "the words after it are drawn";
+    const QFontMetricsF metrics(echo->font());
+    ASSERT_LT(echoInk.last() - echoInk.first(), metrics.lineSpacing() * scale * 1.5) << "the echo is one line";
+    EXPECT_LT(echoInk.last(), followingInk.first()) << "the echo's ink runs into the next words'";
+    const double apart = followingInk.first() - echoInk.first();
+    const double least = (metrics.height() + GameUI::lastResponseGap()) * scale - 2;
+    EXPECT_GE(apart, least) << "from the echo's ink to the next words': " << apart << " pixels, a line and the gap after an answer are "
+                            << least;
+}
+
 class SceneAdviceByClicksTest : public SceneLookWindowTest {
 protected:
     void openAdviceByClicks(const QString& name, bool textLeft)

@@ -8,9 +8,12 @@
 #include "WindowLook.h"
 #include "WaitUntil.h"
 
+#include "game/Game.h"
 #include "game/GameTypes.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
+#include "script/QueueKinds.h"
+#include "ui/scene/SceneController.h"
 #include "ui/screens/AdvisorsView.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/ManagementController.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMouseEvent>
+#include <QRegularExpression>
 
 namespace {
 
@@ -658,6 +662,69 @@ TEST_P(TipCardWindowTest, ADraggedCardFollowsTheMouse)
 // have gone, where it stood before they came, and holding the keys as it held them: the player
 // folded nothing. (On the tablet the council stays up.) A screen's own card that finds no clear
 // place as it comes is folded already (the Clan page's, the Magic page's).
+// The scene's first tip speaks of the council's advice while the council is down: its words name
+// the HUD's controls that bring the council up, in the order the player clicks them and before
+// the member to tap, and those clicks, made as the card stands, bring it up. A control is named
+// by what it shows: its title, or the face the advice button wears. (The tablet's tip said to tap
+// a council member, and none showed until More was pressed.)
+TEST_P(TipCardWindowTest, TheScenesTipTellsHowToRaiseTheCouncilItSpeaksOf)
+{
+    savedGame(6);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    const QString name = QStringLiteral("scene_ShowcaseWell");
+    Game::sharedGame().setCurrentScene(name, kQueueScene);
+    shell()->showScene(name, kQueueScene, false);
+    ASSERT_TRUE(WaitUntil([this] { return qobject_cast<SceneController*>(shell()->installedScreen()) != nullptr; })) << "the scene plays";
+    ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the scene's tip comes";
+    SettleEventsAndAnimations();
+    TutorialView* tip = card();
+    ASSERT_EQ(tip->card()->id(), QStringLiteral("scene1"));
+    SaveScreenshot(window.get(), QStringLiteral("scene-tip-%1").arg(DeviceProfile::current().name));
+    GuidanceController* hud = shell()->guidance();
+    ASSERT_FALSE(hud->advisorsRow()->isVisible()) << "the council is down as the tip shows";
+    const QString words = tip->card()->texts().join(QLatin1Char(' ')).remove(QLatin1Char('*'));
+    const qsizetype member = words.indexOf(QStringLiteral("member"), 0, Qt::CaseInsensitive);
+    ASSERT_GE(member, 0) << "the tip sends the player to a council member: " << words.toStdString();
+
+    // The way up as the player finds it: More first where the advice button is not out.
+    QList<std::pair<QWidget*, QString>> way;
+    AdviceButton* advice = hud->adviceButton();
+    if (!advice->isVisible()) {
+        ControlButton* more = nullptr;
+        for (ControlButton* button : hud->findChildren<ControlButton*>())
+            if (button->isVisible() && button->isEnabled() && button->accessibleName() == QStringLiteral("More Info")) more = button;
+        ASSERT_NE(more, nullptr) << "the scene offers More where the advice button is not out";
+        way.append({more, more->title(ControlButton::Normal)});
+        click(more);
+        SettleEventsAndAnimations();
+    }
+    ASSERT_TRUE(advice->isVisible() && advice->isEnabled()) << "the advice button is out";
+    ASSERT_TRUE(advice->title(ControlButton::Normal).isEmpty()) << "the advice button shows a face, no title";
+    way.append({advice, QStringLiteral("face")});
+    click(advice);
+    ASSERT_TRUE(WaitUntil([hud] { return hud->advisorsRow()->isVisible(); }, 3000)) << "the clicks bring the council up";
+    SaveScreenshot(window.get(), QStringLiteral("scene-tip-council-%1").arg(DeviceProfile::current().name));
+
+    qsizetype from = 0;
+    for (const auto& [control, shown] : way) {
+        ASSERT_FALSE(shown.isEmpty());
+        const QRegularExpression named(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(shown)), QRegularExpression::CaseInsensitiveOption);
+        const qsizetype at = words.indexOf(named, from);
+        EXPECT_TRUE(at >= 0 && at < member) << "the tip names \"" << shown.toStdString() << "\" ("
+                                             << control->accessibleName().toStdString() << ") in its turn before the member: "
+                                             << words.toStdString();
+        if (at >= 0) from = at + shown.size();
+    }
+}
+
 class TipCardCouncilGoesTest : public TipCardWindowTest {};
 
 TEST_P(TipCardCouncilGoesTest, ACardFoldedForTheCouncilOpensAgainWhereItStoodOnceTheCouncilHasGone)

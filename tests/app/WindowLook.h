@@ -9,6 +9,7 @@
 #include "ui/shell/ScaledGameView.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ViewLayer.h"
+#include "WaitUntil.h"
 
 #include <QApplication>
 #include <QGraphicsScene>
@@ -267,6 +268,45 @@ inline QImage coverageOfChange(const QImage& shown, const QImage& bare)
         for (int x = 0; x < a.width(); ++x)
             if (const int c = change(x, y); c > 8) coverage.setPixel(x, y, qRgba(0, 0, 0, std::min(255, c * 255 / most)));
     return coverage;
+}
+
+// Whether the layered views `w` shows through (a feathered column) have drawn it as it is now.
+inline bool layersRendered(const QWidget* w)
+{
+    for (ViewLayer* layer = ViewLayer::paintedBy(w); layer; layer = ViewLayer::paintedBy(layer->view()->parentWidget()))
+        if (layer->rendersPending()) return false;
+    return true;
+}
+
+// Where `words` put ink in the window over `area` (a widget's place), row by row: the rows of the
+// window's pixels over the area, from its top, that change when the words are hidden (keeping
+// their room). Empty when the layers do not settle.
+inline QList<int> inkRows(AppWindow& window, QWidget* area, QWidget* words)
+{
+    if (!WaitUntil([words] { return layersRendered(words); }, 3000)) return {};
+    const QImage shown = shownAt(window, area).convertToFormat(QImage::Format_RGB32);
+    const QSizePolicy policy = words->sizePolicy();
+    QSizePolicy keepingRoom = policy;
+    keepingRoom.setRetainSizeWhenHidden(true);
+    words->setSizePolicy(keepingRoom);
+    words->hide();
+    SettleEventsAndAnimations();
+    const bool settled = WaitUntil([words] { return layersRendered(words); }, 3000);
+    const QImage bare = shownAt(window, area).convertToFormat(QImage::Format_RGB32);
+    words->show();
+    words->setSizePolicy(policy);
+    SettleEventsAndAnimations();
+    QList<int> rows;
+    if (!settled || shown.size() != bare.size()) return rows;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb p = shown.pixel(x, y), q = bare.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 60) {
+                rows << y;
+                break;
+            }
+        }
+    return rows;
 }
 
 // The ring as the window shows it keeps clear of its words (RingLook.h).
