@@ -61,7 +61,9 @@ void SetZoom(LabelBench& bench, const benchmark::State& state)
     bench.scroller.setContentOffset(QPointF(100, 50));
 }
 
-void BM_WholeMapsLayout(benchmark::State& state)
+// Times `labels` (the names a call lays out) on a map at the benchmark's zoom.
+template <typename Labels>
+void TimeLabels(benchmark::State& state, Labels labels)
 {
     LabelBench bench;
     if (bench.scroller.contentSize().isEmpty()) {
@@ -70,37 +72,26 @@ void BM_WholeMapsLayout(benchmark::State& state)
     }
     SetZoom(bench, state);
     std::vector<double> ms;
-    qsizetype labels = 0;
+    qsizetype count = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const QList<MapView::PlacedLabel> laid = bench.view->labelLayout({});
+        const QList<MapView::PlacedLabel> laid = labels(*bench.view);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        labels = laid.size();
+        count = laid.size();
         benchmark::DoNotOptimize(laid.constData());
     }
-    Report(state, ms, labels);
+    Report(state, ms, count);
     state.SetLabel(state.range(0) ? "zoom 1" : "whole map in the frame");
+}
+
+void BM_WholeMapsLayout(benchmark::State& state)
+{
+    TimeLabels(state, [](const MapView& view) { return view.labelLayout({}); });
 }
 
 void BM_DrawnLabels(benchmark::State& state)
 {
-    LabelBench bench;
-    if (bench.scroller.contentSize().isEmpty()) {
-        state.SkipWithError("no map");
-        return;
-    }
-    SetZoom(bench, state);
-    std::vector<double> ms;
-    qsizetype labels = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const QList<MapView::PlacedLabel> drawn = bench.view->drawnLabels();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        labels = drawn.size();
-        benchmark::DoNotOptimize(drawn.constData());
-    }
-    Report(state, ms, labels);
-    state.SetLabel(state.range(0) ? "zoom 1" : "whole map in the frame");
+    TimeLabels(state, [](const MapView& view) { return view.drawnLabels(); });
 }
 
 }  // namespace

@@ -126,6 +126,22 @@ protected:
         return nullptr;
     }
 
+    // The saved game in a window scaled by 1.25, the War page's warriors dialog opened by a
+    // click, its tip folded and no balloon up.
+    void openTheWarriorsDialogByClicks()
+    {
+        resumeTheSavedGameScaledBy(1.25);
+        ASSERT_FALSE(HasFatalFailure());
+        openScreenByClicks(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        QAbstractButton* opens = shownButtonNamed(QStringLiteral("Recruit or dismiss warriors"));
+        ASSERT_NE(opens, nullptr);
+        click(opens);
+        keys.foldCard();
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+    }
+
     // The mean difference per channel between two pictures of one size.
     static double meanDifference(const QImage& a, const QImage& b)
     {
@@ -1156,16 +1172,8 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
 // every two (the last stood further off).
 TEST_P(DialogLookWindowTest, TheWarriorsDialogInksAndSpacesItsOptionsAsTheOthers)
 {
-    resumeTheSavedGameScaledBy(1.25);
+    openTheWarriorsDialogByClicks();
     ASSERT_FALSE(HasFatalFailure());
-    openScreenByClicks(screen_War);
-    ASSERT_FALSE(HasFatalFailure());
-    QAbstractButton* opens = shownButtonNamed(QStringLiteral("Recruit or dismiss warriors"));
-    ASSERT_NE(opens, nullptr);
-    click(opens);
-    keys.foldCard();
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
     ASSERT_EQ(current(), screen_Warriors);
     auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
     ASSERT_NE(dialog, nullptr);
@@ -1214,16 +1222,8 @@ TEST_P(DialogLookWindowTest, TheWarriorsDialogInksAndSpacesItsOptionsAsTheOthers
 // are greyed, the ticked one too.
 TEST_P(DialogLookWindowTest, TheWarriorsDialogsTickedChoiceReadsAsTheOneToBeTaken)
 {
-    resumeTheSavedGameScaledBy(1.25);
+    openTheWarriorsDialogByClicks();
     ASSERT_FALSE(HasFatalFailure());
-    openScreenByClicks(screen_War);
-    ASSERT_FALSE(HasFatalFailure());
-    QAbstractButton* opens = shownButtonNamed(QStringLiteral("Recruit or dismiss warriors"));
-    ASSERT_NE(opens, nullptr);
-    click(opens);
-    keys.foldCard();
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
     auto* dialog = InstalledScreen<WarriorsDialogController>(shell());
     ASSERT_NE(dialog, nullptr);
     Checkbox* fromClan = dialog->recruitFromClan();

@@ -238,18 +238,7 @@ TEST_P(IntroWindowTest, TheEchoedAnswerStandsAParagraphApartFromTheWordsAfterIt)
     ASSERT_FALSE(following->text().isEmpty());
     SaveScreenshot(window.get(), QStringLiteral("intro-echo-%1").arg(DeviceProfile::current().name));
 
-    QWidget* column = echo->parentWidget();
-    const QList<int> echoInk = windowlook::inkRows(*window, column, echo);
-    const QList<int> followingInk = windowlook::inkRows(*window, column, following);
-    ASSERT_FALSE(echoInk.isEmpty()) << "the echo is drawn";
-    ASSERT_FALSE(followingInk.isEmpty()) << "the words after it are drawn";
-    const QFontMetricsF metrics(echo->font());
-    ASSERT_LT(echoInk.last() - echoInk.first(), metrics.lineSpacing() * scale * 1.5) << "the echo is one line";
-    EXPECT_LT(echoInk.last(), followingInk.first()) << "the echo's ink runs into the next paragraph's";
-    const double apart = followingInk.first() - echoInk.first();
-    const double least = (metrics.height() + GameUI::paragraphGap()) * scale - 2;
-    EXPECT_GE(apart, least) << "from the echo's ink to the next paragraph's: " << apart << " pixels, a line and a paragraph's gap are "
-                            << least;
+    windowlook::expectEchoStandsApart(*window, echo, following, GameUI::paragraphGap(), "a paragraph's gap");
 }
 
 // The Proceed at the end of the questionnaire reads on the dark cloth behind it as the window

@@ -56,9 +56,11 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <functional>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -159,6 +161,32 @@ protected:
         }
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + by);
         SettleEventsAndAnimations();
+    }
+
+    // Drags `map` over the whole world by the mouse, about half its frame at a time, and calls
+    // `atStand` at every stand once the map has settled there (the stand traced in its failures);
+    // gives the stands made, and expects one in every direction the map can move.
+    int overTheWholeMap(MapController& map, const std::function<void()>& atStand)
+    {
+        MapScroller* scroller = map.mapScroller();
+        const double scale = window->view()->scale();
+        const QPointF most = scroller->maximumOffset();
+        const double stepX = scroller->width() * 0.45, stepY = scroller->height() * 0.45;
+        int stands = 0;
+        for (double y = 0; y <= most.y() + stepY - 1; y += stepY)
+            for (double x = 0; x <= most.x() + stepX - 1; x += stepX) {
+                const QPointF target(std::min(x, most.x()), std::min(y, most.y()));
+                const QPointF by = (scroller->contentOffset() - target) * scale;
+                if (std::abs(by.x()) >= 1 || std::abs(by.y()) >= 1) drag(map, by.toPoint());
+                GameUI::hideAllDescriptions();
+                SettleEventsAndAnimations();
+                ++stands;
+                const QPointF at = scroller->contentOffset();
+                SCOPED_TRACE(testing::Message() << "the map at " << at.x() << "," << at.y() << " of " << most.x() << "," << most.y());
+                atStand();
+            }
+        EXPECT_GE(stands, 1 + int(most.x() > 0) + int(most.y() > 0)) << "the map was dragged over the world";
+        return stands;
     }
 
     // What shows of the map in the root's coordinates: the scroller as far as its frames leave it.
@@ -1738,49 +1766,35 @@ TEST_P(MapWindowTest, NoNameIsCutAtAFrameOverTheWholeMap)
         }
         GameUI::hideAllDescriptions();
         SettleEventsAndAnimations();
-        MapScroller* scroller = map->mapScroller();
-        const double scale = window->view()->scale();
-        const QPointF most = scroller->maximumOffset();
-        const double stepX = scroller->width() * 0.45, stepY = scroller->height() * 0.45;
-        int stands = 0, names = 0;
-        for (double y = 0; y <= most.y() + stepY - 1; y += stepY)
-            for (double x = 0; x <= most.x() + stepX - 1; x += stepX) {
-                const QPointF target(std::min(x, most.x()), std::min(y, most.y()));
-                const QPointF by = (scroller->contentOffset() - target) * scale;
-                if (std::abs(by.x()) >= 1 || std::abs(by.y()) >= 1) drag(*map, by.toPoint());
-                GameUI::hideAllDescriptions();
-                SettleEventsAndAnimations();
-                ++stands;
-                const QPointF at = scroller->contentOffset();
-                SCOPED_TRACE(testing::Message() << "the map at " << at.x() << "," << at.y() << " of " << most.x() << "," << most.y());
-                EXPECT_EQ(cutNames(*map).join(QLatin1Char('\n')).toStdString(), "");
-                // In the window's pixels: the letters drawn in their colour where they are.
-                const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
-                const QTransform toWindow = mapToWindow(*window, *map);
-                const MapView* view = map->mapAnnotations();
-                const QList<MapView::PlacedLabel> drawn = view->drawnLabels();
-                QStringList hidden;
-                for (const MapView::PlacedLabel& label : drawn) {
-                    const NameOnItsGround name = nameAsShown(shown, toWindow, label);
-                    if (name.letters.size() < 8) continue;
-                    ++names;
-                    int far = 0;
-                    for (QRgb c : name.letters)
-                        if (std::abs(qRed(c) - label.color.red()) + std::abs(qGreen(c) - label.color.green()) + std::abs(qBlue(c) - label.color.blue()) > 150) ++far;
-                    if (far * 4 > name.letters.size()) hidden << QStringLiteral("\"%1\": %2 of its %3 letter pixels").arg(label.text).arg(far).arg(name.letters.size());
-                }
-                EXPECT_EQ(hidden.join(QStringLiteral("; ")).toStdString(), "") << "names not drawn where they are";
-                // Each name whose place shows, well inside, is drawn.
-                const QRectF shows = view->shownArea();
-                const QRectF inside = shows.adjusted(shows.width() / 8, shows.height() / 8, -shows.width() / 8, -shows.height() / 8);
-                QStringList drawnTexts;
-                for (const MapView::PlacedLabel& label : drawn) drawnTexts << label.text;
-                QStringList missing;
-                for (const MapView::PlacedLabel& label : view->labelLayout(view->keepClearAreas()))
-                    if (inside.contains(label.at) && !drawnTexts.contains(label.text)) missing << label.text;
-                EXPECT_LE(missing.size(), 1) << "names whose place shows are not drawn: " << missing.join(QStringLiteral(", ")).toStdString();
+        int names = 0;
+        const int stands = overTheWholeMap(*map, [&] {
+            EXPECT_EQ(cutNames(*map).join(QLatin1Char('\n')).toStdString(), "");
+            // In the window's pixels: the letters drawn in their colour where they are.
+            const QImage shown = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            const QTransform toWindow = mapToWindow(*window, *map);
+            const MapView* view = map->mapAnnotations();
+            const QList<MapView::PlacedLabel> drawn = view->drawnLabels();
+            QStringList hidden;
+            for (const MapView::PlacedLabel& label : drawn) {
+                const NameOnItsGround name = nameAsShown(shown, toWindow, label);
+                if (name.letters.size() < 8) continue;
+                ++names;
+                int far = 0;
+                for (QRgb c : name.letters)
+                    if (std::abs(qRed(c) - label.color.red()) + std::abs(qGreen(c) - label.color.green()) + std::abs(qBlue(c) - label.color.blue()) > 150) ++far;
+                if (far * 4 > name.letters.size()) hidden << QStringLiteral("\"%1\": %2 of its %3 letter pixels").arg(label.text).arg(far).arg(name.letters.size());
             }
-        EXPECT_GE(stands, 1 + int(most.x() > 0) + int(most.y() > 0)) << "the map was dragged over the world";
+            EXPECT_EQ(hidden.join(QStringLiteral("; ")).toStdString(), "") << "names not drawn where they are";
+            // Each name whose place shows, well inside, is drawn.
+            const QRectF shows = view->shownArea();
+            const QRectF inside = shows.adjusted(shows.width() / 8, shows.height() / 8, -shows.width() / 8, -shows.height() / 8);
+            QStringList drawnTexts;
+            for (const MapView::PlacedLabel& label : drawn) drawnTexts << label.text;
+            QStringList missing;
+            for (const MapView::PlacedLabel& label : view->labelLayout(view->keepClearAreas()))
+                if (inside.contains(label.at) && !drawnTexts.contains(label.text)) missing << label.text;
+            EXPECT_LE(missing.size(), 1) << "names whose place shows are not drawn: " << missing.join(QStringLiteral(", ")).toStdString();
+        });
         EXPECT_GT(names, stands * 3) << "names were measured";
         SaveScreenshot(window.get(), QStringLiteral("window-map-swept-%1-%2-%3").arg(way.page).arg(way.dialog).arg(DeviceProfile::current().name));
         if (exploring) {
@@ -1839,56 +1853,42 @@ TEST_P(MapWindowTest, EveryNameStandsApartAndInsideTheMapOnEachMap)
                 << "\"" << label.text.toStdString() << "\" lies over the glacier's picture on the whole map";
         }
         EXPECT_GT(zoneNames, 10) << "the zones' names are laid out";
-        MapScroller* scroller = map->mapScroller();
-        const double scale = window->view()->scale();
-        const QPointF most = scroller->maximumOffset();
-        const double stepX = scroller->width() * 0.45, stepY = scroller->height() * 0.45;
-        int stands = 0, pairs = 0;
-        for (double y = 0; y <= most.y() + stepY - 1; y += stepY)
-            for (double x = 0; x <= most.x() + stepX - 1; x += stepX) {
-                const QPointF target(std::min(x, most.x()), std::min(y, most.y()));
-                const QPointF by = (scroller->contentOffset() - target) * scale;
-                if (std::abs(by.x()) >= 1 || std::abs(by.y()) >= 1) drag(*map, by.toPoint());
-                GameUI::hideAllDescriptions();
-                SettleEventsAndAnimations();
-                ++stands;
-                const QPointF at = scroller->contentOffset();
-                SCOPED_TRACE(testing::Message() << "the map at " << at.x() << "," << at.y() << " of " << most.x() << "," << most.y());
-                const QRectF shows = mapShows(*map);
-                // Each name as drawn, letters and halo, where the window shows it (root points).
-                QList<std::pair<QString, QRectF>> drawn;
-                QStringList outside;
-                for (const MapView::PlacedLabel& label : map->mapAnnotations()->drawnLabels()) {
-                    const QRectF painted = onRoot(*map, MapText::paintedRect(label.text, label.box.center(), label.underline));
-                    drawn.append({label.text, painted});
-                    if (!shows.contains(painted))
-                        outside << QStringLiteral("\"%1\" (%2,%3 %4x%5) reaches out of what shows (%6,%7 %8x%9)")
-                                       .arg(label.text).arg(painted.x()).arg(painted.y()).arg(painted.width()).arg(painted.height())
-                                       .arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
-                    if (label.text == glacier->label()) {
-                        const QRectF ice = onRoot(*map, iceAt);
-                        const double line = painted.height();
-                        if (!shows.contains(ice.adjusted(-2 * line, -2 * line, 2 * line, 2 * line))) continue;
-                        ++glacierSeen;
-                        EXPECT_FALSE(painted.intersects(ice)) << "\"The Glacier\" lies over the glacier's picture";
-                    }
+        int pairs = 0;
+        const int stands = overTheWholeMap(*map, [&] {
+            const QRectF shows = mapShows(*map);
+            // Each name as drawn, letters and halo, where the window shows it (root points).
+            QList<std::pair<QString, QRectF>> drawn;
+            QStringList outside;
+            for (const MapView::PlacedLabel& label : map->mapAnnotations()->drawnLabels()) {
+                const QRectF painted = onRoot(*map, MapText::paintedRect(label.text, label.box.center(), label.underline));
+                drawn.append({label.text, painted});
+                if (!shows.contains(painted))
+                    outside << QStringLiteral("\"%1\" (%2,%3 %4x%5) reaches out of what shows (%6,%7 %8x%9)")
+                                   .arg(label.text).arg(painted.x()).arg(painted.y()).arg(painted.width()).arg(painted.height())
+                                   .arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
+                if (label.text == glacier->label()) {
+                    const QRectF ice = onRoot(*map, iceAt);
+                    const double line = painted.height();
+                    if (!shows.contains(ice.adjusted(-2 * line, -2 * line, 2 * line, 2 * line))) continue;
+                    ++glacierSeen;
+                    EXPECT_FALSE(painted.intersects(ice)) << "\"The Glacier\" lies over the glacier's picture";
                 }
-                EXPECT_EQ(outside.join(QLatin1Char('\n')).toStdString(), "");
-                QStringList close;
-                for (qsizetype i = 0; i < drawn.size(); ++i)
-                    for (qsizetype j = i + 1; j < drawn.size(); ++j) {
-                        const QRectF& a = drawn.at(i).second;
-                        const QRectF& b = drawn.at(j).second;
-                        const double across = std::max(a.left() - b.right(), b.left() - a.right());
-                        const double above = std::max(a.top() - b.bottom(), b.top() - a.bottom());
-                        ++pairs;
-                        if (across < 8 - 1e-6 && above < 4 - 1e-6)
-                            close << QStringLiteral("\"%1\" and \"%2\": %3 points apart side by side, %4 one above the other")
-                                         .arg(drawn.at(i).first, drawn.at(j).first).arg(across, 0, 'f', 1).arg(above, 0, 'f', 1);
-                    }
-                EXPECT_EQ(close.join(QLatin1Char('\n')).toStdString(), "");
             }
-        EXPECT_GE(stands, 1 + int(most.x() > 0) + int(most.y() > 0)) << "the map was dragged over the world";
+            EXPECT_EQ(outside.join(QLatin1Char('\n')).toStdString(), "");
+            QStringList close;
+            for (qsizetype i = 0; i < drawn.size(); ++i)
+                for (qsizetype j = i + 1; j < drawn.size(); ++j) {
+                    const QRectF& a = drawn.at(i).second;
+                    const QRectF& b = drawn.at(j).second;
+                    const double across = std::max(a.left() - b.right(), b.left() - a.right());
+                    const double above = std::max(a.top() - b.bottom(), b.top() - a.bottom());
+                    ++pairs;
+                    if (across < 8 - 1e-6 && above < 4 - 1e-6)
+                        close << QStringLiteral("\"%1\" and \"%2\": %3 points apart side by side, %4 one above the other")
+                                     .arg(drawn.at(i).first, drawn.at(j).first).arg(across, 0, 'f', 1).arg(above, 0, 'f', 1);
+                }
+            EXPECT_EQ(close.join(QLatin1Char('\n')).toStdString(), "");
+        });
         EXPECT_GT(pairs, stands * 3) << "pairs of names were measured";
         SaveScreenshot(window.get(), QStringLiteral("window-map-apart-%1-%2-%3").arg(way.page).arg(way.dialog).arg(DeviceProfile::current().name));
         closeMapWay(way);

@@ -145,18 +145,7 @@ TEST_P(SceneLookWindowTest, TheEchoedAnswerStandsItsGapApartFromTheWordsAfterIt)
     ASSERT_FALSE(following->text().isEmpty());
     SaveScreenshot(window.get(), QStringLiteral("scene-echo-%1").arg(DeviceProfile::current().name));
 
-    QWidget* column = echo->parentWidget();
-    const QList<int> echoInk = windowlook::inkRows(*window, column, echo);
-    const QList<int> followingInk = windowlook::inkRows(*window, column, following);
-    ASSERT_FALSE(echoInk.isEmpty()) << "the echo is drawn";
-    ASSERT_FALSE(followingInk.isEmpty()) << "the words after it are drawn";
-    const QFontMetricsF metrics(echo->font());
-    ASSERT_LT(echoInk.last() - echoInk.first(), metrics.lineSpacing() * scale * 1.5) << "the echo is one line";
-    EXPECT_LT(echoInk.last(), followingInk.first()) << "the echo's ink runs into the next words'";
-    const double apart = followingInk.first() - echoInk.first();
-    const double least = (metrics.height() + GameUI::lastResponseGap()) * scale - 2;
-    EXPECT_GE(apart, least) << "from the echo's ink to the next words': " << apart << " pixels, a line and the gap after an answer are "
-                            << least;
+    windowlook::expectEchoStandsApart(*window, echo, following, GameUI::lastResponseGap(), "the gap after an answer");
 }
 
 class SceneAdviceByClicksTest : public SceneLookWindowTest {

@@ -16,6 +16,7 @@
 #include <QGraphicsView>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -307,6 +308,26 @@ inline QList<int> inkRows(AppWindow& window, QWidget* area, QWidget* words)
             }
         }
     return rows;
+}
+
+// An answer echoed at a page's top (`echo`, one line) and the words after it (`following`) as the
+// window draws them: the echo's ink ends above theirs, and from its first row of ink to theirs
+// stand the echo's line and `gap` points (named `gapName` in a failure) at the least.
+inline void expectEchoStandsApart(AppWindow& window, QLabel* echo, QLabel* following, double gap, const char* gapName)
+{
+    const double scale = window.view()->scale();
+    QWidget* column = echo->parentWidget();
+    const QList<int> echoInk = inkRows(window, column, echo);
+    const QList<int> followingInk = inkRows(window, column, following);
+    ASSERT_FALSE(echoInk.isEmpty()) << "the echo is drawn";
+    ASSERT_FALSE(followingInk.isEmpty()) << "the words after it are drawn";
+    const QFontMetricsF metrics(echo->font());
+    ASSERT_LT(echoInk.last() - echoInk.first(), metrics.lineSpacing() * scale * 1.5) << "the echo is one line";
+    EXPECT_LT(echoInk.last(), followingInk.first()) << "the echo's ink runs into the words after it";
+    const double apart = followingInk.first() - echoInk.first();
+    const double least = (metrics.height() + gap) * scale - 2;
+    EXPECT_GE(apart, least) << "from the echo's ink to the next words': " << apart << " pixels, the echo's line and " << gapName
+                            << " are " << least;
 }
 
 // The ring as the window shows it keeps clear of its words (RingLook.h).
