@@ -20,6 +20,7 @@
 #include "game/Saga.h"
 #include "map/MapZone.h"
 #include "model/Clan.h"
+#include "platform/NotificationCenter.h"
 #include "playerclan/PlayerClan.h"
 #include "script/MissionTypes.h"
 #include "ui/dialogs/MapScreenController.h"
@@ -582,6 +583,40 @@ TEST_P(KeptScreenWindowTest, GoingRoundTheScreensBuildsEachKeptOneOnce)
         SettleEventsAndAnimations();
         EXPECT_EQ(shell()->buildsOfScreen(screen), 2) << ScreenDescription(screen).toStdString();
         EXPECT_EQ(shell()->keptScreen(screen), shell()->installedScreen());
+    }
+}
+
+// The War page while a turn ends beneath it (the season's news over it): the game changes (a
+// Sword is lost, a fever goes round the clan) and posts its update, as the turn's end does. The
+// page then shows the game's warriors, as a new page does, drawn where they stand, without being
+// left and opened again. (It kept the numbers it came with until the player left it.)
+TEST_P(KeptScreenWindowTest, TheWarPageShowsTheGamesWarriorsWhenTheGameChangesBeneathIt)
+{
+    resume(23);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    const QPointer<ManagementController> war = shown();
+    ASSERT_NE(war, nullptr);
+    const auto warriors = [](ManagementController& s) {
+        auto& page = as<WarScreenController>(s);
+        return page.eliteWarriors()->accessibleName() + QLatin1Char('|') + page.eliteWarriorsSick()->text() + QLatin1Char('|') +
+               page.regularWarriors()->accessibleName() + QLatin1Char('|') + page.regularWarriorsSick()->text();
+    };
+    const QString before = warriors(*war);
+    us().setWarriors(us().warriors() - 1);
+    us().setSick(us().sick() + 40);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kUpdateUINotification));
+    SettleEventsAndAnimations();
+    ASSERT_EQ(shown(), war) << "the same page";
+    const QString expected = shownByANewScreen(screen_War, warriors);
+    ASSERT_NE(expected, before) << "the change shows on the page";
+    EXPECT_EQ(warriors(*war).toStdString(), expected.toStdString());
+    for (QWidget* part : {static_cast<QWidget*>(as<WarScreenController>(*war).eliteWarriors()),
+                          static_cast<QWidget*>(as<WarScreenController>(*war).regularWarriorsSick())}) {
+        ASSERT_TRUE(part->isVisible());
+        EXPECT_LT(windowlook::differenceFromWindow(*window, part), windowlook::kSameLook) << "drawn where it is";
     }
 }
 

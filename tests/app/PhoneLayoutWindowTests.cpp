@@ -12,8 +12,10 @@
 #include "ScreenPlayer.h"
 #include "WindowLook.h"
 
+#include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementMenuController.h"
 
+#include "game/Game.h"
 #include "game/GameTypes.h"
 #include "game/Treasure.h"
 #include "game/TreasureList.h"
@@ -28,6 +30,7 @@
 #include "ui/screens/SagaView.h"
 #include "ui/screens/VellumController.h"
 #include "ui/shell/GuidanceController.h"
+#include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/Checkbox.h"
@@ -440,6 +443,59 @@ TEST_F(PhoneLayoutWindowTest, TheCouncilsFaceAndHelpStandBesideEachDialog)
         closeDialog(qobject_cast<ManagementDialogController*>(vellum->interior()));
     }
     EXPECT_GE(dialogs, 8) << "dialogs the pages opened";
+}
+
+// The menu's concern strips, a concern a line, with the longest concerns of the chapter (the
+// gods indifferent to our sacrifices, the pastures too small for the herds, the fields too small
+// for the clan, the chief's empty seat, the Bows short of horses, the year's food): each line reads
+// whole, or its first whole words ending in " \u2026" with the strip opening it whole, and no
+// strip's words run past it, in either column. (A line was cut mid-word, and at its start in the
+// right column.)
+TEST_F(PhoneLayoutWindowTest, TheMenusConcernLinesReadWholeWordsOrEndInAnEllipsis)
+{
+    resume(21);
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    while (!us.concerns().empty()) us.clearConcern(us.concerns().front().get());
+    for (int concern : {202, 608, 626}) us.addOngoingStress(concern, -5);
+    for (int concern : {124, 623, 629}) us.addWarning(concern, 1);
+    GameUI::setDashboardView(1, true);
+    click(shell()->guidance()->menuButton());
+    settle();
+    ASSERT_EQ(current(), screen_Menu);
+    auto* menu = InstalledScreen<ManagementMenuController>(shell());
+    ASSERT_NE(menu, nullptr);
+    const QString ellipsis = QStringLiteral(" \u2026");
+    int shortened = 0;
+    for (int screen : {int(screen_Clan), int(screen_Magic), int(screen_War), int(screen_Wealth)}) {
+        SCOPED_TRACE(ScreenDescription(screen).toStdString());
+        DashboardMenuItem* item = menu->itemForScreen(screen);
+        ASSERT_NE(item, nullptr);
+        QLabel* label = item->concernsLabel();
+        ASSERT_TRUE(label && label->isVisible());
+        const QStringList whole = Game::replacePlaceholdersIn(item->concernTextWithMaxLines(3, nullptr)).split(QLatin1Char('\n'));
+        const QStringList shown = label->text().split(QLatin1Char('\n'));
+        ASSERT_EQ(shown.size(), whole.size()) << label->text().toStdString();
+        const QFontMetrics metrics(label->font());
+        bool anyShort = false;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            EXPECT_LE(metrics.horizontalAdvance(shown[i]), label->contentsRect().width()) << "runs past its strip: " << shown[i].toStdString();
+            if (shown[i] == whole[i]) continue;
+            anyShort = true;
+            ++shortened;
+            ASSERT_TRUE(shown[i].endsWith(ellipsis)) << shown[i].toStdString();
+            const QString words = shown[i].chopped(ellipsis.size());
+            EXPECT_TRUE(whole[i].startsWith(words) && whole[i].at(words.size()) == QLatin1Char(' '))
+                << "not its first whole words: " << shown[i].toStdString() << " of " << whole[i].toStdString();
+        }
+        if (anyShort) EXPECT_TRUE(label->property("truncated").toBool()) << "a line left short opens whole";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, label), windowlook::kSameLook) << "drawn where it stands";
+    }
+    QStringList cut;
+    for (const QString& fault : CutTexts(window.get()))
+        if (fault.contains(QLatin1String("DashboardLabel"))) cut << fault;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    SaveScreenshot(window.get(), QStringLiteral("phone-menu-longest-concerns-%1").arg(shortened));
 }
 
 // The Map screen offers a player with a mouse the way back the other management screens do:

@@ -15,6 +15,7 @@
 #include "utilities/BlessingRecord.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -31,6 +32,20 @@ constexpr int kRuneGap = 2;
 // grow (of their size) so that every concern shows whole before any is left for the balloon.
 constexpr int kSummaryInset = 4;
 constexpr double kLeastSummaryScale = 0.8;
+// `line`, too wide for `width`, as its first whole words that fit with " …" after them (the
+// first word elided where not even that one fits).
+QString endedAtAWord(const QString& line, const QFontMetrics& metrics, int width)
+{
+    const QString ellipsis = QStringLiteral(" \u2026");
+    QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    while (words.size() > 1) {
+        words.removeLast();
+        const QString fewer = words.join(QLatin1Char(' ')) + ellipsis;
+        if (metrics.horizontalAdvance(fewer) <= width) return fewer;
+    }
+    return metrics.elidedText(line, Qt::ElideRight, width);
+}
+
 // A rune when the bundle has no image for it: a plain disc.
 QImage fallbackRune()
 {
@@ -524,6 +539,21 @@ void DashboardMenuItem::layoutEntry()
             if (cut && !fits(shown)) shown = metrics.elidedText(concerns.first(), Qt::ElideRight, width);
             m_concerns->setText(shown);
             setConcernsTruncated(cut || m_concernsCut);
+        } else {
+            // A concern a line each: one longer than the block ends in " …" after its last
+            // whole word that fits, never cut mid-word or at its start, and opens whole in the
+            // balloon.
+            const QFontMetrics metrics(m_concerns->font());
+            const int width = std::max(1, m_concerns->contentsRect().width());
+            QStringList lines = m_concernsText.split(QLatin1Char('\n'));
+            bool shortened = false;
+            for (QString& line : lines) {
+                if (metrics.horizontalAdvance(line) <= width) continue;
+                line = dashboard::endedAtAWord(line, metrics, width);
+                shortened = true;
+            }
+            m_concerns->setText(lines.join(QLatin1Char('\n')));
+            setConcernsTruncated(shortened || m_concernsCut);
         }
     }
     layoutRunes();

@@ -1,6 +1,8 @@
 // The War screen.
 #include "ui/screens/WarScreenController.h"
 
+#include <algorithm>
+
 #include "game/GameTypes.h"
 #include "model/Clan.h"
 #include "platform/NotificationCenter.h"
@@ -24,6 +26,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -235,19 +238,37 @@ void WarScreenController::refreshAfterAway()
     fillFromGame();
 }
 
-void WarScreenController::fillFromGame()
+void WarScreenController::updateUI()
+{
+    ManagementController::updateUI();
+    // The game changes under the page while it shows (a turn ends beneath the news): its
+    // warriors follow, and its lists where their rows changed, so that a chosen row stays chosen.
+    fillFromGame(true);
+}
+
+void WarScreenController::fillFromGame(bool onlyChanged)
 {
     PlayerClan* us = PlayerClan::playerClan();
     if (!us) return;
-    m_fortDataSource->setBuildable(false);
+    if (!onlyChanged || us->fortifications() != m_fortsShown) {
+        m_fortDataSource->setBuildable(false);
+        m_fortsShown = us->fortifications();
+    }
     const auto rowsOf = [](const QList<const Raid*>& raids) {
         QList<RaidDataSource::Row> rows;
         for (const Raid* raid : raids)
             if (raid) rows.append({raid->otherClan, raid->type, raid->winner});
         return rows;
     };
-    m_raidedByDataSource->setRaids(rowsOf(us->raidedUsList()));
-    m_raidedDataSource->setRaids(rowsOf(us->weRaidedList()));
+    const auto same = [](const QList<RaidDataSource::Row>& a, const QList<RaidDataSource::Row>& b) {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const RaidDataSource::Row& x, const RaidDataSource::Row& y) {
+            return x.otherClan == y.otherClan && x.type == y.type && x.winner == y.winner;
+        });
+    };
+    const QList<RaidDataSource::Row> raidedBy = rowsOf(us->raidedUsList());
+    const QList<RaidDataSource::Row> raided = rowsOf(us->weRaidedList());
+    if (!onlyChanged || !same(raidedBy, m_raidedByDataSource->raids())) m_raidedByDataSource->setRaids(raidedBy);
+    if (!onlyChanged || !same(raided, m_raidedDataSource->raids())) m_raidedDataSource->setRaids(raided);
     fillWarriors();
 }
 

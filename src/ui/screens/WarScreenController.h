@@ -30,6 +30,8 @@ public:
     ~WarScreenController() override;
 
     void setupUI() override;
+    // The warriors, and the lists where their rows changed, from the game.
+    void updateUI() override;
     bool keptWhenAway() const override { return true; }
     // What setupUI fills: the raids and the warriors.
     void refreshAfterAway() override;
@@ -87,12 +89,14 @@ protected:
 
 private:
     void buildControls();
-    // The raids' lists and the warriors from the game.
-    void fillFromGame();
+    // The raids' lists and the warriors from the game (with `onlyChanged`, a list is filled
+    // again only where its rows differ from the game's).
+    void fillFromGame(bool onlyChanged = false);
     void fillWarriors();
     QListView* makeList(const QString& name);
 
     QLabel* m_eliteWarriors = nullptr;
+    qint64 m_fortsShown = -1;
     QLabel* m_regularWarriors = nullptr;
     QLabel* m_eliteWarriorsAbsent = nullptr;
     QLabel* m_eliteWarriorsSick = nullptr;
