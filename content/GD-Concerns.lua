@@ -25,7 +25,7 @@ return {
   { concernID = 122, type = WARNING, screen = CLAN, secondScreen = WAR, name = "Many wounded" },
   { concernID = 123, type = WARNING, screen = CLAN, name = "Few children born" },
   { concernID = 124, type = WARNING, screen = CLAN, name = "No one sits in the chief's seat" },
-  { concernID = 125, type = WARNING, screen = CLAN, name = "An empty seat on the council" },
+  { concernID = 125, type = WARNING, screen = CLAN, name = "The council is not full" },
   { concernID = 126, type = WARNING, screen = CLAN, secondScreen = WEALTH, name = "Idle hands this season" },
   { concernID = 127, type = WARNING, screen = CLAN, secondScreen = WEALTH, name = "Hands left unused" },
   { concernID = 151, type = OMEN, screen = CLAN, value = BAD, name = "Children omen",

@@ -224,13 +224,13 @@ QString GaldricGame::resultsFromCaravan(TradeMission& m)
     QStringList sold;
     if (m.herds() >= 1) sold << QStringLiteral("<chosenHerds> <cow#cattle>");
     if (m.food() >= 1) sold << foodAsText(m.food());
-    if (m.goods() >= 1) sold << QStringLiteral("<chosenGoods> <cow#cows> worth of goods");
+    if (m.goods() >= 1) sold << QStringLiteral("<chosenGoods> <cow’s#cows’> worth of goods");
     if (m.horses() >= 1) sold << QStringLiteral("<chosenHorses> <horse#horses>");
     QStringList got;
     if (bought.cattle >= 1)
         got << (them->culture() == Galdric::kRamsCulture ? QStringLiteral("<c> <shaggy cow#shaggy cattle>") : QStringLiteral("<c> <cow#cattle>"));
     if (bought.food >= 1) got << foodAsText(bought.food);
-    if (bought.goods >= 1) got << QStringLiteral("<g> <cow#cows> worth of goods");
+    if (bought.goods >= 1) got << QStringLiteral("<g> <cow’s#cows’> worth of goods");
     if (bought.horses >= 1)
         got << (them->culture() == Galdric::kWheelsCulture ? QStringLiteral("<h> <pulling horse#pulling horses>")
                                                   : QStringLiteral("<h> <horse#horses>"));

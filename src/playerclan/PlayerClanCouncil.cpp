@@ -138,8 +138,12 @@ int PlayerClan::ringStatus() const
 QString PlayerClan::ringText() const
 {
     if (m_ring[0] == -1) return QStringLiteral("There is no chief.");
+    int vacancies = 0;
     for (int seat = 2; seat <= kMaxRing; ++seat)
-        if (m_ring[seat - 1] == -1) return Game::replacePlaceholdersIn(QStringLiteral("There is a vacancy on the clan <.council>."));
+        if (m_ring[seat - 1] == -1) ++vacancies;
+    if (vacancies == 1) return Game::replacePlaceholdersIn(QStringLiteral("There is a vacancy on the clan <.council>."));
+    if (vacancies > 1)
+        return Game::replacePlaceholdersIn(QStringLiteral("There are %1 vacancies on the clan <.council>.").arg(vacancies));
     if (Game::sharedGame().chapter().families()) {
         const int onRing = familiesOnRing();
         if (onRing != familiesAlive()) {

@@ -123,7 +123,7 @@ TEST_F(GaldricCaravansTest, TheCargoBuysWhatTheGoalsAskAndTheRestComesHome)
         EXPECT_EQ(caravan.goods(), 10 - c.goodsBack) << "what stays in the cargo was sold";
         EXPECT_EQ(local("g"), c.goodsBought);
         EXPECT_EQ(local("h"), c.horsesBought);
-        EXPECT_TRUE(text.startsWith(QStringLiteral("We traded %1 cows worth of goods for ").arg(10 - c.goodsBack))) << text.toStdString();
+        EXPECT_TRUE(text.startsWith(QStringLiteral("We traded %1 cows’ worth of goods for ").arg(10 - c.goodsBack))) << text.toStdString();
     }
 }
 
@@ -135,7 +135,7 @@ TEST_F(GaldricCaravansTest, TheSentenceNamesWhatWasSoldAndBought)
     them->setHorses(18);
     TradeMission caravan = caravanCarrying(goal_SellGoods | goal_BuyHorses, 18);
     caravan.setHerds(3);
-    EXPECT_EQ(trade(caravan, -1), QStringLiteral("We traded 16 cows worth of goods for 2 pulling horses."));
+    EXPECT_EQ(trade(caravan, -1), QStringLiteral("We traded 16 cows’ worth of goods for 2 pulling horses."));
     EXPECT_EQ(caravan.herds(), 0);
     EXPECT_EQ(Game::integerVariable(QStringLiteral("chosenHerds")), 0);
     EXPECT_EQ(Game::integerVariable(QStringLiteral("chosenGoods")), 16);
@@ -145,7 +145,7 @@ TEST_F(GaldricCaravansTest, TheSentenceNamesWhatWasSoldAndBought)
     them->setHorses(900);
     TradeMission rams = caravanCarrying(goal_SellGoods | goal_BuyHorses | goal_BuyCattle, 18);
     rams.setHerds(3);
-    EXPECT_EQ(trade(rams, -1), QStringLiteral("We traded 3 cattle and 18 cows worth of goods for 5 shaggy cattle and 2 horses."));
+    EXPECT_EQ(trade(rams, -1), QStringLiteral("We traded 3 cattle and 18 cows’ worth of goods for 5 shaggy cattle and 2 horses."));
     EXPECT_EQ(local("c"), 5);
     EXPECT_EQ(local("h"), 2);
 }

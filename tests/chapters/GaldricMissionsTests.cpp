@@ -279,7 +279,7 @@ TEST_F(GaldricMissionsTest, TheReportsTellTheClanVisited)
     ASSERT_NE(trade, nullptr);
     const QString text = game->textFromRunningScript(trade->name());
     EXPECT_EQ(target->visitsByCaravan(), 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("We traded 5 cows worth of goods for "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("We traded 5 cows’ worth of goods for "))) << text.toStdString();
 }
 
 // A clan that counts us friends after an emissary's visit offers an alliance a season later, while

@@ -22,6 +22,7 @@
 #include "TestSupport.h"
 #include "utilities/DataRecord.h"
 #include "utilities/Dice.h"
+#include "utilities/RandomSource.h"
 
 #include <gtest/gtest.h>
 #include <QRegularExpression>
@@ -539,4 +540,38 @@ TEST_F(GaldricTextsTest, TheSeasonsWordsTellTheSeasonTheClanIsIn)
         EXPECT_TRUE(opening.contains(QStringLiteral("we are in"))) << "turn " << turn;
         EXPECT_FALSE(opening.contains(game->nextSeasonName())) << "turn " << turn;
     }
+}
+
+// The caravan's news comes back with the words of what was traded, then a line on how the other
+// people bargained: that line names no cargo, so it reads right for cattle, horses, food or
+// goods alike. Every wording is seen over the plays.
+TEST_F(GaldricTextsTest, TheCaravansBargainingNamesNoCargo)
+{
+    const QString traded = QStringLiteral("We traded 50 cattle for 65 cows’ worth of goods.");
+    int checked = 0;
+    for (Clan* c : Clan::allClans()) {
+        if (c == clan || (c->culture() != 4 && c->culture() != 5)) continue;
+        for (int play = 0; play < 24; ++play) {
+            SeedRandom(quint32(play + 1), 0);
+            game->queue().clear();
+            Game::setVariableToClan(QStringLiteral("otherClan"), c);
+            Game::setVariableToInteger(QStringLiteral("goal"), 0);
+            Game::setVariableToString(QStringLiteral("caravanResults"), traded);
+            QStringList transcript;
+            HeadlessTurnDriver driver(*game, 1);
+            driver.setAnswersFirst(true);
+            driver.setTakesDecisions(false);
+            driver.setTranscript(&transcript);
+            ASSERT_TRUE(driver.playScene(QStringLiteral("news_Trade")));
+            const QString shown = transcript.join(QLatin1Char('\n'));
+            ASSERT_TRUE(shown.contains(traded)) << shown.toStdString();
+            const qsizetype after = shown.indexOf(traded) + traded.size();
+            const QString bargaining = shown.mid(after);
+            for (const char* cargo : {"bale", "cloth", "grain"})
+                EXPECT_FALSE(bargaining.contains(QString::fromLatin1(cargo), Qt::CaseInsensitive))
+                    << c->name().toStdString() << ": " << shown.toStdString();
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the sample has Rider or Wheel clans to trade with";
 }

@@ -348,6 +348,9 @@ TEST_F(PlayerClanCouncilTest, TheRingsWordsAndItsFamilies)
     if (families.size() > 2) { EXPECT_EQ(clan->ringText(), QStringLiteral("Only 2 families are on the circle.")); }
     clan->vacateRing(5);
     EXPECT_EQ(clan->ringText(), Game::replacePlaceholdersIn(QStringLiteral("There is a vacancy on the clan <.council>.")));
+    // Two empty seats are counted, not read as one.
+    clan->vacateRing(3);
+    EXPECT_EQ(clan->ringText(), Game::replacePlaceholdersIn(QStringLiteral("There are 2 vacancies on the clan <.council>.")));
     clan->vacateRing(1);
     EXPECT_EQ(clan->ringText(), QStringLiteral("There is no chief."));
     // A family no living leader belongs to is the one a newcomer takes.

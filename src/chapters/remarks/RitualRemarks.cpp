@@ -134,8 +134,9 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("During Sacred Time, we devoted enough clan magic to rituals that it will be easier to visit the "
                        "Otherworld."));
 
-    // 13. Taldrun's river taming, the way over the rivers.
-    {
+    // 13. Taldrun's river taming, the way over the rivers; a chapter without that story has
+    // nothing to say of it.
+    if (game.chapter().infoForMyth(kTaldrunTamesTheRiver)) {
         const Speaker magician = seat(us.availableRingMemberWithBest(skill_Magic));
         const bool tamedBlackEel = Game::booleanVariable(QStringLiteral("tamedBlackEel"));
         const bool tamedDunmar = Game::booleanVariable(QStringLiteral("tamedDunmar"));

@@ -152,13 +152,20 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
         say(!known("Hospitality"), religionOrBest(3, skill_Leadership),
             QStringLiteral("If we learn Ombrisa’s Hospitality, we can improve relations with neighbors and guests."));
         break;
-    case 4:
+    case 4: {
+        // Named by the chapter's own deity of this number (its short name, which takes the
+        // possessive); "our main deity" only for the clan's.
+        const QString name = Game::sharedGame().nameOfDeity(deity, false);
         say(mysteriesLeft, best(skill_Combat),
-            QStringLiteral("All of Sorvan’s war blessings are useful, and we should know all of them. Sacrifice for "
-                           "Mysteries."));
-        say(mysteriesLeft, religionOrBest(4, skill_Magic),
-            QStringLiteral("Sorvan is our main deity, but we don’t know all of his mysteries!"));
+            QStringLiteral("All of %1’s blessings are useful, and we should know all of them. Sacrifice for Mysteries.")
+                .arg(name));
+        say(mysteriesLeft && us.mainDeity() == deity, religionOrBest(4, skill_Magic),
+            (Game::sharedGame().genderOfDeity(deity) == kMale
+                 ? QStringLiteral("%1 is our main deity, but we don’t know all of his mysteries!")
+                 : QStringLiteral("%1 is our main deity, but we don’t know all of her mysteries!"))
+                .arg(name));
         break;
+    }
     case Galdric::kHealerDeity: {
         // The sick and the wounded as the dialog opens; the wounded come first on a tie.
         const int healer = us.availableRingMemberWithReligionOrBest(Galdric::kHealerDeity, skill_Magic);

@@ -475,8 +475,12 @@ void AdviceGaldric::giveTempleMaintenanceAdviceFor(int screen)
 {
     int cows = 0;
     int goods = 0;
+    int shrines = 0;   // holy places of size 1
+    int temples = 0;   // and the larger ones
     for (const int deity : m_clan.templeDeities()) {
-        switch (m_clan.templeSize(deity)) {
+        const int size = m_clan.templeSize(deity);
+        if (size >= 1 && size <= 3) ++(size == 1 ? shrines : temples);
+        switch (size) {
         case 1: cows += 2; goods += 4; break;
         case 2: cows += 5; goods += 10; break;
         case 3: cows += 11; goods += 20; break;
@@ -486,11 +490,18 @@ void AdviceGaldric::giveTempleMaintenanceAdviceFor(int screen)
     }
     Game::setVariableToInteger(QStringLiteral("c"), cows);
     Game::setVariableToInteger(QStringLiteral("g"), goods);
+    // The holy places named as the clan has them: one shrine, one temple, or several.
+    const QString places = shrines + temples > 1 ? (temples == 0   ? QStringLiteral("shrines")
+                                                    : shrines == 0 ? QStringLiteral("temples")
+                                                                   : QStringLiteral("shrines and temples"))
+                           : shrines == 1 ? QStringLiteral("shrine")
+                                          : QStringLiteral("temple");
     say(cows != 0 || goods != 0, best(skill_Food),
         screen == screen_Temple
-            ? QStringLiteral("To maintain our current temples, we’re devoting <c> cows and <g> goods to the gods each year.")
-            : QStringLiteral("To maintain our temples, we’re currently devoting <c> cows and <g> goods to the gods each "
-                             "year.")) ||
+            ? QStringLiteral("To maintain our current %1, we’re devoting <c> cows and <g> goods to the gods each year.")
+                  .arg(places)
+            : QStringLiteral("To maintain our %1, we’re currently devoting <c> cows and <g> goods to the gods each year.")
+                  .arg(places)) ||
         say(true, best(skill_Food),
             QStringLiteral("We have no shrines or temples at all. The gods will think we have abandoned them!"));
 }

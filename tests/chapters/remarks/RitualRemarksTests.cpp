@@ -455,6 +455,46 @@ TEST_F(RitualRemarksTest, TheTimeSinceTheLastRideByItsEdges)
     }
 }
 
+// The river taming is spoken of only in a chapter that has that story: one without it hears no
+// word of the river's god or of the gods who tell it.
+TEST_F(RitualRemarksTest, TheRiverTamingOnlyWhereTheChapterTellsIt)
+{
+    const char* const notKnown = "Although we no longer worship Taldrun since we left his Golden City, Sorvan can tell us "
+                                 "the details of his son’s river taming story.";
+    const char* const simple = "The story of Taldrun taming the Vellin River is one of the simpler rituals to perform.";
+    seatPlainCouncil();
+    game->setTime(12);
+    Game::setVariableToInteger(QStringLiteral("tamedBlackEel"), 1);
+    Game::setVariableToInteger(QStringLiteral("tamedDunmar"), 1);
+    struct Case {
+        bool chapterTellsIt;
+        int knowledge;
+        const char* remark;  // the river remark, or null for none
+    };
+    const Case cases[] = {{true, 0, notKnown}, {true, 2, simple}, {false, 0, nullptr}};
+    for (const Case& c : cases) {
+        // The stories are one flat list, fifteen fields to a story, its key first.
+        constexpr qsizetype kStride = 15;
+        const QVariantList all = RiteStories();
+        QVariantList myths;
+        for (qsizetype i = 0; i + kStride <= all.size(); i += kStride)
+            if (c.chapterTellsIt || all.at(i).toInt() != 115) myths << all.mid(i, kStride);
+        game->chapter().setMyths(myths);
+        KnowStories(*clan, {});
+        if (c.knowledge != 0) clan->setMythKnown(115, c.knowledge);
+        clan->determineAdviceForScreen(screen_Ritual, 0);
+        const std::string context = std::string(c.chapterTellsIt ? "told" : "not told") + ", knowledge " +
+                                    std::to_string(c.knowledge);
+        EXPECT_EQ(said(notKnown), c.remark == notKnown) << context;
+        EXPECT_EQ(said(simple), c.remark == simple) << context;
+        for (int s = 1; s <= kMaxRing; ++s)
+            if (clan->ringHasAdvice(s) && !c.chapterTellsIt) {
+                EXPECT_FALSE(clan->adviceForAdvisor(s).contains(QStringLiteral("Taldrun")))
+                    << context << ": " << clan->adviceForAdvisor(s).toStdString();
+            }
+    }
+}
+
 TEST_F(RitualRemarksTest, TheStoriesKnownWellEnoughByHowMany)
 {
     const char* const one =

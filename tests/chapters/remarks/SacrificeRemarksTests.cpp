@@ -537,6 +537,66 @@ TEST_F(SacrificeRemarksTest, BuildDialogRowsByWhatTheDeityStillNeeds)
     }
 }
 
+// The upkeep remark names the holy places as the clan has them: one shrine is not "temples".
+TEST_F(SacrificeRemarksTest, TempleUpkeepNamesTheHolyPlacesTheClanHas)
+{
+    struct Case {
+        std::initializer_list<std::pair<int, int>> sizes;  // deity, size
+        const char* places;
+    };
+    const Case cases[] = {
+        {{{4, 1}}, "shrine"},
+        {{{4, 2}}, "temple"},
+        {{{4, 1}, {2, 1}}, "shrines"},
+        {{{4, 3}, {2, 2}}, "temples"},
+        {{{4, 1}, {2, 2}}, "shrines and temples"},
+    };
+    for (const Case& c : cases) {
+        for (const int screen : {screen_Temple, screen_Magic}) {
+            TearDown();
+            SetUp();
+            seatCouncil(kDevout);
+            game->setTime(40);
+            clan->setGoods(500);
+            for (const int deity : clan->templeDeities()) clan->setTempleSizeFor(deity, 0);
+            for (const auto& [deity, size] : c.sizes) clan->setTempleSizeFor(deity, size);
+            clan->setDeityKnown(4, true);
+            SeedRandom(5, 0);
+            clan->determineAdviceForScreen(screen, 4);
+            const QString expected = (screen == screen_Temple ? QStringLiteral("To maintain our current %1, we’re devoting ")
+                                                              : QStringLiteral("To maintain our %1, we’re currently devoting "))
+                                         .arg(QString::fromUtf8(c.places));
+            EXPECT_NE(SeatStartingWith(*clan, expected), -1)
+                << c.places << " on screen " << screen << "\n" << seatsText().toStdString();
+        }
+    }
+}
+
+// The Sacrifice dialog's remarks for the deity of number 4 name that deity as the chapter has it,
+// and call it the clan's main deity only when it is.
+TEST_F(SacrificeRemarksTest, TheWayfarersRemarksNameTheChaptersOwnDeity)
+{
+    const QString name = game->nameOfDeity(4, false);
+    const QString pronoun = game->genderOfDeity(4) == kMale ? QStringLiteral("his") : QStringLiteral("her");
+    const QString main = QStringLiteral("%1 is our main deity, but we don’t know all of %2 mysteries!").arg(name, pronoun);
+    const QString useful =
+        QStringLiteral("All of %1’s blessings are useful, and we should know all of them. Sacrifice for Mysteries.").arg(name);
+    for (const bool ourMain : {false, true}) {
+        TearDown();
+        SetUp();
+        seatCouncil(kDevout);
+        game->setTime(40);
+        clan->setGoods(500);
+        clan->setDeityKnown(4, true);
+        clan->setMainDeity(ourMain ? 4 : 1);
+        ASSERT_TRUE(clan->mysteriesRemainFor(4, true));
+        SeedRandom(6, 0);
+        clan->determineAdviceForScreen(screen_Sacrifice, 4);
+        EXPECT_NE(SeatStartingWith(*clan, useful), -1) << seatsText().toStdString();
+        EXPECT_EQ(SeatStartingWith(*clan, main) != -1, ourMain) << ourMain << "\n" << seatsText().toStdString();
+    }
+}
+
 // The Build dialog ends with the Magic screen's remarks: the seats its own rows leave silent
 // hear them (here the remark on the respect owed to a member's own goddess, a Magic screen
 // row), the seats that spoke keep what they said.

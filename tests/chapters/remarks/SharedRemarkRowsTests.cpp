@@ -549,11 +549,11 @@ TEST_F(SharedRemarkRowsTest, TempleUpkeep)
         };
     };
     checkRows({{"a great temple", temples({{2, 3}}), 4,
-                "To maintain our current temples, we’re devoting <c> cows and <g> goods to the gods each year."},
+                "To maintain our current temple, we’re devoting <c> cows and <g> goods to the gods each year."},
                {"none", temples({}), 4, "We have no shrines or temples at all. The gods will think we have abandoned them!"}},
               [](AdviceGaldric& a) { a.giveTempleMaintenanceAdviceFor(screen_Temple); });
     checkRows({{"a shrine", temples({{2, 1}}), 4,
-                "To maintain our temples, we’re currently devoting <c> cows and <g> goods to the gods each year."}},
+                "To maintain our shrine, we’re currently devoting <c> cows and <g> goods to the gods each year."}},
               [](AdviceGaldric& a) { a.giveTempleMaintenanceAdviceFor(screen_Magic); });
 }
 

@@ -362,14 +362,14 @@ TEST_F(SharedRemarksTest, WhoSpeaksTheSharedRemarks)
     clan->setTempleSizeFor(103, 2);
     clan->clearAdvice();
     remarks.giveTempleMaintenanceAdviceFor(screen_Temple);
-    // A shrine costs 2 cows and 4 goods a year, a temple 5 and 10; the clan holds no treasure
+    // A shrine costs 2 cows and 4 goods a year, a temple 5 and 10, and both are named; the clan holds no treasure
     // that lowers them.
     EXPECT_EQ(clan->adviceForAdvisor(4),
-              QStringLiteral("To maintain our current temples, we’re devoting 7 cows and 14 goods to the gods each year."));
+              QStringLiteral("To maintain our current shrines and temples, we’re devoting 7 cows and 14 goods to the gods each year."));
     clan->clearAdvice();
     remarks.giveTempleMaintenanceAdviceFor(screen_Magic);
     EXPECT_EQ(clan->adviceForAdvisor(4),
-              QStringLiteral("To maintain our temples, we’re currently devoting 7 cows and 14 goods to the gods each year."));
+              QStringLiteral("To maintain our shrines and temples, we’re currently devoting 7 cows and 14 goods to the gods each year."));
 
     // The leader of a venture under way says so from their own seat.
     clan->clearAdvice();
