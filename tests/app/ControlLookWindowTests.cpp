@@ -218,9 +218,10 @@ TEST_P(ControlLookWindowTest, EverySliderShowsItsStepsAndTakesItsRoom)
     EXPECT_GT(disabledMinus, 0) << "sliders at their least";
 }
 
-// The buttons of one kind in one type: the war page's raids and the Build dialog's REDUCE (titled
-// in capitals, with their icons) in the face of the page buttons beside them; the Sacrifice
-// dialog is titled in the face the Build and Ritual dialogs are.
+// The buttons of one kind in one type: the war page's raids (titled in capitals, with their icons)
+// and the Build dialog's Reduce (with its icon, in words as the build buttons beside it, not in
+// plain capitals) in the face of the page buttons beside them; the Sacrifice dialog is titled in
+// the face the Build and Ritual dialogs are.
 TEST_P(ControlLookWindowTest, ButtonsAndTitlesOfAKindShareTheirType)
 {
     resumeScaled();
@@ -273,6 +274,8 @@ TEST_P(ControlLookWindowTest, ButtonsAndTitlesOfAKindShareTheirType)
     SaveScreenshot(window.get(), QStringLiteral("window-build-reduce-%1").arg(DeviceProfile::current().name));
     ASSERT_TRUE(build->buildShrine()->isVisible());
     looksLikeItsKind(build->buildShrine(), build->buildTemple());
+    const QString reduce = build->buildShrine()->currentTitle();
+    EXPECT_NE(reduce, reduce.toUpper()) << reduce.toStdString() << ": plain capitals beside " << build->buildTemple()->currentTitle().toStdString();
     const QFont titled = build->deityName()->font();
     closeDialog(screen_Magic);
     ASSERT_FALSE(HasFatalFailure());

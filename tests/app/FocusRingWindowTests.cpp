@@ -9,9 +9,13 @@
 #include "game/GameTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/SacrificeDecisions.h"
+#include "script/LoreRecords.h"
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
+#include "ui/dialogs/BuildDialogController.h"
 #include "ui/dialogs/EffectsDialogController.h"
+#include "ui/screens/MagicScreenController.h"
+#include "ui/screens/PageButton.h"
 #include "ui/help/HelpController.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
@@ -120,6 +124,74 @@ TEST_P(FocusRingWindowTest, EveryRingInTheSacrificeDialogFramesItsControlWhole)
     }
     SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-ring-%1").arg(DeviceProfile::current().name));
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The Build dialog, opened by keys from the Magic screen over a holy place the clan holds, never
+// starts with the keys on the button that pulls it down: they start on the next size up where it
+// can be built, or else on Close, with the ring showing; REDUCE is a Tab away. Where the keys
+// start on Close, Return at once closes the dialog and leaves the holy place as it was.
+TEST_P(FocusRingWindowTest, TheBuildDialogStartsOnAHarmlessControlAndReachesReduceByTab)
+{
+    savedGame(5);
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByKeys(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    Game& game = Game::sharedGame();
+    PlayerClan& us = *PlayerClan::playerClan();
+    const int deity = game.currentDeity();
+    ASSERT_GT(deity, 0);
+    const DeityInfo* info = game.infoForDeity(deity);
+    const int largest = info ? info->maxSize : int(BuildDialogController::GreatTemple);
+    for (const int size : {int(BuildDialogController::Shrine), largest}) {
+        SCOPED_TRACE(size);
+        us.setTempleSizeFor(deity, size);
+        if (auto* magic = InstalledScreen<MagicScreenController>(shell())) magic->refreshAfterAway();
+        SettleEventsAndAnimations();
+        QAbstractButton* build = shownButtonNamed(QStringLiteral("Build"));
+        ASSERT_NE(build, nullptr);
+        keys.press(build);
+        ASSERT_FALSE(HasFatalFailure());
+        BuildDialogController* dialog = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (dialog = InstalledScreen<BuildDialogController>(shell())) != nullptr; }, 3000))
+            << "Return on Build opens the dialog";
+        SettleEventsAndAnimations();
+        PageButton* reduce = nullptr;
+        PageButton* larger = nullptr;
+        for (PageButton* button : {dialog->buildShrine(), dialog->buildTemple(), dialog->buildGreatTemple()}) {
+            if (!button->isVisible()) continue;
+            if (BuildDialogController::sizeOf(button) < size) reduce = button;
+            else if (!larger) larger = button;
+        }
+        ASSERT_NE(reduce, nullptr) << "the dialog offers REDUCE";
+        // Close: the dialog's own, or the HUD's beside it on the phone.
+        QWidget* close = dialog->closeButton()->isVisible() ? static_cast<QWidget*>(dialog->closeButton())
+                                                            : static_cast<QWidget*>(shell()->guidance()->closeButton());
+        QWidget* expected = larger ? static_cast<QWidget*>(larger) : close;
+        EXPECT_EQ(focused(), expected) << "the keys start on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(focused())) << "the ring shows where the keys are";
+        QStringList faults = RingsOverWords(window.get());
+        SaveScreenshot(window.get(), QStringLiteral("window-build-keys-%1-%2").arg(size).arg(DeviceProfile::current().name));
+        QSet<QWidget*> reached;
+        faults << ringFaultsAlongTab(8, &reached);
+        EXPECT_TRUE(reached.contains(reduce)) << "Tab reaches REDUCE";
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(us.templeSizeFor(deity), size) << "going round the dialog by Tab changes nothing";
+        if (larger) {
+            key(Qt::Key_Escape);
+        } else {
+            close->setFocus(Qt::TabFocusReason);
+            key(Qt::Key_Return);
+        }
+        ASSERT_TRUE(WaitUntil([&] { return InstalledScreen<BuildDialogController>(shell()) == nullptr; }, 3000))
+            << "the dialog closes";
+        EXPECT_EQ(us.templeSizeFor(deity), size) << "closing the dialog changes nothing";
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), screen_Magic);
+    }
 }
 
 // The HUD's help over a management screen and over a dialog, opened by Return on the "?": Tab

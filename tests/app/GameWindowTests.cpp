@@ -283,7 +283,7 @@ TEST_F(GameWindowTest, TheBuildDialogsReduceShowsItsIcon)
     SettleEventsAndAnimations();
     PageButton* reduce = InstalledScreen<BuildDialogController>(shell)->buildShrine();
     ASSERT_TRUE(reduce->isVisible());
-    EXPECT_EQ(reduce->title(ControlButton::Normal), QStringLiteral("REDUCE"));
+    EXPECT_EQ(reduce->title(ControlButton::Normal), QStringLiteral("Reduce")) << "the chapter's word for REDUCE";
     EXPECT_FALSE(reduce->image(ControlButton::Normal).isNull()) << "REDUCE carries its icon";
     EXPECT_LT(difference(reduce), kSameLook) << "the window draws REDUCE where it is";
     SaveScreenshot(window.get(), QStringLiteral("window-build-reduce"));

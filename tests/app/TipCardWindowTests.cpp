@@ -725,6 +725,53 @@ TEST_P(TipCardWindowTest, TheScenesTipTellsHowToRaiseTheCouncilItSpeaksOf)
     }
 }
 
+// The scene's tip turned to its second page, then More clicked where the window shows it: the
+// info panel slides in beside the scene's text, and the card, open or folded to its " ? ", lies
+// over none of the panel's words (it stayed where it stood, over the known clans and the
+// treasures' "None"). The phone's scene raises its council without More.
+class TipCardMoreInfoTest : public TipCardWindowTest {};
+
+TEST_P(TipCardMoreInfoTest, TheScenesTipStandsClearOfTheInfoPanelMoreBringsIn)
+{
+    savedGame(6);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeSavedGame();
+    ASSERT_FALSE(HasFatalFailure());
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    const QString name = QStringLiteral("scene_ShowcaseWell");
+    Game::sharedGame().setCurrentScene(name, kQueueScene);
+    shell()->showScene(name, kQueueScene, false);
+    SceneController* scene = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (scene = qobject_cast<SceneController*>(shell()->installedScreen())) != nullptr; })) << "the scene plays";
+    ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the scene's tip comes";
+    SettleEventsAndAnimations();
+    TutorialView* tip = card();
+    ASSERT_GE(tip->card()->texts().size(), 2) << "the scene's tip has a second page";
+    ASSERT_TRUE(tip->nextButton()->isVisible());
+    click(tip->nextButton());
+    SettleEventsAndAnimations();
+    ASSERT_EQ(card(), tip);
+    ASSERT_FALSE(tip->isSmall()) << "the card is open on its second page";
+
+    GuidanceController* hud = shell()->guidance();
+    ControlButton* more = nullptr;
+    for (ControlButton* button : hud->findChildren<ControlButton*>())
+        if (button->isVisible() && button->isEnabled() && button->accessibleName() == QStringLiteral("More Info")) more = button;
+    ASSERT_NE(more, nullptr) << "the scene offers More";
+    click(more);
+    ASSERT_TRUE(WaitUntil([scene] { return scene->showingInfo() && scene->infoSlide() >= 1; }, 3000)) << "More brings the info panel in";
+    SettleEventsAndAnimations();
+    ASSERT_EQ(card(), tip) << "the tip stays up";
+    ASSERT_TRUE(scene->infoClans()->isVisible());
+    SaveScreenshot(window.get(), QStringLiteral("scene-tip-more-%1").arg(DeviceProfile::current().name));
+    expectCoversNothing(tip, QStringLiteral("scene-tip-more-covers-%1").arg(DeviceProfile::current().name));
+}
+
 class TipCardCouncilGoesTest : public TipCardWindowTest {};
 
 TEST_P(TipCardCouncilGoesTest, ACardFoldedForTheCouncilOpensAgainWhereItStoodOnceTheCouncilHasGone)
@@ -798,6 +845,8 @@ TEST_P(TipCardCouncilGoesTest, ACardFoldedForTheCouncilOpensAgainWhereItStoodOnc
     EXPECT_GT(foldings, 0) << "no card folded for the council";
 }
 
+INSTANTIATE_TEST_SUITE_P(Tablet, TipCardMoreInfoTest, ::testing::Values(DeviceLayout::Tablet),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 INSTANTIATE_TEST_SUITE_P(Phone, TipCardCouncilGoesTest, ::testing::Values(DeviceLayout::Phone),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

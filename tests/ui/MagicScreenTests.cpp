@@ -416,8 +416,8 @@ TEST_F(MagicScreenTest, AShrineCanBeReducedWithoutFame)
     auto* build = installed<BuildDialogController>();
     ASSERT_NE(build, nullptr);
     EXPECT_EQ(build->deityName()->text(), QStringLiteral("Shrine to %1").arg(game.nameOfDeity(deity, false)));
-    EXPECT_EQ(build->buildShrine()->title(ControlButton::Normal), QStringLiteral("REDUCE"));
-    EXPECT_FALSE(build->buildShrine()->image(ControlButton::Normal).isNull()) << "REDUCE carries its icon";
+    EXPECT_EQ(build->buildShrine()->title(ControlButton::Normal), QStringLiteral("Reduce")) << "the chapter's word for REDUCE";
+    EXPECT_FALSE(build->buildShrine()->image(ControlButton::Normal).isNull()) << "Reduce carries its icon";
     EXPECT_EQ(BuildDialogController::sizeOf(build->buildShrine()), 0);
     EXPECT_EQ(build->buildShrine()->accessibleDescription(), QStringLiteral("dismantle the shrine"));
     EXPECT_TRUE(build->buildTemple()->isHidden()) << "no goods for a temple";

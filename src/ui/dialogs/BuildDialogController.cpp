@@ -8,8 +8,11 @@
 #include "script/LoreRecords.h"
 #include "ui/screens/PageButton.h"
 #include "ui/shell/GameController.h"
+#include "ui/shell/GameScreenController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/BundleImages.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/FontBook.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ImageView.h"
@@ -167,9 +170,11 @@ void BuildDialogController::setShown(QWidget* button, bool shown) { button->setV
 void BuildDialogController::makeReduceButton(PageButton* button, int size, const QString& hint)
 {
     button->setProperty("tag", size);
-    button->setTitle(QStringLiteral("REDUCE"), ControlButton::Normal);
+    // The chapter's words for the step down, so that it reads as the build buttons beside it do.
+    const QString title = LocalizedGameText(QStringLiteral("REDUCE"));
+    button->setTitle(title, ControlButton::Normal);
     button->setImage(BundleImages::imageNamed(QStringLiteral("IconReduce_")), ControlButton::Normal);
-    button->setAccessibleName(QStringLiteral("REDUCE"));
+    button->setAccessibleName(title);
     button->setAccessibleDescription(hint);
 }
 
@@ -245,6 +250,20 @@ void BuildDialogController::setupUI()
         m_templeGroup->hide();
         m_templeSeparator->hide();
     }
+}
+
+QWidget* BuildDialogController::defaultFocusWidget() const
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    const int size = us ? us->templeSizeFor(selectedDeity()) : NoTemple;
+    for (PageButton* button : {m_buildShrine, m_buildTemple, m_buildGreatTemple})
+        if (button->isVisible() && button->isEnabled() && sizeOf(button) > size) return button;
+    // Close: the dialog's own, or the HUD's where the HUD shows it beside the dialog (the small
+    // layout). Neither shown yet: the screen holds the keys until one is.
+    if (FocusScope::usable(closeButton())) return closeButton();
+    if (GameScreenController* shell = GameScreenController::sharedScreenController())
+        if (QWidget* hudClose = shell->guidance()->closeButton(); FocusScope::usable(hudClose)) return hudClose;
+    return nullptr;
 }
 
 void BuildDialogController::didAnimateIn()

@@ -25,6 +25,9 @@ public:
 
     void setupUI() override;
     void didAnimateIn() override;
+    // The keys start on the next size up where one can be built, or else on Close: never on the
+    // step down, which a Return at once would take.
+    QWidget* defaultFocusWidget() const override;
     // A size button was pressed: the holy place takes the button's size and the turn ends.
     void setTempleCode(PageButton* button);
 

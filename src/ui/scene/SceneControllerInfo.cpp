@@ -23,6 +23,7 @@
 #include "ui/toolkit/TreasureDataSource.h"
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/tutorial/Tutorial.h"
+#include "ui/tutorial/TutorialView.h"
 #include "utilities/VarnholSound.h"
 
 #include <QAbstractButton>
@@ -292,8 +293,11 @@ void SceneController::toggleMoreInfo(QObject* sender)
             self->layoutViews();
         }
         sceneinfo::setSenderEnabled(weakSender, true);
-        // A note the clans list keeps for its first showing.
+        // The tip card up stands clear of the panel's words and controls, or folds to its " ? ".
         Tutorial* tutorial = Tutorial::sharedTutorial();
+        if (finished && tutorial)
+            if (TutorialView* card = tutorial->currentView()) card->standClear();
+        // A note the clans list keeps for its first showing.
         if (tutorial && !self->m_infoClanSource->note().isEmpty() && !tutorial->isShowing()) {
             tutorial->showNote(self->m_infoClanSource->note(), 0);
             self->m_infoClanSource->setNote(QString());
@@ -307,8 +311,12 @@ void SceneController::toggleMoreInfo(QObject* sender)
             if (!self) return;
             self->m_slide = start + (1 - start) * t;
             self->layoutViews();
-        }, [self](bool) {
-            if (self) self->showRecommendationsFor(0);
+        }, [self](bool finished) {
+            if (!self) return;
+            self->showRecommendationsFor(0);
+            // The text has gone from under the card: it stands anew beside the panel.
+            if (Tutorial* tutorial = Tutorial::sharedTutorial(); finished && tutorial && self->showingInfo())
+                if (TutorialView* card = tutorial->currentView()) card->standClear();
         });
     }
 }
