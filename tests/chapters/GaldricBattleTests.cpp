@@ -291,6 +291,35 @@ TEST_F(GaldricBattleTest, EveryRoundWonBySeizingTheHerdsIsToldByTheHerds)
     EXPECT_GE(told, 36) << "nine options and more in the fighting at close quarters";
 }
 
+// A foe that presses the attack runs onto our warriors to win its ground: when it wins the round
+// against a line that gives ground, it can still lose far more warriors than we do. The round's
+// words tell the ground won and what it cost them, not a triumph beside a tally showing them routed.
+TEST_F(GaldricBattleTest, AFoeWinningGroundByPressingTheAttackIsToldWhatItCostThem)
+{
+    for (const char* ours : {"withdraw", "flee", "hold"}) {
+        SCOPED_TRACE(ours);
+        foe->setHerds(400);
+        game->setBattle(Combat::raidAgainstBy(type_Raid, *foe, Combatant::initWithClan(1, false, 122, 33)));
+        Combat& combat = *game->battle();
+        combat.them().setEliteWarriors(11);
+        combat.them().setRegularWarriors(85);
+        combat.setState(state_InContact);
+        combat.us().setOption(&CombatOption::optionWithKey(QLatin1String(ours)));
+        combat.them().setOption(&CombatOption::optionWithKey(QStringLiteral("press")));
+        SkillTests::forceTestResult(SkillTests::test_Lose);
+        SkillTests::forceTestDegree(1);
+        combat.performRound();
+        SkillTests::resetDebuggingForTesting();
+        ASSERT_GT(combat.them().victoryPoints(), combat.us().victoryPoints()) << "they won the round";
+        ASSERT_GT(combat.them().totalCasualties(), combat.us().totalCasualties())
+            << "pressing onto a larger line cost them more than us";
+        const QString round = combat.resultText();
+        EXPECT_TRUE(round.contains(QStringLiteral("we gave ground"))) << round.toStdString();
+        EXPECT_TRUE(round.contains(QStringLiteral("they paid for every step"))) << round.toStdString();
+        game->setBattle(nullptr);
+    }
+}
+
 // Our helpers take warriors found alive or bound up on the field off the toll, so the table of
 // losses counts fewer than left our line; the aftermath tells how many they saved, so every warrior
 // missing from the line is accounted for. It also tells what the winner carried off.
