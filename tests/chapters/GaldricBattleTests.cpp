@@ -349,6 +349,9 @@ TEST_F(GaldricBattleTest, TheAftermathAccountsForEveryWarriorAndTellsThePlunder)
     ASSERT_GT(found + tended, 0) << "twelve helpers saved someone";
     ASSERT_GT(value("chosenHerds") + value("chosenGoods"), 0) << "a raid won by four took something";
 
+    // Scenes clear the loot and casualty variables before they run, except the results scene,
+    // which the game knows by its tag: were it missed, the page would tell no plunder.
+    ASSERT_TRUE(game->scriptHasTag(QStringLiteral("battle_Results"), QStringLiteral("@battleResults")));
     const QString aftermath = game->textFromRunningScript(QStringLiteral("battle_Results"));
     if (found > 0)
         EXPECT_TRUE(aftermath.contains(QStringLiteral("found %1 of those who fell still breathing").arg(found))) << aftermath.toStdString();
