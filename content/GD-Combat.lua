@@ -8,7 +8,8 @@
 -- option's key where it needs its own words. A round we win with "plunder" is won behind our
 -- line: the herds are taken while the foe's warriors are still fighting, and they often cut
 -- down more of ours than we of theirs in it. So the words for it tell the herds driven off and
--- never that the foe's attack failed.
+-- never that the foe's attack failed. A round the foe wins by pressing the attack wins it ground,
+-- but its warriors run onto ours to take it and often lose more than we do: its words tell both.
 local distance, contact, close = 2, 4, 8
 
 local options = {
@@ -18,7 +19,7 @@ local options = {
                  defaultRam = "The Rams planted their feet, but we drove them back.",
                  plunder = "They held their line, but behind it our raiders were already driving off their herds." } },
   { key = "press", name = "Press the attack", state = contact + close, ferocity = 1, victory = 1, risk = 2,
-    themWin = "They pressed hard and we gave ground.",
+    themWin = "They pressed hard and we gave ground, but they paid for every step of it.",
     themLose = { default = "They pressed forward onto our spears.",
                  plunder = "They pressed hard against our line while our raiders cut out their herds." } },
   { key = "skirmish", name = "Loose arrows", state = distance + contact, ferocity = 1,

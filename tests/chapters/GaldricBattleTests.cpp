@@ -8,6 +8,7 @@
 #include "game/SkillTests.h"
 #include "game/Mission.h"
 #include "script/MissionTypes.h"
+#include "script/OSLValue.h"
 #include "script/SceneMetadata.h"
 #include "script/SceneQueue.h"
 #include "script/ScriptManager.h"
@@ -288,6 +289,101 @@ TEST_F(GaldricBattleTest, EveryRoundWonBySeizingTheHerdsIsToldByTheHerds)
         }
     }
     EXPECT_GE(told, 36) << "nine options and more in the fighting at close quarters";
+}
+
+// A foe that presses the attack runs onto our warriors to win its ground: when it wins the round
+// against a line that gives ground, it can still lose far more warriors than we do. The round's
+// words tell the ground won and what it cost them, not a triumph beside a tally showing them routed.
+TEST_F(GaldricBattleTest, AFoeWinningGroundByPressingTheAttackIsToldWhatItCostThem)
+{
+    for (const char* ours : {"withdraw", "flee", "hold"}) {
+        SCOPED_TRACE(ours);
+        foe->setHerds(400);
+        game->setBattle(Combat::raidAgainstBy(type_Raid, *foe, Combatant::initWithClan(1, false, 122, 33)));
+        Combat& combat = *game->battle();
+        combat.them().setEliteWarriors(11);
+        combat.them().setRegularWarriors(85);
+        combat.setState(state_InContact);
+        combat.us().setOption(&CombatOption::optionWithKey(QLatin1String(ours)));
+        combat.them().setOption(&CombatOption::optionWithKey(QStringLiteral("press")));
+        SkillTests::forceTestResult(SkillTests::test_Lose);
+        SkillTests::forceTestDegree(1);
+        combat.performRound();
+        SkillTests::resetDebuggingForTesting();
+        ASSERT_GT(combat.them().victoryPoints(), combat.us().victoryPoints()) << "they won the round";
+        ASSERT_GT(combat.them().totalCasualties(), combat.us().totalCasualties())
+            << "pressing onto a larger line cost them more than us";
+        const QString round = combat.resultText();
+        EXPECT_TRUE(round.contains(QStringLiteral("we gave ground"))) << round.toStdString();
+        EXPECT_TRUE(round.contains(QStringLiteral("they paid for every step"))) << round.toStdString();
+        game->setBattle(nullptr);
+    }
+}
+
+// Our helpers take warriors found alive or bound up on the field off the toll, so the table of
+// losses counts fewer than left our line; the aftermath tells how many they saved, so every warrior
+// missing from the line is accounted for. It also tells what the winner carried off.
+TEST_F(GaldricBattleTest, TheAftermathAccountsForEveryWarriorAndTellsThePlunder)
+{
+    foe->setHerds(400);
+    foe->setGoods(300);
+    game->setBattle(Combat::raidAgainstBy(type_Raid, *foe, Combatant::initWithClan(1, false, 122, 33)));
+    Combat& combat = *game->battle();
+    Combatant& us = combat.us();
+    us.setAuxiliaries(12);
+    const int lineBefore = us.totalFighters();
+    us.distributeLossesResultingInAffects(8, 0, 3);   // killed
+    us.distributeLossesResultingInAffects(12, 2, 3);  // wounded
+    const int left = lineBefore - us.totalFighters();
+    ASSERT_EQ(left, 20);
+    combat.setState(state_Final);
+    combat.setWinner(kUs);
+    combat.us().setVictoryPoints(4);
+    combat.finishCombatDueToTribute(false);
+
+    const auto value = [](const char* name) { return Game::integerVariable(QLatin1String(name)); };
+    const int counted = value("eliteKilled") + value("eliteWounded") + value("regularKilled") + value("regularWounded");
+    const int found = value("auxiliariesSaved");
+    const int tended = value("auxiliariesHelped");
+    ASSERT_EQ(counted + found + tended, left) << "every warrior who left the line is in the table or was saved";
+    ASSERT_GT(found + tended, 0) << "twelve helpers saved someone";
+    ASSERT_GT(value("chosenHerds") + value("chosenGoods"), 0) << "a raid won by four took something";
+
+    // Scenes clear the loot and casualty variables before they run, except the results scene,
+    // which the game knows by its tag: were it missed, the page would tell no plunder.
+    ASSERT_TRUE(game->scriptHasTag(QStringLiteral("battle_Results"), QStringLiteral("@battleResults")));
+    const QString aftermath = game->textFromRunningScript(QStringLiteral("battle_Results"));
+    if (found > 0)
+        EXPECT_TRUE(aftermath.contains(QStringLiteral("found %1 of those who fell still breathing").arg(found))) << aftermath.toStdString();
+    if (tended > 0)
+        EXPECT_TRUE(aftermath.contains(QStringLiteral("%1 of our wounded had their hurts bound").arg(tended))) << aftermath.toStdString();
+    EXPECT_EQ(aftermath.contains(QStringLiteral("We drove off %1 head of their cattle.").arg(value("chosenHerds"))), value("chosenHerds") > 0)
+        << aftermath.toStdString();
+    EXPECT_EQ(aftermath.contains(QStringLiteral("carried off %1 goods.").arg(value("chosenGoods"))), value("chosenGoods") > 0)
+        << aftermath.toStdString();
+    game->setBattle(nullptr);
+}
+
+// The treasure the winner carried off is named, whichever side took it.
+TEST_F(GaldricBattleTest, TheAftermathNamesATreasureTakenEitherWay)
+{
+    raidOnUs();
+    const struct Case {
+        int winner;
+        const char* told;
+    } cases[] = {{1, "Among the plunder was the Raven Banner."}, {-1, "They took the Raven Banner from us."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        for (const char* name : {"chosenGoods", "chosenHerds", "chosenHorses", "auxiliariesSaved", "auxiliariesHelped",
+                                 "eliteKilled", "eliteWounded", "regularKilled", "regularWounded", "eliteWeKilled",
+                                 "eliteWeWounded", "regularWeKilled", "regularWeWounded"})
+            Game::setVariableToInteger(QLatin1String(name), 0);
+        Game::setVariableToInteger(QStringLiteral("battleWinner"), c.winner);
+        Game::setVariableToValue(QStringLiteral("chosenTreasure"), OSLValue::valueWithTreasure(game->treasureForKey(1004)));
+        const QString aftermath = game->textFromRunningScript(QStringLiteral("battle_Results"));
+        EXPECT_TRUE(aftermath.contains(QLatin1String(c.told))) << aftermath.toStdString();
+        EXPECT_FALSE(aftermath.contains(QStringLiteral("helpers"))) << "nobody was saved: " << aftermath.toStdString();
+    }
 }
 
 TEST_F(GaldricBattleTest, TheAncestralEnemyRaisesOurBattleMagic)
