@@ -797,6 +797,37 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTells
     EXPECT_GE(yearsOfARaid, 1) << "a year with one raid by the clan was told";
 }
 
+// The year's tale sings the year's dead in one line that counts them, however many died that year.
+TEST_F(HeadlessPlayTest, TheYearsDeadAreSungTogetherInTheYearsTale)
+{
+    Game& game = start(1);
+    HeadlessSession session(game, 1, nullptr);
+    session.setAnswerMode(kAnswersCareful);
+    static const QRegularExpression buried(QStringLiteral("The clan buried (\\w+) of its own"));
+    const QMap<QString, int> counted{{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}, {QStringLiteral("three"), 3}, {QStringLiteral("four"), 4}, {QStringLiteral("five"), 5}};
+    // In the last season of years 2 to 4, one, two and three of the clan die (with any who die
+    // of their own that year).
+    for (int dead = 1; dead <= 3; ++dead) {
+        const int year = dead + 1;
+        while (!(game.year() == year && game.season() == kStormSeason)) ASSERT_TRUE(session.playTurn());
+        for (int n = 0; n < dead; ++n) {
+            Game::setVariableToInteger(QStringLiteral("triggerValue"), 0);
+            game.runScript(QStringLiteral("fragment_PersonDied"));
+        }
+    }
+    while (game.year() < 5) ASSERT_TRUE(session.playTurn());
+    for (int dead = 1; dead <= 3; ++dead) {
+        const int year = dead + 1;
+        const QString text = game.saga().textOfYear(year);
+        SCOPED_TRACE(QStringLiteral("year %1: %2").arg(year).arg(text).toStdString());
+        EXPECT_EQ(text.count(QStringLiteral("sang the long song for the dead")), 1) << "the year's dead in one line";
+        const QRegularExpressionMatch m = buried.match(text);
+        ASSERT_TRUE(m.hasMatch());
+        const int told = counted.value(m.captured(1), m.captured(1).toInt());
+        EXPECT_GE(told, dead) << "every one of the year's dead is counted";
+    }
+}
+
 // A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
 // their line but may still be followed by a lost battle. After every battle fought to its end the
 // war leader reads out its aftermath, as the results screen does; when our hero killed their
