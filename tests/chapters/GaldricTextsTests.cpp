@@ -493,19 +493,28 @@ TEST_F(GaldricTextsTest, AClanWhoseNameNamesItsPeopleIsCalledByIt)
 
 // The barley the clan sows on its first spring shoots in the Fire Season after the sowing and is
 // reaped in the Earth Season after that, whichever season the elders chose it in: sown in the Sea
-// Season it shoots that summer; chosen later in the year, it is sown the spring after.
+// Season it shoots that summer; chosen later in the year, it is sown the spring after. The scene's
+// words fit the season it comes in.
 TEST_F(GaldricTextsTest, TheFirstBarleyShootsInSummerAndIsReapedInAutumn)
 {
     HeadlessTurnDriver driver(*game, 1);
     driver.setAnswersFirst(true);  // the first answer breaks the meadows for barley
     driver.setTakesDecisions(false);
+    QStringList shown;
+    driver.setTranscript(&shown);
     const int yearStart = kTurnsPerYear * 3;
     for (int turn = 0; turn < kTurnsPerYear; ++turn) {
         const int chosen = yearStart + turn;
         SCOPED_TRACE(SeasonNameDetailed(chosen).toStdString());
         game->queue().clear();
         game->setTime(chosen);
+        shown.clear();
         ASSERT_TRUE(driver.playScene(QStringLiteral("scene_FirstSpring")));
+        // Its words and answers fit the season: in the summer, spring is neither here nor to come.
+        const QString words = shown.filter(QRegularExpression(QStringLiteral("^(?!== )"))).join(QLatin1Char('\n'));
+        ASSERT_TRUE(words.contains(QStringLiteral("river meadows"))) << words.toStdString();
+        if (CalendarSeason(chosen) == kFireSeason) EXPECT_FALSE(words.contains(QStringLiteral("spring"), Qt::CaseInsensitive)) << words.toStdString();
+        if (CalendarSeason(chosen) != kSeaSeason) EXPECT_FALSE(words.contains(QStringLiteral("The ice has gone"))) << words.toStdString();
         ASSERT_EQ(Game::integerVariable(QStringLiteral("fieldsPlanted")), 1);
         const QueueItemPtr shoots = game->queue().earliestOccurrenceOf(QStringLiteral("news_FirstShoots"));
         ASSERT_TRUE(shoots);

@@ -708,6 +708,8 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTells
     int yearsTold = 0;
     int firstYearDeeds = 0;
     int emissaryYears = 0;
+    int yearsOfRaids = 0, yearsOfARaid = 0, herdRaidYears = 0, caravanYears = 0;
+    static const QStringList herdRaidScenes{QStringLiteral("== news_HerdRaidWin"), QStringLiteral("== news_HerdRaidCancelled")};
     // Careful and random players: emissaries and raids come in the first year of some of them.
     const struct {
         quint32 seed;
@@ -732,12 +734,15 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTells
         }
         // The emissaries home each year, from the scenes that told their return: one home at Sacred
         // Time, after the tale was sung, is told in the next year's.
-        QMap<int, int> emissaries;
+        // The herd raids that ended before a fight and the caravans home are counted in the same way.
+        QMap<int, int> emissaries, herdRaids, caravans;
         int year = 0;
         for (const QString& line : session.transcript()) {
             const QRegularExpressionMatch heading = yearHeading.match(line);
             if (heading.hasMatch()) year = heading.captured(1).toInt() + (line.contains(QStringLiteral("Sacred Time")) ? 1 : 0);
             if (emissaryScenes.contains(line)) ++emissaries[year];
+            if (herdRaidScenes.contains(line)) ++herdRaids[year];
+            if (line == QStringLiteral("== news_Trade")) ++caravans[year];
         }
         const Saga& saga = game.saga();
         Rites before;
@@ -757,10 +762,22 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTells
                 ASSERT_TRUE(m.hasMatch());
                 EXPECT_EQ(m.captured(1).toInt(), now.herds) << "the herds this Sacred Time shows";
             }
-            const int raidsByUs = now.raidsByUs - before.raidsByUs;
+            const int raidsByUs = now.raidsByUs - before.raidsByUs + herdRaids.value(y);
             const int raidsOnUs = now.raidsOnUs - before.raidsOnUs;
-            EXPECT_EQ(text.contains(QStringLiteral("young warriors rode against")), raidsByUs > 0) << raidsByUs << " raids by the clan";
-            if (raidsByUs == 1) EXPECT_FALSE(text.contains(QStringLiteral("rode against a neighbour"))) << "the one clan raided is named";
+            EXPECT_EQ(text.count(QStringLiteral("young warriors rode against")), raidsByUs > 0 ? 1 : 0) << raidsByUs << " raids by the clan";
+            if (raidsByUs == 1) {
+                EXPECT_FALSE(text.contains(QStringLiteral("rode against a neighbour"))) << "the one clan raided is named";
+                EXPECT_TRUE(text.contains(QStringLiteral(", and came home ")))  << "the raid's outcome is told";
+            }
+            if (raidsByUs == 2) EXPECT_TRUE(text.contains(QStringLiteral(" twice, and came home "))) << "both raids are counted";
+            if (raidsByUs > 0) ++(raidsByUs > 1 ? yearsOfRaids : yearsOfARaid);
+            if (herdRaids.value(y) > 0) ++herdRaidYears;
+            const int traded = caravans.value(y);
+            EXPECT_EQ(text.contains(QStringLiteral("The clan's caravan traded at the fire of the ")), traded == 1) << traded << " caravans";
+            EXPECT_EQ(text.contains(QStringLiteral("The clan's caravans went out to trade")), traded > 1) << traded << " caravans";
+            if (traded > 0) ++caravanYears;
+            // The year's dead are sung together, once.
+            EXPECT_LE(text.count(QStringLiteral("sang the long song for the dead")), 1) << "the year's dead are told in one line";
             EXPECT_EQ(text.contains(QStringLiteral("Raiders came against the clan")), raidsOnUs > 0) << raidsOnUs << " raids on the clan";
             const int envoys = emissaries.value(y);
             EXPECT_EQ(text.contains(QStringLiteral("The clan's emissary sat at the fire of the ")), envoys == 1) << envoys << " emissaries";
@@ -774,6 +791,41 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsWhatTheClanBringsToSacredTimeAndTells
     EXPECT_GE(yearsTold, 20);
     EXPECT_GE(firstYearDeeds, 1) << "a first year with a raid or an emissary was told";
     EXPECT_GE(emissaryYears, 2) << "years with emissaries home were told";
+    EXPECT_GE(caravanYears, 1) << "a year with a caravan home was told";
+    EXPECT_GE(herdRaidYears, 1) << "a year with a herd raid that ended before a fight was told";
+    EXPECT_GE(yearsOfRaids, 1) << "a year with more than one raid by the clan was told";
+    EXPECT_GE(yearsOfARaid, 1) << "a year with one raid by the clan was told";
+}
+
+// The year's tale sings the year's dead in one line that counts them, however many died that year.
+TEST_F(HeadlessPlayTest, TheYearsDeadAreSungTogetherInTheYearsTale)
+{
+    Game& game = start(1);
+    HeadlessSession session(game, 1, nullptr);
+    session.setAnswerMode(kAnswersCareful);
+    static const QRegularExpression buried(QStringLiteral("The clan buried (\\w+) of its own"));
+    const QMap<QString, int> counted{{QStringLiteral("one"), 1}, {QStringLiteral("two"), 2}, {QStringLiteral("three"), 3}, {QStringLiteral("four"), 4}, {QStringLiteral("five"), 5}};
+    // In the last season of years 2 to 4, one, two and three of the clan die (with any who die
+    // of their own that year).
+    for (int dead = 1; dead <= 3; ++dead) {
+        const int year = dead + 1;
+        while (!(game.year() == year && game.season() == kStormSeason)) ASSERT_TRUE(session.playTurn());
+        for (int n = 0; n < dead; ++n) {
+            Game::setVariableToInteger(QStringLiteral("triggerValue"), 0);
+            game.runScript(QStringLiteral("fragment_PersonDied"));
+        }
+    }
+    while (game.year() < 5) ASSERT_TRUE(session.playTurn());
+    for (int dead = 1; dead <= 3; ++dead) {
+        const int year = dead + 1;
+        const QString text = game.saga().textOfYear(year);
+        SCOPED_TRACE(QStringLiteral("year %1: %2").arg(year).arg(text).toStdString());
+        EXPECT_EQ(text.count(QStringLiteral("sang the long song for the dead")), 1) << "the year's dead in one line";
+        const QRegularExpressionMatch m = buried.match(text);
+        ASSERT_TRUE(m.hasMatch());
+        const int told = counted.value(m.captured(1), m.captured(1).toInt());
+        EXPECT_GE(told, dead) << "every one of the year's dead is counted";
+    }
 }
 
 // A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
