@@ -23,6 +23,7 @@
 #include "model/Lineage.h"
 #include "model/Person.h"
 #include "game/Venture.h"
+#include "playerclan/MissionDecisions.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/SacrificeDecisions.h"
 #include "playerclan/VentureDecisions.h"
@@ -962,6 +963,74 @@ TEST_P(DialogLookWindowTest, TheEmissarysSlidersKeepAnEvenGapBetweenTheirStepper
     const auto [least, most] = std::minmax_element(widths.begin(), widths.end());
     EXPECT_LE(*most - *least, 1) << "uneven gaps: " << gaps.join(QStringLiteral("; ")).toStdString();
     SaveScreenshot(window.get(), QStringLiteral("window-emissary-gaps-%1").arg(DeviceProfile::current().name));
+}
+
+// The Horses slider, clan by clan as the player picks them on the list (by a click, then by the
+// keys): for a clan that keeps horses its maximum reads the horses the clan can spare and the
+// slider takes them; for a clan that keeps none, the slider is greyed and its maximum reads 0,
+// never a number of horses that could not be given. (It read the clan's spare horses, greyed.)
+TEST_P(DialogLookWindowTest, TheEmissarysHorsesMaximumReadsWhatTheChosenClanCanBeGiven)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setHorses(us.warriors() + 40);
+    auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    const int spare = MissionDecisions::emissaryLimits(us).horsesMax;
+    ASSERT_GT(spare, 0) << "the clan has horses to spare";
+    RingSlider* horses = dialog->horsesSlider();
+    QListView* clans = dialog->clanList();
+    const auto look = [&](const QString& how) {
+        Clan* clan = dialog->clanDataSource()->clanAtRow(clans->currentIndex().row());
+        if (!clan) return QStringLiteral("%1: no clan chosen").arg(how);
+        const int can = clan->hasHorses() ? spare : 0;
+        QStringList faults;
+        if (horses->maxLabel()->text() != QString::number(can))
+            faults << QStringLiteral("the maximum reads %1, not %2").arg(horses->maxLabel()->text()).arg(can);
+        if (horses->slider()->isEnabled() != (can > 0)) faults << QStringLiteral("the slider is %1").arg(can > 0 ? "greyed" : "enabled");
+        if (horses->plusButton()->isEnabled() != (horses->value() < can))
+            faults << QStringLiteral("its + is %1 at %2").arg(horses->plusButton()->isEnabled() ? "enabled" : "greyed").arg(horses->value());
+        if (horses->value() > can) faults << QStringLiteral("it holds %1 horses").arg(horses->value());
+        return faults.isEmpty() ? QString() : QStringLiteral("%1 (%2): %3").arg(how, clan->name(), faults.join(QStringLiteral(", ")));
+    };
+    QStringList faults;
+    bool sawKeeper = false, sawNone = false;
+    for (int row = 0; row < clans->model()->rowCount(); ++row) {
+        const QModelIndex index = clans->model()->index(row, 0);
+        clans->scrollTo(index);
+        SettleEventsAndAnimations();
+        const QRect at = clans->visualRect(index);
+        if (!clans->viewport()->rect().contains(at.center())) continue;
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, clans->viewport(), at.center()));
+        SettleEventsAndAnimations();
+        GameUI::hideAllDescriptions();
+        ASSERT_EQ(clans->currentIndex().row(), row) << "a click chooses the row";
+        const bool keeps = dialog->clanDataSource()->clanAtRow(row)->hasHorses();
+        (keeps ? sawKeeper : sawNone) = true;
+        if (keeps) {
+            // The player gives some, then picks a clan that takes none.
+            horses->setValue(spare);
+            SettleEventsAndAnimations();
+        }
+        const QString fault = look(QStringLiteral("row %1 clicked").arg(row));
+        if (!fault.isEmpty()) faults << fault;
+    }
+    ASSERT_TRUE(sawKeeper && sawNone) << "the list holds clans that keep horses and clans that keep none";
+    // Back up the list by the keys.
+    clans->setFocus(Qt::TabFocusReason);
+    for (int row = clans->currentIndex().row(); row > 0; --row) {
+        QTest::keyClick(clans, Qt::Key_Up);
+        SettleEventsAndAnimations();
+        GameUI::hideAllDescriptions();
+        const QString fault = look(QStringLiteral("row %1 by the keys").arg(row - 1));
+        if (!fault.isEmpty()) faults << fault;
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-emissary-horses-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
 }
 
 // The dialogs whose amount sliders stood in a row too full for them on the phone (the emissary's
