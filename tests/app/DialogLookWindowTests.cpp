@@ -1220,6 +1220,56 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
     EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
 }
 
+// The main menu's settings as the window draws them: under RESET TIPS and CLOSE, the version
+// follows the buttons across the same room as lies under the notice to the parchment's foot, no
+// wide stretch of empty parchment above the version and the notice never crowding the foot. (The
+// tablet's panel kept some 70 points of parchment between the buttons and the version, the
+// notice close to its foot.)
+TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndThePanelsFoot)
+{
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->settingsButton());
+    ControlsOverlay* overlay = window->mainMenu()->controls();
+    ASSERT_NE(overlay, nullptr);
+    SettleEventsAndAnimations();
+    QWidget* panel = overlay->findChild<QWidget*>(QStringLiteral("animatableContent"));
+    ASSERT_NE(panel, nullptr);
+    // In the window's pixels: the panel, and the buttons' foot.
+    QWidget* viewport = window->view()->viewport();
+    const auto shown = [&](const QWidget* w) {
+        return window->view()->mapFromScene(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+    };
+    // (Inside its rim: the window's rounding may leave a row of the blackdrop at its edge.)
+    const QRect page = shown(panel).adjusted(2, 2, -2, -2);
+    const int buttonsFoot = std::max(shown(overlay->resetButton()).bottom(), shown(overlay->closeButton()).bottom());
+    // The rows of the panel under the buttons that carry ink: the version's and the notice's words.
+    const QRect below(page.left(), buttonsFoot + 1, page.width(), page.bottom() - buttonsFoot);
+    ASSERT_GT(below.height(), 0);
+    const QImage image = window->grab(below).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = panel->palette().color(QPalette::Window).rgb();
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) <= 90) continue;
+            if (first < 0) first = y;
+            last = y;
+            break;
+        }
+    ASSERT_GE(first, 0) << "no words under the buttons";
+    const double scale = window->view()->scale();
+    const double above = first / scale;
+    const double under = (image.height() - 1 - last + 2) / scale;
+    const double halfLine = QFontMetricsF(overlay->copyrightLabel()->font()).lineSpacing() / 2;
+    SaveScreenshot(window.get(), QStringLiteral("window-settings-footer-%1").arg(DeviceProfile::current().name));
+    EXPECT_LE(std::abs(above - under), halfLine) << "between the buttons and the version " << above << " points of parchment, under the notice " << under;
+    EXPECT_GE(under, halfLine) << "the notice stands " << under << " points from the panel's foot";
+    EXPECT_EQ(CutTexts(window.get()), QStringList());
+    EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+    EXPECT_EQ(CoveredControls(window.get()), QStringList());
+}
+
 // The warriors dialog as the window draws it: its words in the ink of the dialogs' words (its
 // title's), not a fainter one; and its four options one above the other with one gap between
 // every two (the last stood further off).
