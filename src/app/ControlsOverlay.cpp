@@ -140,10 +140,38 @@ void ControlsOverlay::setupUI()
     layoutPanel();
 }
 
+namespace controlsoverlay {
+// The room between the buttons and the version, and under the notice to the panel's foot.
+constexpr int kFooterGap = 24;
+}  // namespace controlsoverlay
+
+ControlsOverlay::PanelMeasures ControlsOverlay::panelMeasures(int panelWidth) const
+{
+    PanelMeasures m;
+    // A short window (the phone's) sets the sounds beside the other settings, in two columns.
+    m.twoColumns = std::min(height() - 40, 540) < 480;
+    m.top = m.twoColumns ? 58 : 74;
+    m.rows = m.twoColumns ? 3 : 5;
+    m.text = panelWidth - 96;
+    m.noticeHeight = std::max(m_copyright->fontMetrics().height(), m_copyright->heightForWidth(m.text));
+    m.versionHeight = m_version->fontMetrics().height();
+    m.paragraph = int(std::ceil(m_copyright->fontMetrics().lineSpacing() / 2.0));
+    m.buttonHeight = std::max(m_resetButton->height(), m_closeButton->height());
+    // Under the buttons: a gap, the version, a blank half line, the notice, and the same gap
+    // again to the panel's foot.
+    m.footer = controlsoverlay::kFooterGap + m.versionHeight + m.paragraph + m.noticeHeight + controlsoverlay::kFooterGap;
+    m.mostStep = m.twoColumns ? 44 : 48;
+    return m;
+}
+
 QRect ControlsOverlay::restingPanelRect() const
 {
     const int w = std::min(width() - 40, 520);
-    const int h = std::min(height() - 40, 540);
+    int h = std::min(height() - 40, 540);
+    // No taller than its rows at their usual step and the footer need: no empty parchment
+    // between the buttons and the version.
+    const PanelMeasures m = panelMeasures(w);
+    h = std::min(h, m.top + m.rows * m.mostStep + 6 + m.buttonHeight + m.footer);
     return QRect((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
@@ -153,24 +181,18 @@ void ControlsOverlay::layoutPanel()
     const QRect panel = restingPanelRect();
     if (!m_closing) m_panel->setGeometry(panel);
     const int w = panel.width();
-    // A short panel (the phone's) sets the sounds beside the other settings, in two columns.
-    const bool twoColumns = panel.height() < 480;
-    const int top = twoColumns ? 58 : 74;
+    const PanelMeasures m = panelMeasures(w);
+    const bool twoColumns = m.twoColumns;
+    const int top = m.top;
     m_title->setGeometry(0, twoColumns ? 8 : 14, w, 44);
     Checkbox* const boxes[] = {m_adventureMusic, m_backgroundMusic, m_soundEffects, m_largeFont, m_showTutorial};
-    const int rows = twoColumns ? 3 : int(std::size(boxes));
-    // From the foot up: the notice, a blank half line, the version, then the buttons; the rows
-    // of settings take what is left, up to their usual step, and no less than a box needs.
-    const int text = w - 96;
-    const int noticeHeight = std::max(m_copyright->fontMetrics().height(), m_copyright->heightForWidth(text));
-    const int versionHeight = m_version->fontMetrics().height();
-    const int paragraph = int(std::ceil(m_copyright->fontMetrics().lineSpacing() / 2.0));
-    const int buttonHeight = std::max(m_resetButton->height(), m_closeButton->height());
-    const int footer = 14 + noticeHeight + paragraph + versionHeight;
+    const int rows = m.rows;
+    // From the foot up: the footer, then the buttons; the rows of settings take what is left, up
+    // to their usual step, and no less than a box needs.
     int boxHeight = 0;
     for (Checkbox* box : boxes) boxHeight = std::max(boxHeight, box->sizeHint().height());
-    const int room = (panel.height() - footer - 10 - buttonHeight - 6 - top) / rows;
-    const int step = std::clamp(room, boxHeight + 2, twoColumns ? 44 : 48);
+    const int room = (panel.height() - m.footer - m.buttonHeight - 6 - top) / rows;
+    const int step = std::clamp(room, boxHeight + 2, m.mostStep);
     // The sounds' longer captions take the wider column.
     const int wide = twoColumns ? (w - 96 - 16) * 3 / 5 : w - 96;
     const int narrow = w - 96 - 16 - wide;
@@ -182,11 +204,10 @@ void ControlsOverlay::layoutPanel()
     const int buttons = top + rows * step + 6;
     m_resetButton->move(48, buttons);
     m_closeButton->move(w - 48 - m_closeButton->width(), buttons);
-    // The version and the notice below the buttons, at the panel's foot when there is room.
-    const int below = buttons + buttonHeight + 10;
-    const int versionTop = std::max(below, panel.height() - footer);
-    m_version->setGeometry(48, versionTop, text, versionHeight);
-    m_copyright->setGeometry(48, versionTop + versionHeight + paragraph, text, noticeHeight);
+    // The version and the notice one gap below the buttons.
+    const int versionTop = buttons + m.buttonHeight + controlsoverlay::kFooterGap;
+    m_version->setGeometry(48, versionTop, m.text, m.versionHeight);
+    m_copyright->setGeometry(48, versionTop + m.versionHeight + m.paragraph, m.text, m.noticeHeight);
 }
 
 void ControlsOverlay::resizeEvent(QResizeEvent*) { layoutPanel(); }

@@ -53,6 +53,20 @@ protected:
 private:
     void layoutPanel();
     QRect restingPanelRect() const;
+    struct PanelMeasures {
+        bool twoColumns = false;
+        int top = 0;
+        int rows = 0;
+        int text = 0;
+        int noticeHeight = 0;
+        int versionHeight = 0;
+        int paragraph = 0;
+        int buttonHeight = 0;
+        int footer = 0;
+        int mostStep = 0;
+    };
+    // The panel's parts measured for a panel of that width in this window.
+    PanelMeasures panelMeasures(int panelWidth) const;
 
     QWidget* m_blackdrop = nullptr;
     QWidget* m_panel = nullptr;

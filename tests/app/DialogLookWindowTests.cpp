@@ -23,6 +23,7 @@
 #include "model/Lineage.h"
 #include "model/Person.h"
 #include "game/Venture.h"
+#include "playerclan/MissionDecisions.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/SacrificeDecisions.h"
 #include "playerclan/VentureDecisions.h"
@@ -980,6 +981,74 @@ TEST_P(DialogLookWindowTest, TheEmissarysSlidersKeepAnEvenGapBetweenTheirStepper
     SaveScreenshot(window.get(), QStringLiteral("window-emissary-gaps-%1").arg(DeviceProfile::current().name));
 }
 
+// The Horses slider, clan by clan as the player picks them on the list (by a click, then by the
+// keys): for a clan that keeps horses its maximum reads the horses the clan can spare and the
+// slider takes them; for a clan that keeps none, the slider is greyed and its maximum reads 0,
+// never a number of horses that could not be given. (It read the clan's spare horses, greyed.)
+TEST_P(DialogLookWindowTest, TheEmissarysHorsesMaximumReadsWhatTheChosenClanCanBeGiven)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setHorses(us.warriors() + 40);
+    auto* dialog = openDialogByClicks<EmissaryDialogController>(screen_Relations, "Send Emissary", screen_Emissary);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    const int spare = MissionDecisions::emissaryLimits(us).horsesMax;
+    ASSERT_GT(spare, 0) << "the clan has horses to spare";
+    RingSlider* horses = dialog->horsesSlider();
+    QListView* clans = dialog->clanList();
+    const auto look = [&](const QString& how) {
+        Clan* clan = dialog->clanDataSource()->clanAtRow(clans->currentIndex().row());
+        if (!clan) return QStringLiteral("%1: no clan chosen").arg(how);
+        const int can = clan->hasHorses() ? spare : 0;
+        QStringList faults;
+        if (horses->maxLabel()->text() != QString::number(can))
+            faults << QStringLiteral("the maximum reads %1, not %2").arg(horses->maxLabel()->text()).arg(can);
+        if (horses->slider()->isEnabled() != (can > 0)) faults << QStringLiteral("the slider is %1").arg(can > 0 ? "greyed" : "enabled");
+        if (horses->plusButton()->isEnabled() != (horses->value() < can))
+            faults << QStringLiteral("its + is %1 at %2").arg(horses->plusButton()->isEnabled() ? "enabled" : "greyed").arg(horses->value());
+        if (horses->value() > can) faults << QStringLiteral("it holds %1 horses").arg(horses->value());
+        return faults.isEmpty() ? QString() : QStringLiteral("%1 (%2): %3").arg(how, clan->name(), faults.join(QStringLiteral(", ")));
+    };
+    QStringList faults;
+    bool sawKeeper = false, sawNone = false;
+    for (int row = 0; row < clans->model()->rowCount(); ++row) {
+        const QModelIndex index = clans->model()->index(row, 0);
+        clans->scrollTo(index);
+        SettleEventsAndAnimations();
+        const QRect at = clans->visualRect(index);
+        if (!clans->viewport()->rect().contains(at.center())) continue;
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, clans->viewport(), at.center()));
+        SettleEventsAndAnimations();
+        GameUI::hideAllDescriptions();
+        ASSERT_EQ(clans->currentIndex().row(), row) << "a click chooses the row";
+        const bool keeps = dialog->clanDataSource()->clanAtRow(row)->hasHorses();
+        (keeps ? sawKeeper : sawNone) = true;
+        if (keeps) {
+            // The player gives some, then picks a clan that takes none.
+            horses->setValue(spare);
+            SettleEventsAndAnimations();
+        }
+        const QString fault = look(QStringLiteral("row %1 clicked").arg(row));
+        if (!fault.isEmpty()) faults << fault;
+    }
+    ASSERT_TRUE(sawKeeper && sawNone) << "the list holds clans that keep horses and clans that keep none";
+    // Back up the list by the keys.
+    clans->setFocus(Qt::TabFocusReason);
+    for (int row = clans->currentIndex().row(); row > 0; --row) {
+        QTest::keyClick(clans, Qt::Key_Up);
+        SettleEventsAndAnimations();
+        GameUI::hideAllDescriptions();
+        const QString fault = look(QStringLiteral("row %1 by the keys").arg(row - 1));
+        if (!fault.isEmpty()) faults << fault;
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-emissary-horses-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 // The dialogs whose amount sliders stood in a row too full for them on the phone (the emissary's
 // five beside its list and leader, the caravan's escort beside the clans, the goods and the
 // leader), opened by clicks: every groove is as long as a slider asks for (a groove of four
@@ -1165,6 +1234,56 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
     EXPECT_GE(gap, halfLine) << "the version's words and the notice's keep " << gap << " points apart";
     EXPECT_EQ(CutTexts(window.get()), QStringList());
     EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+}
+
+// The main menu's settings as the window draws them: under RESET TIPS and CLOSE, the version
+// follows the buttons across the same room as lies under the notice to the parchment's foot, no
+// wide stretch of empty parchment above the version and the notice never crowding the foot. (The
+// tablet's panel kept some 70 points of parchment between the buttons and the version, the
+// notice close to its foot.)
+TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndThePanelsFoot)
+{
+    startOnProfile(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    click(window->mainMenu()->settingsButton());
+    ControlsOverlay* overlay = window->mainMenu()->controls();
+    ASSERT_NE(overlay, nullptr);
+    SettleEventsAndAnimations();
+    QWidget* panel = overlay->findChild<QWidget*>(QStringLiteral("animatableContent"));
+    ASSERT_NE(panel, nullptr);
+    // In the window's pixels: the panel, and the buttons' foot.
+    QWidget* viewport = window->view()->viewport();
+    const auto shown = [&](const QWidget* w) {
+        return window->view()->mapFromScene(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+    };
+    // (Inside its rim: the window's rounding may leave a row of the blackdrop at its edge.)
+    const QRect page = shown(panel).adjusted(2, 2, -2, -2);
+    const int buttonsFoot = std::max(shown(overlay->resetButton()).bottom(), shown(overlay->closeButton()).bottom());
+    // The rows of the panel under the buttons that carry ink: the version's and the notice's words.
+    const QRect below(page.left(), buttonsFoot + 1, page.width(), page.bottom() - buttonsFoot);
+    ASSERT_GT(below.height(), 0);
+    const QImage image = window->grab(below).toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb paper = panel->palette().color(QPalette::Window).rgb();
+    int first = -1, last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) <= 90) continue;
+            if (first < 0) first = y;
+            last = y;
+            break;
+        }
+    ASSERT_GE(first, 0) << "no words under the buttons";
+    const double scale = window->view()->scale();
+    const double above = first / scale;
+    const double under = (image.height() - 1 - last + 2) / scale;
+    const double halfLine = QFontMetricsF(overlay->copyrightLabel()->font()).lineSpacing() / 2;
+    SaveScreenshot(window.get(), QStringLiteral("window-settings-footer-%1").arg(DeviceProfile::current().name));
+    EXPECT_LE(std::abs(above - under), halfLine) << "between the buttons and the version " << above << " points of parchment, under the notice " << under;
+    EXPECT_GE(under, halfLine) << "the notice stands " << under << " points from the panel's foot";
+    EXPECT_EQ(CutTexts(window.get()), QStringList());
+    EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+    EXPECT_EQ(CoveredControls(window.get()), QStringList());
 }
 
 // The warriors dialog as the window draws it: its words in the ink of the dialogs' words (its

@@ -188,6 +188,7 @@ void EmissaryDialogController::setupUI()
     bind(m_goodsSlider, limits.goodsMax, QStringLiteral("chosenGoods"));
     bind(m_herdsSlider, limits.herdsMax, QStringLiteral("chosenHerds"));
     bind(m_horsesSlider, limits.horsesMax, QStringLiteral("chosenHorses"));
+    m_horsesMax = std::max(0, limits.horsesMax);
     m_eliteSlider->setMaximumValue(std::max(0, limits.eliteMax));
     m_eliteSlider->setVariable(QStringLiteral("chosenElite"));
     m_eliteSlider->setValue(limits.elite);
@@ -254,7 +255,10 @@ void EmissaryDialogController::validateSendButton()
     actionButton()->setEnabled(MissionDecisions::canSendEmissary(leaderIndex(), m_eliteSlider->value(), m_regularSlider->value(), target));
     m_goodsSlider->setEnabled(m_goodsSlider->maximumValue() > 0);
     m_herdsSlider->setEnabled(m_herdsSlider->maximumValue() > 0);
-    m_horsesSlider->setEnabled(m_horsesSlider->maximumValue() > 0 && !(target && !target->hasHorses()));
+    // A clan that keeps no horses takes none: the slider's maximum reads what can be given.
+    const int horses = target->hasHorses() ? m_horsesMax : 0;
+    if (m_horsesSlider->maximumValue() != horses) m_horsesSlider->setMaximumValue(horses);
+    m_horsesSlider->setEnabled(horses > 0);
 }
 
 void EmissaryDialogController::sendEmissary()

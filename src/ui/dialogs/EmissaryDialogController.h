@@ -47,6 +47,8 @@ public:
 
 private:
     int m_goal = 2;
+    // The horses the clan can spare, whatever the chosen clan takes.
+    int m_horsesMax = 0;
     QListView* m_clanList = nullptr;
     ClanDataSource* m_clanDataSource = nullptr;
     RingSlider* m_eliteSlider = nullptr;
