@@ -345,7 +345,9 @@ TEST_P(DialogLookWindowTest, TheBattleOutcomePicturesShowAtFullStrength)
         EXPECT_FALSE(table.intersects(inPanel)) << "beside the table";
         if (DeviceProfile::current().layout == DeviceLayout::Tablet) {
             EXPECT_GE(view->width() * 6, results->clipper()->width()) << view->width() << " of the panel's " << results->clipper()->width();
-            EXPECT_GE(view->height() * 5, results->clipper()->height()) << view->height() << " of the panel's " << results->clipper()->height();
+            // The panel's height grows with the aftermath's words; the picture and its reflection
+            // stand in the table's band.
+            EXPECT_GE(view->height() * 2 * 2, table.height()) << view->height() << " and its reflection in the table's band of " << table.height();
         }
     }
     const QStringList cut = CutTexts(window.get());
