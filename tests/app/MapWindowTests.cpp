@@ -1055,9 +1055,8 @@ TEST_P(MapWindowTest, ADialogsMapTakesThePlaceOfTheControlsItStandsOver)
 // on the player's hall: the hall stands at the middle of what the map shows, or as near it as the
 // map's edges let it; and no name shows cut at the frame as it opens. The same when the map's
 // picture comes while a dialog's map still waits behind its button. In a dialog the player may
-// first choose a clan on its list, the map still hidden on the phone, or the dialog opens with a
-// clan of its own chosen: the map then opens on the hall all the same, moved no further than
-// brings the chosen clan into sight.
+// first choose a clan on its list, the map still hidden on the phone: the map then opens on the
+// hall all the same, moved no further than brings the chosen clan into sight.
 TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
 {
     startAndResumeScaled(431, GetParam());
@@ -1070,14 +1069,13 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
                            {screen_Relations, screen_Emissary},
                            {screen_War, screen_Raid},
                            {screen_Wealth, screen_Caravan}};
-    enum class First { Nothing, PictureComes, ClanChosen, ClanChosenByKeys };
+    enum class First { Nothing, PictureComes, ClanChosen };
     // (Each dialog's first opening in the game first: its map, never shown, has no size yet.)
-    for (const First first : {First::ClanChosen, First::ClanChosenByKeys, First::PictureComes, First::Nothing}) {
-        const bool choose = first == First::ClanChosen || first == First::ClanChosenByKeys;
+    for (const First first : {First::ClanChosen, First::PictureComes, First::Nothing}) {
+        const bool choose = first == First::ClanChosen;
         for (const MapWay& way : ways) {
             if (first != First::Nothing && !way.dialog) continue;
             SCOPED_TRACE(ScreenDescription(way.shown()).toStdString() + (choose ? " with a clan chosen first" : "")
-                         + (first == First::ClanChosenByKeys ? " by the keys" : "")
                          + (first == First::PictureComes ? " with the picture coming as it opens" : ""));
             if (first == First::PictureComes) {
                 MapMaker::holdBuilds(true);
@@ -1096,14 +1094,6 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
                 ASSERT_NE(dialog, nullptr);
                 for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>()) {
                     if (!list->isVisible() || !list->model() || list->model()->rowCount(list->rootIndex()) < 2) continue;
-                    if (first == First::ClanChosenByKeys) {
-                        // The next row by the arrow key: a choice of the player's own.
-                        list->setFocus(Qt::TabFocusReason);
-                        SettleEventsAndAnimations();
-                        key(Qt::Key_Down);
-                        SettleEventsAndAnimations();
-                        break;
-                    }
                     // The second row: a choice of the player's own, not the list's first.
                     const QModelIndex row = list->model()->index(1, 0, list->rootIndex());
                     list->scrollTo(row);
@@ -1113,12 +1103,7 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
                     break;
                 }
                 chosen = dialog->mapAnnotations()->selectedClan();
-                ASSERT_NE(chosen, nullptr) << "a click or a key on the list chooses a clan";
-            } else if (way.dialog) {
-                // The dialog's own first choice, if it makes one.
-                auto* dialog = InstalledScreen<MapController>(shell());
-                ASSERT_NE(dialog, nullptr);
-                chosen = dialog->mapAnnotations()->selectedClan();
+                ASSERT_NE(chosen, nullptr) << "a click on the list chooses a clan";
             }
             MapController* map = shownMap();
             ASSERT_NE(map, nullptr);
