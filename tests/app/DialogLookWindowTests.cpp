@@ -143,6 +143,20 @@ protected:
         SettleEventsAndAnimations();
     }
 
+    // Scrolls `list` to `row` and clicks the row where the window shows it; false, with no click,
+    // when the row's middle stays out of the list's view.
+    bool clickRowInTheWindow(QAbstractItemView* list, int row)
+    {
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        SettleEventsAndAnimations();
+        const QRect at = list->visualRect(index);
+        if (!list->viewport()->rect().contains(at.center())) return false;
+        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, list->viewport(), at.center()));
+        SettleEventsAndAnimations();
+        return true;
+    }
+
     // The mean difference per channel between two pictures of one size.
     static double meanDifference(const QImage& a, const QImage& b)
     {
@@ -1018,13 +1032,7 @@ TEST_P(DialogLookWindowTest, TheEmissarysHorsesMaximumReadsWhatTheChosenClanCanB
     QStringList faults;
     bool sawKeeper = false, sawNone = false;
     for (int row = 0; row < clans->model()->rowCount(); ++row) {
-        const QModelIndex index = clans->model()->index(row, 0);
-        clans->scrollTo(index);
-        SettleEventsAndAnimations();
-        const QRect at = clans->visualRect(index);
-        if (!clans->viewport()->rect().contains(at.center())) continue;
-        QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, clans->viewport(), at.center()));
-        SettleEventsAndAnimations();
+        if (!clickRowInTheWindow(clans, row)) continue;
         GameUI::hideAllDescriptions();
         ASSERT_EQ(clans->currentIndex().row(), row) << "a click chooses the row";
         const bool keeps = dialog->clanDataSource()->clanAtRow(row)->hasHorses();
@@ -1556,13 +1564,7 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
         ASSERT_FALSE(page.isEmpty()) << "the dialog stands on a drawn page";
         int looked = 0;
         for (int row = 0; row < clans->model()->rowCount(); ++row) {
-            const QModelIndex index = clans->model()->index(row, 0);
-            clans->scrollTo(index);
-            SettleEventsAndAnimations();
-            const QRect at = clans->visualRect(index);
-            if (!clans->viewport()->rect().contains(at.center())) continue;
-            QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, clans->viewport(), at.center()));
-            SettleEventsAndAnimations();
+            if (!clickRowInTheWindow(clans, row)) continue;
             DescriptionBox* balloon = dialog->explanation();
             if (!balloon || !balloon->isVisible()) continue;
             ++looked;

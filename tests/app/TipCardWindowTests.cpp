@@ -43,6 +43,25 @@ protected:
 
     QRectF inRoot(const QWidget* w) const { return QRectF(w->mapTo(window->root(), QPoint()), w->size()); }
 
+    // The saved game in a window scaled by 0.75 with the tips on and none seen yet, and the
+    // showcase scene played in it.
+    void playTheShowcaseSceneWithTips()
+    {
+        savedGame(6);
+        startOnProfile(0.75);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeSavedGame();
+        ASSERT_FALSE(HasFatalFailure());
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ClearTutorialRecords();
+        UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+        Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+        const QString name = QStringLiteral("scene_ShowcaseWell");
+        Game::sharedGame().setCurrentScene(name, kQueueScene);
+        shell()->showScene(name, kQueueScene, false);
+    }
+
     TutorialView* card() const
     {
         for (TutorialView* view : window->root()->findChildren<TutorialView*>())
@@ -669,19 +688,8 @@ TEST_P(TipCardWindowTest, ADraggedCardFollowsTheMouse)
 // a council member, and none showed until More was pressed.)
 TEST_P(TipCardWindowTest, TheScenesTipTellsHowToRaiseTheCouncilItSpeaksOf)
 {
-    savedGame(6);
-    startOnProfile(0.75);
+    playTheShowcaseSceneWithTips();
     ASSERT_FALSE(HasFatalFailure());
-    resumeSavedGame();
-    ASSERT_FALSE(HasFatalFailure());
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
-    ClearTutorialRecords();
-    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
-    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
-    const QString name = QStringLiteral("scene_ShowcaseWell");
-    Game::sharedGame().setCurrentScene(name, kQueueScene);
-    shell()->showScene(name, kQueueScene, false);
     ASSERT_TRUE(WaitUntil([this] { return qobject_cast<SceneController*>(shell()->installedScreen()) != nullptr; })) << "the scene plays";
     ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the scene's tip comes";
     SettleEventsAndAnimations();
@@ -733,19 +741,8 @@ class TipCardMoreInfoTest : public TipCardWindowTest {};
 
 TEST_P(TipCardMoreInfoTest, TheScenesTipStandsClearOfTheInfoPanelMoreBringsIn)
 {
-    savedGame(6);
-    startOnProfile(0.75);
+    playTheShowcaseSceneWithTips();
     ASSERT_FALSE(HasFatalFailure());
-    resumeSavedGame();
-    ASSERT_FALSE(HasFatalFailure());
-    GameUI::hideAllDescriptions();
-    SettleEventsAndAnimations();
-    ClearTutorialRecords();
-    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
-    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
-    const QString name = QStringLiteral("scene_ShowcaseWell");
-    Game::sharedGame().setCurrentScene(name, kQueueScene);
-    shell()->showScene(name, kQueueScene, false);
     SceneController* scene = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (scene = qobject_cast<SceneController*>(shell()->installedScreen())) != nullptr; })) << "the scene plays";
     ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the scene's tip comes";
