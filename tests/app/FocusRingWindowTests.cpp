@@ -46,6 +46,20 @@ protected:
         }
         return faults;
     }
+
+    // The saved game with holy places, resumed by keys in a window scaled by 1.25, on the Magic
+    // screen reached by keys.
+    void onTheMagicScreenByKeys()
+    {
+        savedGame(5);
+        startOnProfile(1.25);
+        ASSERT_FALSE(HasFatalFailure());
+        resumeByKeys();
+        ASSERT_FALSE(HasFatalFailure());
+        openScreenByKeys(screen_Magic);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+    }
 };
 
 TEST_P(FocusRingWindowTest, EveryRingOnSacredTimeAndItsSagaKeepsClearOfItsWords)
@@ -80,14 +94,8 @@ TEST_P(FocusRingWindowTest, EveryRingOnSacredTimeAndItsSagaKeepsClearOfItsWords)
 // circles and captions whole, the one that Tab reaches and the one the arrows choose.
 TEST_P(FocusRingWindowTest, EveryRingInTheSacrificeDialogFramesItsControlWhole)
 {
-    savedGame(5);
-    startOnProfile(1.25);
+    onTheMagicScreenByKeys();
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByKeys(screen_Magic);
-    ASSERT_FALSE(HasFatalFailure());
-    SettleEventsAndAnimations();
     // The god shown has a shrine, no sacrifice lately, and each of its blessings to ask for.
     Game& game = Game::sharedGame();
     PlayerClan& us = *PlayerClan::playerClan();
@@ -132,14 +140,8 @@ TEST_P(FocusRingWindowTest, EveryRingInTheSacrificeDialogFramesItsControlWhole)
 // start on Close, Return at once closes the dialog and leaves the holy place as it was.
 TEST_P(FocusRingWindowTest, TheBuildDialogStartsOnAHarmlessControlAndReachesReduceByTab)
 {
-    savedGame(5);
-    startOnProfile(1.25);
+    onTheMagicScreenByKeys();
     ASSERT_FALSE(HasFatalFailure());
-    resumeByKeys();
-    ASSERT_FALSE(HasFatalFailure());
-    openScreenByKeys(screen_Magic);
-    ASSERT_FALSE(HasFatalFailure());
-    SettleEventsAndAnimations();
     Game& game = Game::sharedGame();
     PlayerClan& us = *PlayerClan::playerClan();
     const int deity = game.currentDeity();

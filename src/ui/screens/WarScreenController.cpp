@@ -1,8 +1,6 @@
 // The War screen.
 #include "ui/screens/WarScreenController.h"
 
-#include <algorithm>
-
 #include "game/GameTypes.h"
 #include "model/Clan.h"
 #include "platform/NotificationCenter.h"
