@@ -374,6 +374,9 @@ private:
 
     QString expandPlaceholder(const QString& placeholder, bool* isVariable);
     QString expandVariablePlaceholder(const QString& placeholder);
+    // The short name of the deity the last variable placeholder wrote; null when it wrote
+    // anything else. A possessive after the placeholder is made on it.
+    QString m_expandedDeityShortName;
 
     // The words being run.
     const quint16* m_buffer = nullptr;

@@ -6,6 +6,8 @@
 #include "platform/Assert.h"
 #include "utilities/Dice.h"
 #include "utilities/Log.h"
+#include "utilities/TextPhrases.h"
+#include "script/OSLWorld.h"
 #include "platform/RunningUnitTests.h"
 #include "script/ScriptLimits.h"
 
@@ -95,8 +97,22 @@ QString OSL::replacePlaceholdersInLeftRight(const QString& text, QChar left, QCh
             break;
         }
         bool isVariable = false;
-        const QString expansion = expandPlaceholder(result.mid(open + 1, close - open - 1), &isVariable);
-        result.replace(open, close - open + 1, expansion);
+        m_expandedDeityShortName = QString();
+        QString expansion = expandPlaceholder(result.mid(open + 1, close - open - 1), &isVariable);
+        // A possessive ("<g>’s") is made on the name the value wrote: a deity's long name by its
+        // short one, a name ending in "s" by the apostrophe alone.
+        qsizetype replaced = close - open + 1;
+        if (isVariable && !expansion.isEmpty()) {
+            const QChar apostrophe = close + 1 < result.size() ? result.at(close + 1) : QChar();
+            const bool possessive = (apostrophe == QChar(0x2019) || apostrophe == QLatin1Char('\'')) &&
+                                    close + 2 < result.size() && result.at(close + 2) == QLatin1Char('s') &&
+                                    (close + 3 >= result.size() || !result.at(close + 3).isLetterOrNumber());
+            if (possessive) {
+                expansion = possessiveOf(expansion, m_expandedDeityShortName, apostrophe);
+                replaced += 2;
+            }
+        }
+        result.replace(open, replaced, expansion);
         // A value is never looked into again; the other forms may have written more markup.
         if (isVariable) from = open + expansion.size();
     }
@@ -158,6 +174,8 @@ QString OSL::expandVariablePlaceholder(const QString& placeholder)
                       QStringLiteral("%1 zero placeholder \"%2\"").arg(m_sceneName, placeholder));
     }
 
+    if (value.baseType() == OSLValue::kDeity && !value.isList())
+        m_expandedDeityShortName = OSLWorld::shared().nameOfDeity(value.deity());
     QString written;
     if (numberWord && value.isIntegral() && value.integer() >= 1 && value.integer() <= 12)
         written = QString::fromLatin1((capitalised ? kCapitalNumberWords : kNumberWords)[value.integer() - 1]);

@@ -51,3 +51,12 @@ QString indefiniteArticleFor(const QString& name, bool capitalized)
     if (vowel) return capitalized ? QStringLiteral("An") : QStringLiteral("an");
     return capitalized ? QStringLiteral("A") : QStringLiteral("a");
 }
+
+QString possessiveOf(const QString& name, const QString& shortName, QChar apostrophe)
+{
+    const qsizetype phrase = name.indexOf(QLatin1String(" of "));
+    QString base = name;
+    if (phrase > 0) base = !shortName.isEmpty() && shortName != name ? shortName : name.left(phrase);
+    if (base.endsWith(QLatin1Char('s')) || base.endsWith(QLatin1Char('S'))) return base + apostrophe;
+    return base + apostrophe + QLatin1Char('s');
+}

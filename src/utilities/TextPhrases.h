@@ -64,3 +64,9 @@ void appendStringAfterPadding(QString& text, const QString& string);
 // of the capital letters A, E, I, O, U, otherwise "a" ("A"). A small vowel does not count: the
 // names that begin with one are read with their first letter sounded apart.
 QString indefiniteArticleFor(const QString& name, bool capitalized);
+
+// The possessive of a name, with the apostrophe given (the typographic one unless told): "Esla’s",
+// and a name that ends in "s" takes the apostrophe alone ("Thomas’"). A name ending in a phrase
+// ("Ciria of the Ways") cannot take it at its end: the short name is used when one is given and
+// differs ("Ciria’s"), else the name before the phrase ("Wenn of the Roads" gives "Wenn’s").
+QString possessiveOf(const QString& name, const QString& shortName = QString(), QChar apostrophe = QChar(0x2019));

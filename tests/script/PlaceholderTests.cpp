@@ -99,6 +99,36 @@ TEST_F(PlaceholderTest, AValueIsNotExpandedAgain)
     EXPECT_EQ(expand(QStringLiteral("[<quote>] <osric>")), QStringLiteral("[<hedda> <x/y>] Osric"));
 }
 
+// A possessive after a value is made on the name the value writes: a deity's long name by its
+// short one, a name that ends in "s" by the apostrophe alone, with either apostrophe; an "s" that
+// begins a longer word is no possessive.
+TEST_F(PlaceholderTest, APossessiveAfterAValueFitsTheName)
+{
+    world.addDeity(4, QStringLiteral("Ciria"), QStringLiteral("Ciria of the Ways"), 'F');
+    world.addDeity(2, QStringLiteral("Esla"), QStringLiteral("Esla"), 'F');
+    world.addPerson(1, 5, QStringLiteral("Thomas"), 'M');
+    set(QStringLiteral("g"), OSLValue::valueWithDeity(4));
+    set(QStringLiteral("e"), OSLValue::valueWithDeity(2));
+    set(QStringLiteral("thomas"), OSLValue::valueWithPerson(world.playerClanPersonWithIndex(5), 5));
+    set(QStringLiteral("place"), OSLValue::valueWithString(QStringLiteral("Hill of the Dead")));
+    const struct {
+        const char* text;
+        const char* expanded;
+    } cases[] = {
+        {"<g>’s gift", "Ciria’s gift"},
+        {"<g>'s gift", "Ciria's gift"},
+        {"a gift to <g>.", "a gift to Ciria of the Ways."},
+        {"<e>’s gift and <g>’s", "Esla’s gift and Ciria’s"},
+        {"<thomas>’s spear", "Thomas’ spear"},
+        {"<thomas.name>’s spear", "Thomas’ spear"},
+        {"<osric>’s spear", "Osric’s spear"},
+        {"<osric>’south", "Osric’south"},
+        {"the <place>’s stones", "the Hill’s stones"},
+        {"<{g}’s gift/{g}’s gift>", "Ciria’s gift"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(expand(QString::fromUtf8(c.text)).toStdString(), c.expanded) << c.text;
+}
+
 TEST_F(PlaceholderTest, RandomAlternativesDrawFromTheSeededSource)
 {
     SeedRandom(7, 0);

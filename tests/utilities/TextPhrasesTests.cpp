@@ -132,3 +132,34 @@ TEST(TextPhrases, ArticlesFollowACapitalVowelOnly)
         EXPECT_EQ(indefiniteArticleFor(QString::fromUtf8(c.name), true), QLatin1String(c.capitalized)) << c.name;
     }
 }
+
+// The possessive of a name: an "s" at its end takes the apostrophe alone; a name ending in a
+// phrase takes it on its short name, or on the name before the phrase when it has none.
+TEST(TextPhrases, PossessivesOfNames)
+{
+    struct Case {
+        const char* name;
+        const char* shortName;  // null: none given
+        const char* possessive;
+    };
+    const Case cases[] = {
+        {"Esla", nullptr, "Esla’s"},
+        {"Thomas", nullptr, "Thomas’"},
+        {"the Rams", nullptr, "the Rams’"},
+        {"Ciria of the Ways", "Ciria", "Ciria’s"},
+        {"Hevra of the Herds", "Hevra", "Hevra’s"},
+        {"Wenn of the Roads", nullptr, "Wenn’s"},
+        {"Wenn of the Roads", "Wenn of the Roads", "Wenn’s"},
+        {"Ostrel of the Markets", "Ostrelos", "Ostrelos’"},
+        {"Varn the Thunderer", "Varn", "Varn the Thunderer’s"},
+        {"Esla", "Esla", "Esla’s"},
+        {"Offa", nullptr, "Offa’s"},
+    };
+    for (const Case& c : cases) {
+        const QString shortName = c.shortName ? QString::fromUtf8(c.shortName) : QString();
+        EXPECT_EQ(possessiveOf(QString::fromUtf8(c.name), shortName).toStdString(), c.possessive) << c.name;
+    }
+    EXPECT_EQ(possessiveOf(QStringLiteral("Thomas"), QString(), QLatin1Char('\'')), QStringLiteral("Thomas'"));
+    EXPECT_EQ(possessiveOf(QStringLiteral("Ciria of the Ways"), QStringLiteral("Ciria"), QLatin1Char('\'')),
+              QStringLiteral("Ciria's"));
+}

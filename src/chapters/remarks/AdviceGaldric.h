@@ -44,7 +44,9 @@ public:
     void giveIndividualAdviceInMission(bool inMission);
     void giveMembershipAdvice();
     void giveRaidOmenAdviceFor(int screen);
-    void giveRaidSeasonAndPromiseAdvice();
+    // The season's line speaks of raiding, and so is left out where the screen is not about
+    // raids (the Fortify dialog): `withSeason` false.
+    void giveRaidSeasonAndPromiseAdvice(bool withSeason = true);
     void giveTempleMaintenanceAdviceFor(int screen);
     // Whether a venture was suggested.
     bool giveVentureAdvice();
@@ -116,6 +118,19 @@ private:
     static bool isQueued(const QString& name);
     // Whether the clan may choose the venture; a venture the chapter does not define it may not.
     bool canPerformVenture(const QString& ventureID) const;
+
+    // --- The chapter's deities, as the remarks name them ------------------------------------------
+    // The deity's short name as the chapter gives it; null when the chapter has no such deity
+    // (a remark that would name it is not said).
+    static QString deityName(int deity);
+    // Its possessive ("Esla’s", "Ciria’s" for Ciria of the Ways); null as deityName.
+    static QString deityPossessive(int deity);
+    // The male or the female word, by the deity's gender.
+    static QString byGender(int deity, const QString& male, const QString& female);
+    // The deity whose blessing (key or name) it is in the chapter; 0 when the chapter lacks it.
+    static int deityOfBlessing(const QString& blessing);
+    // Whether one of the deity's blessings works on the screen (the War screen: in battle).
+    static bool deityBlessesScreen(int deity, int screen);
 
     // --- Helpers of one screen's file --------------------------------------------------------------
     // Wealth, warriors and caravans (WealthRemarks.cpp, WarriorsRemarks.cpp)

@@ -107,7 +107,7 @@ void AdviceGaldric::determineClanAdvice()
         }
         say(true, trait(trait_GodSeeker), QStringLiteral("<What did we do to offend the gods so badly?/We have offended the gods.>"));
         say(true, trait(trait_GoldenCity),
-            QStringLiteral("It was not bad enough that Taldrun was covered by ice. Now the sky is falling apart."));
+            QStringLiteral("It was not bad enough that the ice took the Golden City from us. Now the sky is falling apart."));
         say(true, best(skill_Lore),
             QStringLiteral("We will never forget the people who died <choking on hot ash/in the wall of fire>."));
         say(true, trait(trait_Pessimist), QStringLiteral("Things will never be normal again, not after that disaster."));
@@ -219,12 +219,20 @@ void AdviceGaldric::determineClanAdvice()
     if (wheel && wheel->isRaidableGroup()) {
         say(true, best(skill_Combat), QStringLiteral("We can raid the Northern Wheel kingdom to get our children back."));
     } else if (us.fewChildren()) {
+        // The blessing's deity as the chapter has it; a chapter without the blessing asks the
+        // gods at large.
         const QString blessing = QStringLiteral("Bless Children");
-        say(us.blessingKnown(blessing) && us.blessingActive(blessing), best(skill_Food),
-            QStringLiteral("We have few children. At least Ombrisa is providing her Bless Children magic.")) ||
-            say(us.blessingKnown(blessing), best(skill_Food),
-                QStringLiteral("We have few children. We should ask Ombrisa to provide her Bless Children magic.")) ||
-            say(true, best(skill_Food), QStringLiteral("We have few children. We should learn Ombrisa’s Bless Children magic."));
+        const int giver = deityOfBlessing(blessing);
+        const QString name = deityName(giver);
+        const QString her = byGender(giver, QStringLiteral("his"), QStringLiteral("her"));
+        say(!name.isNull() && us.blessingKnown(blessing) && us.blessingActive(blessing), best(skill_Food),
+            QStringLiteral("We have few children. At least %1 is providing %2 Bless Children magic.").arg(name, her)) ||
+            say(!name.isNull() && us.blessingKnown(blessing), best(skill_Food),
+                QStringLiteral("We have few children. We should ask %1 to provide %2 Bless Children magic.").arg(name, her)) ||
+            say(true, best(skill_Food),
+                name.isNull()
+                    ? QStringLiteral("We have few children. We should ask the gods to bless our families.")
+                    : QStringLiteral("We have few children. We should learn %1 Bless Children magic.").arg(deityPossessive(giver)));
     }
 
     // 12. Numbers.

@@ -25,17 +25,15 @@ static_assert(concern_RitualMagicStress == 205 && concern_LearnSomethingOmen == 
 static_assert(concern_ExploreSkelmOmen == 353 && concern_ShouldSearchSpirits == 354);
 static_assert(concern_IncreaseTreasuresOmen == 670);
 
-// The food blessings the council wants, in the order they are tried: the blessing, the deity
-// who grants it and the blessing's name as the remark gives them.
+// The food blessings the council wants, in the order they are tried: the blessing and its name
+// as the remark gives it. The deity who grants it is the chapter's (its blessing record's).
 struct FoodBlessing {
     const char* key;
-    const char* deity;
     const char* name;
 };
 constexpr FoodBlessing kFoodBlessings[] = {
-    {"Bless Barley", "Tirsa", "Bless Barley"}, {"CowMilk", "Calvessa", "Milk Blessing"},
-    {"GoatMilk", "Fennavel", "Milk Blessing"}, {"Sureshot", "Harrek", "Sureshot"},
-    {"Rootle", "Perrith", "Rootle"},
+    {"Bless Barley", "Bless Barley"}, {"CowMilk", "Milk Blessing"}, {"GoatMilk", "Milk Blessing"},
+    {"Sureshot", "Sureshot"},         {"Rootle", "Rootle"},
 };
 
 }  // namespace
@@ -89,7 +87,10 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
         for (const FoodBlessing& blessing : kFoodBlessings) {
             const QString key = QString::fromUtf8(blessing.key);
             if (us.blessingActive(key)) continue;
-            Game::setVariableToString(QStringLiteral("g"), QString::fromUtf8(blessing.deity));
+            // A blessing the chapter lacks, or gives to no deity it has, is not asked for.
+            const int giver = deityOfBlessing(key);
+            if (deityName(giver).isNull()) continue;
+            Game::setVariableToValue(QStringLiteral("g"), OSLValue::valueWithDeity(giver));
             Game::setVariableToString(QStringLiteral("b"), QString::fromUtf8(blessing.name));
             say(us.blessingKnown(key), husbandman,
                 QStringLiteral("We need <g>’s <b> to <boost our food production/help feed ourselves>.")) ||
@@ -284,7 +285,7 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     bool bargainerSpoke = false;
     forEachSilentMember([&](const Person& member, const Speaker& here) {
         if (member.hasTrait(trait_GoldenCity)) {
-            say(true, here, QStringLiteral("In <the Golden City/Taldrun> we did not have spirits."));
+            say(true, here, QStringLiteral("In the Golden City we did not have spirits."));
         } else if (member.hasTrait(trait_AntiRam) && room) {
             say(true, here,
                 QStringLiteral("We should not neglect our deities. More shrines will strengthen them against the "

@@ -463,7 +463,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
                 QStringLiteral("We are far better than the other clans. Particularly the stupid <m.plural>.")) ||
             say(has(trait_Miser), here,
                 QStringLiteral("A clever diplomat doesn’t need to use gifts to make his point.")) ||
-            say(has(trait_GoldenCity), here, QStringLiteral("In Taldrun, everyone was much closer.")) ||
+            say(has(trait_GoldenCity), here, QStringLiteral("In the Golden City, everyone was much closer.")) ||
             say(has(trait_Waffler), here,
                 QStringLiteral("It’s good to have other clans owe us. But calling in favors is good too.")) ||
             say(has(trait_ProRam) && ramDebut, here,

@@ -19,6 +19,7 @@
 #include "utilities/ErrorContext.h"
 #include "utilities/RandomPicks.h"
 #include "utilities/StringCategories.h"
+#include "utilities/TextPhrases.h"
 
 void PlayerClan::determineAdviceForScreen(int screen, int deity) { AdviceGaldric(*this).determineAdviceForScreen(screen, deity); }
 
@@ -132,6 +133,40 @@ Clan* AdviceGaldric::variableClan(const QString& name) const
 {
     const QList<Clan*> clans = variableClans(name);
     return clans.isEmpty() ? nullptr : clans.first();
+}
+
+QString AdviceGaldric::deityName(int deity)
+{
+    const Game& game = Game::sharedGame();
+    return game.validDeity(deity) ? game.nameOfDeity(deity, false) : QString();
+}
+
+QString AdviceGaldric::deityPossessive(int deity)
+{
+    const Game& game = Game::sharedGame();
+    if (!game.validDeity(deity)) return QString();
+    return possessiveOf(game.nameOfDeity(deity, true), game.nameOfDeity(deity, false));
+}
+
+QString AdviceGaldric::byGender(int deity, const QString& male, const QString& female)
+{
+    const Game& game = Game::sharedGame();
+    return game.validDeity(deity) && game.genderOfDeity(deity) == kFemale ? female : male;
+}
+
+int AdviceGaldric::deityOfBlessing(const QString& blessing)
+{
+    const QVariantMap* record = Game::sharedGame().blessing(blessing);
+    return record ? int32FromProto(*record, QStringLiteral("deity")) : 0;
+}
+
+bool AdviceGaldric::deityBlessesScreen(int deity, int screen)
+{
+    const Game& game = Game::sharedGame();
+    if (!game.validDeity(deity)) return false;
+    for (const QVariantMap& blessing : game.magicForDeity(deity, screen))
+        if (int32FromProto(blessing, QStringLiteral("screen")) == screen) return true;
+    return false;
 }
 
 bool AdviceGaldric::sceneWasUsed(const QString& name)

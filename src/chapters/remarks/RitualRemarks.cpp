@@ -72,11 +72,17 @@ void AdviceGaldric::determineRitualAdvice()
 
     // 3. Food.
     if (us.foodIsDire()) {
+        // The grain's story, named by its deity as the chapter has it; a chapter without the
+        // story (or its deity) says nothing of it.
         const Speaker grower = seat(us.availableRingMemberWithReligionOrBest(Galdric::kEarthDeity, skill_Farming));
-        say(performable(kOmbrisaStory), grower,
-            QStringLiteral("With our food situation, we should ride to Ombrisa and ask her to bless our grain.")) ||
-            say(true, grower,
-                QStringLiteral("If we knew Ombrisa’s story better, we could help our food situation by reenacting it."));
+        const MythInfo* grainStory = game.chapter().infoForMyth(kOmbrisaStory);
+        const QString grainDeity = grainStory ? deityName(grainStory->deity) : QString();
+        say(!grainDeity.isNull() && performable(kOmbrisaStory), grower,
+            QStringLiteral("With our food situation, we should ride to %1 and ask %2 to bless our grain.")
+                .arg(grainDeity, byGender(grainStory ? grainStory->deity : 0, QStringLiteral("him"), QStringLiteral("her")))) ||
+            say(!grainDeity.isNull(), grower,
+                QStringLiteral("If we knew %1 story better, we could help our food situation by reenacting it.")
+                    .arg(grainStory ? deityPossessive(grainStory->deity) : QString()));
         say(performable(kPerrithStory), religionOrBest(Galdric::kPlainsTrackerDeity, skill_Foraging),
             QStringLiteral("We should perform the story of Perrith and gain improved foraging, so we don’t starve."));
         say(performable(kHarrekStory), religionOrBest(Galdric::kHuntDeity, skill_Hunting),
@@ -294,10 +300,15 @@ void AdviceGaldric::determineVentureAdvice()
         QStringLiteral("We have <until the end of the/all> year to <figure out/commit to/decide on> a venture. <There’s no "
                        "need to rush/We can see how things develop/We can wait>."));
 
-    // Ombrisa's feasts, free of the year's budget.
+    // The feasts of the Hospitality blessing, free of the year's budget, thanks to the deity whose
+    // blessing it is in the chapter.
     const bool feastOK = us.blessingActive(QStringLiteral("Hospitality")) && others >= mostVentures && feasts <= 1;
-    say(feastOK, best(skill_Food), QStringLiteral("We can still hold a feast this year, thanks to Ombrisa."));
-    say(feastOK, religion(Galdric::kEarthDeity), QStringLiteral("Ombrisa’s blessing means we can easily hold feasts."));
+    const int hosts = deityOfBlessing(QStringLiteral("Hospitality"));
+    say(feastOK, best(skill_Food),
+        deityName(hosts).isNull() ? QStringLiteral("We can still hold a feast this year, thanks to our Hospitality blessing.")
+                                  : QStringLiteral("We can still hold a feast this year, thanks to %1.").arg(deityName(hosts)));
+    say(feastOK && !deityName(hosts).isNull(), religion(Galdric::kEarthDeity),
+        QStringLiteral("%1 blessing means we can easily hold feasts.").arg(deityPossessive(hosts)));
 
     // The time of year.
     {

@@ -338,10 +338,11 @@ void AdviceGaldric::determineSacredTimeAdvice()
             QStringLiteral("Having seven different deities represented on the <.council> means we can devote more magic to "
                            "rituals."));
 
-    // 23. The smith god brought from the old home.
+    // 23. The smiths' tools saved from the old home (the questionnaire's answer 2), which let the
+    // clan devote more magic to crafts.
     say(Game::integerVariable(QStringLiteral("qaPreserved")) == 2, best(skill_Bargaining),
-        QStringLiteral("Because we took <Ruvalos, god of redsmiths,/the smith god Ruvalos> with us when we left <the Golden "
-                       "City/Taldrun>, we are able to devote more magic to crafting."));
+        QStringLiteral("Because we saved the smiths’ tools when the old steading burned, we are able to devote more magic "
+                       "to crafting."));
 
     // 24. Each member for the areas their god or temperament favours.
     if (magic >= 1) {

@@ -50,8 +50,8 @@ bool AdviceGaldric::composeSacrificePass(int deity)
 
     // 1. After the skyfall.
     say(Game::booleanVariable(QStringLiteral("cataclysmIsRecent")), best(skill_Magic),
-        QStringLiteral("Sorvan still shines and Ombrisa still supports us. We should still be able to sacrifice to the "
-                       "gods, despite the skyfall."));
+        QStringLiteral("The sky has fallen, but the gods still hear us. We should still be able to sacrifice to them, "
+                       "despite the skyfall."));
 
     // 2. A fitting gift; the die picks the words (the healer never hears the second).
     {
@@ -149,8 +149,11 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
                            "travels, and must regain them."));
         say(!known("Cooperation"), religionOrBest(3, skill_Leadership),
             QStringLiteral("Learning Cooperation would make our ventures more effective."));
-        say(!known("Hospitality"), religionOrBest(3, skill_Leadership),
-            QStringLiteral("If we learn Ombrisa’s Hospitality, we can improve relations with neighbors and guests."));
+        // Only where Hospitality is this deity's blessing in the chapter.
+        say(!known("Hospitality") && deityOfBlessing(QStringLiteral("Hospitality")) == deity,
+            religionOrBest(3, skill_Leadership),
+            QStringLiteral("If we learn %1 Hospitality, we can improve relations with neighbors and guests.")
+                .arg(deityPossessive(deity)));
         break;
     case 4: {
         // Named by the chapter's own deity of this number (its short name, which takes the
@@ -250,11 +253,18 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
         break;
     case 106: {
         const Speaker p = seat(us.availableRingMemberWithReligionOrBest(3, skill_Food));
+        // The barley rows only where the barley blessing is this deity's in the chapter, named as
+        // the chapter names it.
         const QString barley = QStringLiteral("Bless Barley");
-        say(us.templeSize(106) >= 1, p, QStringLiteral("Fortunately, Tirsa is already blessing our <barley/grain/fields>.")) ||
-            say(us.blessingKnown(barley) && !us.blessingActive(barley), p,
-                QStringLiteral("Ask Tirsa to bless our <barley/grain/fields>.")) ||
-            say(!us.blessingKnown(barley), p, QStringLiteral("We should ask Tirsa to unveil her Barley blessing."));
+        const bool barleyDeity = deityOfBlessing(barley) == deity;
+        const QString name = deityName(deity);
+        say(barleyDeity && us.templeSize(106) >= 1, p,
+            QStringLiteral("Fortunately, %1 is already blessing our <barley/grain/fields>.").arg(name)) ||
+            say(barleyDeity && us.blessingKnown(barley) && !us.blessingActive(barley), p,
+                QStringLiteral("Ask %1 to bless our <barley/grain/fields>.").arg(name)) ||
+            say(barleyDeity && !us.blessingKnown(barley), p,
+                QStringLiteral("We should ask %1 to unveil %2 Barley blessing.")
+                    .arg(name, byGender(deity, QStringLiteral("his"), QStringLiteral("her"))));
         break;
     }
     case Galdric::kCattleDeity:
@@ -341,6 +351,15 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
 {
     const bool goatFirst = templeCodeFor(Galdric::kCattleDeity) == 1;
     const int firstGod = Game::integerVariable(QStringLiteral("qaFirstGod"));
+    // The deity named as the chapter names it, with its words by gender.
+    const QString name = deityName(deity);
+    const QString him = byGender(deity, QStringLiteral("him"), QStringLiteral("her"));
+    const QString his = byGender(deity, QStringLiteral("his"), QStringLiteral("her"));
+    const QString god = byGender(deity, QStringLiteral("god"), QStringLiteral("goddess"));
+    // Whether its holy place helps in battle (one of its blessings works in war), and whether it
+    // is the deity of the barley.
+    const bool helpsInWar = deityBlessesScreen(deity, screen_War);
+    const bool barleyDeity = deityOfBlessing(QStringLiteral("Bless Barley")) == deity;
     if (code == 1) {
         switch (deity) {
         case 2:
@@ -352,14 +371,16 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             break;
         case 3:
             say(firstGod == 3, religionOrBest(3, skill_Magic),
-                QStringLiteral("Ombrisa has always been our goddess. We should honor her with a <n>."));
-            say(true, religionOrBest(3, skill_Food), QStringLiteral("Build a <n> to the Great Mother."));
+                QStringLiteral("%1 has always been our %2. We should honor %3 with a <n>.").arg(name, god, him));
+            say(true, religionOrBest(3, skill_Food), QStringLiteral("Build a <n> to %1.").arg(name));
             break;
         case 4:
+            // The clan's first god in the questionnaire's answer 311, who led it over the mountains.
             say(firstGod == 311, religionOrBest(4, skill_Magic),
-                QStringLiteral("Since Kasmar was murdered, Sorvan has been our main god. We should honor him with a <n>."));
-            say(true, religionOrBest(4, skill_Combat), QStringLiteral("A <n> to Sorvan will help us <in combat/fight>."));
-            say(true, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
+                QStringLiteral("%1 led us over the mountains. We should honor %2 with a <n>.").arg(name, him));
+            say(helpsInWar, religionOrBest(4, skill_Combat),
+                QStringLiteral("A <n> to %1 will help us <in combat/fight>.").arg(name));
+            say(helpsInWar, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
             break;
         case Galdric::kHealerDeity:
             say(true, religionOrBest(Galdric::kHealerDeity, skill_Magic),
@@ -380,11 +401,12 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             break;
         case 101:
             say(true, religionOrBest(107, skill_Lore),
-                QStringLiteral("<Very few/Almost no/Hardly any> clans saved Calvessan from Taldrun. We would be foolish not "
-                               "to build him a <n>."));
+                QStringLiteral("<Very few/Almost no/Hardly any> clans brought %1 with them out of the Golden City. We "
+                               "would be foolish not to build %2 a <n>.")
+                    .arg(name, him));
             say(true, trait(trait_GoldenCity),
-                QStringLiteral("Calvessan is a direct link back to the Golden City. We honor our home when we honor "
-                               "him."));
+                QStringLiteral("%1 is a direct link back to the Golden City. We honor our home when we honor %2.")
+                    .arg(name, him));
             break;
         case 102:
             say(goatFirst, trait(trait_GoatFan), QStringLiteral("First we should honor Fennavel, the Goat Mother."));
@@ -406,8 +428,8 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             say(true, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
             break;
         case 106:
-            say(true, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for Tirsa."));
-            say(true, best(skill_Farming), QStringLiteral("A <n> to Tirsa will help feed us."));
+            say(barleyDeity, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for %1.").arg(name));
+            say(barleyDeity, best(skill_Farming), QStringLiteral("A <n> to %1 will help feed us.").arg(name));
             break;
         case 107:
             say(true, religionOrBest(107, skill_Lore),
@@ -434,18 +456,21 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
         break;
     case 3:
         say(firstGod == 3, religionOrBest(3, skill_Magic),
-            QStringLiteral("Ombrisa has always been our goddess. To honor her with a <n>, we need to sacrifice and learn "
-                           "more of her mysteries."));
+            QStringLiteral("%1 has always been our %2. To honor %3 with a <n>, we need to sacrifice and learn more of %4 "
+                           "mysteries.")
+                .arg(name, god, him, his));
         say(true, religionOrBest(3, skill_Food),
-            QStringLiteral("Sacrifice to the Great Mother for knowledge of her mysteries, then build a <n>."));
+            QStringLiteral("Sacrifice to %1 for knowledge of %2 mysteries, then build a <n>.").arg(name, his));
         break;
     case 4:
         say(firstGod == 311, religionOrBest(4, skill_Magic),
-            QStringLiteral("Since Kasmar was murdered, Sorvan has been our main god. To honor him with a <n>, we need to "
-                           "sacrifice and learn more of his mysteries."));
-        say(true, religionOrBest(4, skill_Combat),
-            QStringLiteral("A <n> to Sorvan will help us <in combat/fight>. First we need to sacrifice and learn another of "
-                           "his mysteries."));
+            QStringLiteral("%1 led us over the mountains. To honor %2 with a <n>, we need to sacrifice and learn more of "
+                           "%3 mysteries.")
+                .arg(name, him, his));
+        say(helpsInWar, religionOrBest(4, skill_Combat),
+            QStringLiteral("A <n> to %1 will help us <in combat/fight>. First we need to sacrifice and learn another of "
+                           "%2 mysteries.")
+                .arg(name, his));
         break;
     case Galdric::kHealerDeity:
         say(true, religion(Galdric::kHealerDeity),
@@ -458,8 +483,9 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
         break;
     case 101:
         say(true, religionOrBest(107, skill_Lore),
-            QStringLiteral("<Very few/Almost no/Hardly any> clans saved Calvessan from Taldrun. We should sacrifice for his "
-                           "mysteries."));
+            QStringLiteral("<Very few/Almost no/Hardly any> clans brought %1 with them out of the Golden City. We should "
+                           "sacrifice for %2 mysteries.")
+                .arg(name, his));
         break;
     case 102:
         say(true, religion(102),
@@ -472,8 +498,8 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
                            "his mysteries, and then build a <n>."));
         break;
     case 106:
-        say(true, best(skill_Farming),
-            QStringLiteral("Sacrifice to Tirsa for mysteries, then build a <n> to help feed us."));
+        say(barleyDeity, best(skill_Farming),
+            QStringLiteral("Sacrifice to %1 for mysteries, then build a <n> to help feed us.").arg(name));
         break;
     case 107:
         say(true, religionOrBest(107, skill_Lore),

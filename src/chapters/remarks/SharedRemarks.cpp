@@ -377,10 +377,10 @@ void AdviceGaldric::giveRaidOmenAdviceFor(int screen)
     }
 }
 
-void AdviceGaldric::giveRaidSeasonAndPromiseAdvice()
+void AdviceGaldric::giveRaidSeasonAndPromiseAdvice(bool withSeason)
 {
     Game& game = Game::sharedGame();
-    const int season = game.season();
+    const int season = withSeason ? game.season() : 0;
     say(season == kSeaSeason, best(skill_Food),
         QStringLiteral("<We need to finish planting before we raid/This is the season to plant, not to raid>.")) ||
         say(season == kEarthSeason, best(skill_Food),

@@ -212,7 +212,7 @@ void AdviceGaldric::determineSpiritAdviceFor(const QString& spirit)
     // 14 - 29. Temperaments.
     say(true, trait(trait_Insecure), QStringLiteral("Offer magic rather than take the risk of refusal."));
     say(true, trait(trait_GoldenCity),
-        QStringLiteral("We didn’t <have anything to do/deal> with spirits until after we left <Taldrun/the Golden City>."));
+        QStringLiteral("We didn’t <have anything to do/deal> with spirits until after we left the Golden City."));
     say(true, trait(trait_GodSeeker),
         QStringLiteral("The gods may not mind us dealing with spirits, but it’s still a waste of our time. Sacrifice "
                        "instead."));

@@ -140,13 +140,17 @@ void AdviceGaldric::determineRaidAdvice(int screen)
     say(game.horsesAreNotEnoughFor(kDoOffensiveBattle), best(skill_Food),
         QStringLiteral("We are so short of horses that we won’t be able to send all of our potential fighting force."));
 
-    // 14. The first silent member versed in magic, on the blessings of battle.
+    // 14. The first silent member versed in magic, on the blessings of battle, each named with
+    // the deity whose blessing it is in the chapter; a blessing the chapter lacks is not spoken of.
     const bool firearrow = us.blessingKnown(QStringLiteral("Firearrow"));
-    say(firearrow && !us.blessingKnown(QStringLiteral("Morale")), firstVersedInMagic(),
-        QStringLiteral("It would be helpful to know Sorvan’s Morale blessing before we raid.")) ||
-        say(!firearrow, firstVersedInMagic(),
-            QStringLiteral("We don’t know Venlith’s Firearrow blessing, so skirmishing at the start of a raid won’t "
-                           "be as effective."));
+    const QString moraleGiver = deityPossessive(deityOfBlessing(QStringLiteral("Morale")));
+    const QString firearrowGiver = deityPossessive(deityOfBlessing(QStringLiteral("Firearrow")));
+    say(firearrow && !us.blessingKnown(QStringLiteral("Morale")) && !moraleGiver.isNull(), firstVersedInMagic(),
+        QStringLiteral("It would be helpful to know %1 Morale blessing before we raid.").arg(moraleGiver)) ||
+        say(!firearrow && !firearrowGiver.isNull(), firstVersedInMagic(),
+            QStringLiteral("We don’t know %1 Firearrow blessing, so skirmishing at the start of a raid won’t "
+                           "be as effective.")
+                .arg(firearrowGiver));
 
     // 15. What the War screen says.
     determineWarAdvice(screen_War);
@@ -212,7 +216,8 @@ void AdviceGaldric::determineWarAdvice(int screen)
             say(true, trait(trait_Teamwork),
                 QStringLiteral("If we all pitch in, we’ll have better fortifications in no time."));
             say(true, trait(trait_GoatFan), QStringLiteral("If we are raided, we can drive our goats behind strong walls."));
-            say(true, religion(Galdric::kWarDeity), QStringLiteral("Sorvan is our shield, but fortifications won’t hurt."));
+            say(!deityName(Galdric::kWarDeity).isNull(), religion(Galdric::kWarDeity),
+                QStringLiteral("%1 watches over us, but fortifications won’t hurt.").arg(deityName(Galdric::kWarDeity)));
         } else {
             say(true, seat(defender), QStringLiteral("There’s no need to build any more."));
             say(true, trait(trait_Insecure), QStringLiteral("I hope nobody harms our fortifications."));
@@ -253,8 +258,9 @@ void AdviceGaldric::determineWarAdvice(int screen)
         say(us.horsesAreScant(), best(skill_Herding),
             QStringLiteral("We are low on horses, which can make it hard to fight well."));
 
-    // 10. The season, our promises and the omens.
-    giveRaidSeasonAndPromiseAdvice();
+    // 10. The season, our promises and the omens. The season's line weighs a raid against the
+    // fields; the Fortify dialog is not about raiding, and does not hear it.
+    giveRaidSeasonAndPromiseAdvice(screen != screen_Fortify);
     giveRaidOmenAdviceFor(screen);
 
     // 11. The Beaver spirit once more, on any screen.
@@ -319,12 +325,17 @@ void AdviceGaldric::determineWarAdvice(int screen)
                                "rituals, we spent none of our clan magic on battle>."));
     }
 
-    // 18, 19. Temples that give battle magic.
+    // 18, 19. Temples that give battle magic: the war god's, named as the chapter names the deity
+    // of that number, and only where one of its blessings works in battle.
     if (const int size = us.templeSize(Galdric::kWarDeity); size <= 2) {
         const int battleMagician = us.availableRingMemberWithBest(skill_CombatMagic);
-        say(size == 0, seat(battleMagician), QStringLiteral("A shrine to Sorvan would provide battle magic.")) ||
-            say(size >= 1, seat(battleMagician),
-                QStringLiteral("Sorvan would provide more battle magic if we built a bigger temple to him."));
+        const bool helpsInWar = deityBlessesScreen(Galdric::kWarDeity, screen_War);
+        const QString name = deityName(Galdric::kWarDeity);
+        say(helpsInWar && size == 0, seat(battleMagician),
+            QStringLiteral("A shrine to %1 would provide battle magic.").arg(name)) ||
+            say(helpsInWar && size >= 1, seat(battleMagician),
+                QStringLiteral("%1 would provide more battle magic if we built a bigger temple to %2.")
+                    .arg(name, byGender(Galdric::kWarDeity, QStringLiteral("him"), QStringLiteral("her"))));
     }
     say(us.templeSize(Galdric::kBowDeity) < 1, best(skill_CombatMagic),
         QStringLiteral("A shrine to Venlith would make our Bows more effective."));

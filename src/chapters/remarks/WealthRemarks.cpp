@@ -180,20 +180,38 @@ void AdviceGaldric::determineWealthAdvice()
     // the clan.
     const int season = game.season();
     if (game.year() == 1) {
+        // What the stockpile shows counts the seasons it would feed the clan on its own; the
+        // year or two counts what the herds and fields bring in besides. While the stockpile
+        // shows less than a year the farmer says both, so that the two agree.
         const Speaker farmer = best(skill_Food);
+        const int stockpile = us.foodStockpile();
+        const bool alone = stockpile >= 1 && stockpile <= 219 && let(QStringLiteral("f"), us.foodText().toLower());
+        const QString before = alone ? QStringLiteral("Our stockpile alone would feed us for <f>, but with what our herds "
+                                                      "and fields bring in, it should ")
+                                     : QString();
         say(us.levelOfConcern(concern_SmallFields) < 1, farmer,
-            QStringLiteral("We still have food stockpiled to help us last a year or two <if our herds stay healthy/unless "
-                           "the harvest fails/barring disaster>, but we need the help of the gods to ensure enough meat and "
-                           "grain every year.")) ||
+            alone ? before + QStringLiteral("help us last a year or two <if our herds stay healthy/unless the harvest "
+                                            "fails/barring disaster>. We need the help of the gods to ensure enough meat "
+                                            "and grain every year.")
+                  : QStringLiteral("We still have food stockpiled to help us last a year or two <if our herds stay "
+                                   "healthy/unless the harvest fails/barring disaster>, but we need the help of the gods "
+                                   "to ensure enough meat and grain every year.")) ||
             say(season == 1 || season == 2, farmer,
-                QStringLiteral("Our stockpiled food should let us last a year or <so/two> unless <this Earth season’s/the "
-                               "upcoming> harvest fails, but our yield is too <low/small>. We need to enlarge our fields. "
-                               "<Also/And,> we need the help of the gods to feed us.")) ||
+                (alone ? before + QStringLiteral("let us last a year or <so/two> unless <this Earth season’s/the upcoming> "
+                                                 "harvest fails. ")
+                       : QStringLiteral("Our stockpiled food should let us last a year or <so/two> unless <this Earth "
+                                        "season’s/the upcoming> harvest fails, but "))
+                    + (alone ? QStringLiteral("Our") : QStringLiteral("our"))
+                    + QStringLiteral(" yield is too <low/small>. We need to enlarge our fields. <Also/And,> we need the "
+                                     "help of the gods to feed us.")) ||
             say(true, farmer,
-                QStringLiteral("Our food stockpile should let us last a year or <so/two> <if our herds stay healthy/unless "
-                               "the harvest fails/barring disaster>, but our <yield is/production’s> too <low/small>. We "
-                               "need to enlarge our fields. <Also/And,> we need the help of the gods to ensure enough "
-                               "food."));
+                (alone ? before + QStringLiteral("let us last a year or <so/two> <if our herds stay healthy/unless the "
+                                                 "harvest fails/barring disaster>. ")
+                       : QStringLiteral("Our food stockpile should let us last a year or <so/two> <if our herds stay "
+                                        "healthy/unless the harvest fails/barring disaster>, but "))
+                    + (alone ? QStringLiteral("Our") : QStringLiteral("our"))
+                    + QStringLiteral(" <yield is/production’s> too <low/small>. We need to enlarge our fields. <Also/And,> "
+                                     "we need the help of the gods to ensure enough food."));
     } else {
         say(us.levelOfConcern(concern_SmallFields) >= 1, best(skill_Food),
             QStringLiteral("Our fields are still too small. We need to set the clan to enlarging them.")) ||
@@ -337,8 +355,8 @@ void AdviceGaldric::determineWealthAdvice()
             }
         } else {
             say(game.year() == 2, s,
-                QStringLiteral("We need to maintain our food supply by building shrines to Ombrisa’s daughters, and "
-                               "devoting magic every Sacred Time.")) ||
+                QStringLiteral("We need to maintain our food supply by building shrines to the gods of our fields and "
+                               "herds, and devoting magic every Sacred Time.")) ||
                 say(shortYear, s,
                     QStringLiteral("Our food stockpiles are <acceptable/at a reasonable level/adequate>, but we will "
                                    "probably be eating <more than we produce/into them> over the coming year.")) ||
@@ -415,9 +433,15 @@ void AdviceGaldric::determineWealthAdvice()
         QStringLiteral("We don’t really know if the Rams on the other side of the Black Eel River would accept our traders, "
                        "or simply <rob/kill> them."));
 
-    // 18. The members still silent: crafts magic (said once), the sun god, songs of the harvest
-    // goddess, gloom.
+    // 18. The members still silent: crafts magic (said once), the sun, songs of the harvest's
+    // deity (the chapter's deity of the herds and the harvest, named as the chapter names it;
+    // a chapter without one has no such songs), gloom.
     bool craftsSaid = false;
+    const QString harvest = deityName(Galdric::kHerdsDeity);
+    const QString harvests = deityPossessive(Galdric::kHerdsDeity);
+    const QString harvestHer = byGender(Galdric::kHerdsDeity, QStringLiteral("his"), QStringLiteral("her"));
+    const QString harvestShe = byGender(Galdric::kHerdsDeity, QStringLiteral("he"), QStringLiteral("she"));
+    const QString prosperity = deityPossessive(Galdric::kTradeDeity);
     forEachSilentMember([&](const Person& member, const Speaker& here) {
         const bool songs = member.hasTrait(trait_Proverbial);
         if (member.magic() > 2 && !craftsSaid && us.sacredTimeMagic(4) == 0) {
@@ -428,16 +452,22 @@ void AdviceGaldric::determineWealthAdvice()
         } else if (member.hasTrait(trait_GodSeeker)) {
             say(true, here,
                 climate >= 1 ? QStringLiteral("<Things are worse these days/It is colder> because the storm gods keep "
-                                              "attacking Sorvan on the Sunpath.")
-                             : QStringLiteral("If we can attract Solmira’s attention, we will prosper."));
-        } else if (songs && season == 3) {
-            say(true, here, QStringLiteral("“We sing of Tirsa’s ripe wealth!”"));
-        } else if (songs && season == 2) {
-            say(true, here, QStringLiteral("“Sorvan kissed the fields, kissed green Tirsa’s head, kissed her head to gold.”"));
+                                              "attacking the sun on the Sunpath.")
+                : prosperity.isNull()
+                    ? QStringLiteral("If we can attract the gods’ attention, we will prosper.")
+                    : QStringLiteral("If we can attract %1 attention, we will prosper.").arg(prosperity));
+        } else if (songs && season == 3 && !harvest.isNull()) {
+            say(true, here, QStringLiteral("“We sing of %1 ripe wealth!”").arg(harvests));
+        } else if (songs && season == 2 && !harvest.isNull()) {
+            say(true, here,
+                QStringLiteral("“The sun kissed the fields, kissed green %1 head, kissed %2 head to gold.”")
+                    .arg(harvests, harvestHer));
         } else if (songs && season == 1) {
             say(true, here, QStringLiteral("“They came across a barley-wife, a-sowing of her seed.”"));
-        } else if (songs && season == 4) {
-            say(true, here, QStringLiteral("“Tirsa sleeps, in the deeps, where her treasured seed she keeps.”"));
+        } else if (songs && season == 4 && !harvest.isNull()) {
+            say(true, here,
+                QStringLiteral("“%1 sleeps, in the deeps, where %2 treasured seed %3 keeps.”")
+                    .arg(harvest, harvestHer, harvestShe));
         } else if (member.hasTrait(trait_Pessimist)) {
             say(true, here,
                 climate >= 1 ? QStringLiteral("It will never be warm again.")
@@ -483,7 +513,7 @@ void AdviceGaldric::determineWealthAdvice()
             say(has(trait_Insecure), here, QStringLiteral("How do we really know the other clans give us a fair price?")) ||
             say(has(trait_GoatFan), here, QStringLiteral("You can never have <too many/enough> goats.")) ||
             say(has(trait_GoldenCity), here,
-                QStringLiteral("It will be generations before we match the wealth we had back in Taldrun.")) ||
+                QStringLiteral("It will be generations before we match the wealth we had back in the Golden City.")) ||
             say(has(trait_Harsh), here, QStringLiteral("Our <traders/crafters> need to work harder.")) ||
             say(member.deity() == Galdric::kHuntDeity, here, QStringLiteral("Our hunters bring in valuable <furs/pelts>."));
     });

@@ -31,15 +31,15 @@ QString RS(const char* text) { return QString::fromUtf8(text); }
 // Knowledge 2 makes a story performable; 1 lists it without being enough to ride.
 QVariantList RiteStories()
 {
-    const auto story = [](int key, const char* name, const char* quest) {
-        return QVariantList{key, RS(name), 0, 3, QStringLiteral("Myth%1").arg(key), 1, 1, QString(), key,
+    const auto story = [](int key, const char* name, const char* quest, int deity = 1) {
+        return QVariantList{key, RS(name), 0, 3, QStringLiteral("Myth%1").arg(key), deity, 1, QString(), key,
                             RS(quest), QStringLiteral("quest_%1").arg(key), QString(), 0, 7, QString()};
     };
     QVariantList myths;
     myths << story(101, "Calvessa and the First Herd", "Calvessa’s Herd") << story(102, "Harrek in the Forest", "Harrek’s Hunt")
           << story(103, "Four Trades", "Four Trades") << story(106, "The Horse Mother", "The Horse Mother")
           << story(108, "Perrith Gathers", "Perrith’s Gathering") << story(109, "The Tablets of Vorstan", "The Tablets")
-          << story(110, "Ombrisa’s Grain", "Ombrisa’s Grain") << story(115, "Taldrun Tames the River", "The River Taming");
+          << story(110, "The Grain Story", "The Grain Story", 3) << story(115, "Taldrun Tames the River", "The River Taming");
     // The sample's own quest.
     myths << QVariantList{3, QString(), 0, 2, RS("MythLongWalk"), 4, 3, RS("PicLongWalk"), 3, RS("The Long Walk"),
                           RS("quest_LongWalk"), QString(), 0, 14, QString()};
@@ -512,9 +512,9 @@ TEST_F(RitualRemarksTest, TheStoriesKnownWellEnoughByHowMany)
     };
     const Case cases[] = {
         {{}, nullptr, "", true, true},
-        {{{110, 2}}, one, "Ombrisa’s Grain", true, true},
-        {{{110, 2}, {101, 1}}, one, "Ombrisa’s Grain", true, true},  // a story known in part is not enough
-        {{{110, 2}, {102, 2}}, two, "Harrek’s Hunt|Ombrisa’s Grain", true, true},
+        {{{110, 2}}, one, "The Grain Story", true, true},
+        {{{110, 2}, {101, 1}}, one, "The Grain Story", true, true},  // a story known in part is not enough
+        {{{110, 2}, {102, 2}}, two, "Harrek’s Hunt|The Grain Story", true, true},
         {{{110, 2}, {102, 2}, {3, 2}}, nullptr, "", true, false},
         {{{110, 2}, {102, 2}, {3, 2}, {101, 2}}, nullptr, "", false, false},
     };
@@ -540,8 +540,15 @@ TEST_F(RitualRemarksTest, TheStoriesKnownWellEnoughByHowMany)
 
 TEST_F(RitualRemarksTest, WhoSpeaksForTheGodsOfFoodAndHerds)
 {
-    const char* const ombrisa = "With our food situation, we should ride to Ombrisa and ask her to bless our grain.";
-    const char* const ombrisaUnknown = "If we knew Ombrisa’s story better, we could help our food situation by reenacting it.";
+    // The grain story is the earth god's: the remarks name him as the chapter does.
+    const QString earth = game->nameOfDeity(3, false);
+    const QString him = game->genderOfDeity(3) == kFemale ? QStringLiteral("her") : QStringLiteral("him");
+    const std::string ombrisaText =
+        QStringLiteral("With our food situation, we should ride to %1 and ask %2 to bless our grain.").arg(earth, him).toStdString();
+    const std::string ombrisaUnknownText =
+        QStringLiteral("If we knew %1’s story better, we could help our food situation by reenacting it.").arg(earth).toStdString();
+    const char* const ombrisa = ombrisaText.c_str();
+    const char* const ombrisaUnknown = ombrisaUnknownText.c_str();
     const char* const calvessa = "Calvessa can help our herds.";
     const char* const calvessaUnknown = "If we knew her story better, Calvessa could help our herds.";
     // Seat 6 follows Ombrisa and seat 7 Calvessa; seat 3 is best with food, and so with crops and herds.
@@ -777,9 +784,16 @@ TEST_F(RitualRemarksTest, TheTimeOfYearOnTheVentureDialog)
     }
 }
 
+// The feasts of the Hospitality blessing, thanked to the deity whose blessing it is in the chapter.
 TEST_F(RitualRemarksTest, OmbrisasFeastsWhenTheBudgetIsSpent)
 {
-    const char* const stillFeast = "We can still hold a feast this year, thanks to Ombrisa.";
+    const QVariantMap* hospitality = game->blessing(QStringLiteral("Hospitality"));
+    ASSERT_NE(hospitality, nullptr);
+    const int host = hospitality->value(QStringLiteral("deity")).toInt();
+    const QString hostName = game->nameOfDeity(host, false);
+    const std::string stillFeastText = QStringLiteral("We can still hold a feast this year, thanks to %1.").arg(hostName).toStdString();
+    const std::string easilyText = QStringLiteral("%1’s blessing means we can easily hold feasts.").arg(hostName).toStdString();
+    const char* const stillFeast = stillFeastText.c_str();
     const char* const goodFeast = "Nothing like a good feast!";
     struct Case {
         const char* name;
@@ -810,7 +824,7 @@ TEST_F(RitualRemarksTest, OmbrisasFeastsWhenTheBudgetIsSpent)
         for (const char* id : c.ventures) start(id, 5, 67);
         clan->determineAdviceForScreen(screen_Venture, 0);
         EXPECT_EQ(seatSaying(stillFeast), c.feastOK ? 1 : 0) << c.name;
-        EXPECT_EQ(said("Ombrisa’s blessing means we can easily hold feasts."), c.feastOK) << c.name;
+        EXPECT_EQ(said(easilyText.c_str()), c.feastOK) << c.name;
         // The trickster's follower relishes a feast that can still be held.
         EXPECT_EQ(seatSaying(goodFeast), c.feastOK ? 3 : 0) << c.name;
     }

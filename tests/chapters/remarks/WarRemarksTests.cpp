@@ -3,6 +3,7 @@
 // beside this test (VARNHOL_REGENERATE_GOLDEN=1 writes them anew), the rows whose choice the
 // golden files would not show clearly, and every screen composed for a clan at play.
 #include "RemarksTestSupport.h"
+#include "chapters/GaldricIds.h"
 
 #include "TestSupport.h"
 #include "game/ConcernTypes.h"
@@ -21,15 +22,16 @@
 namespace {
 
 // The sample chapter has no battle blessings of its own: a test adds the ones the remarks ask
-// after to the game's chapter, unknown to the clan until it sets their level.
-void AddBlessings(Game& game, std::initializer_list<const char*> names)
+// after to the game's chapter, unknown to the clan until it sets their level, as blessings of the
+// deity given (the spirits' by default).
+void AddBlessings(Game& game, std::initializer_list<const char*> names, int deity = 501)
 {
     QVariantList magic;
     for (const QVariantMap& entry : game.chapter().magic()) magic.append(entry);
     for (const char* name : names)
         magic.append(QVariantMap{{QStringLiteral("key"), QString::fromLatin1(name)},
                                  {QStringLiteral("name"), QString::fromLatin1(name)},
-                                 {QStringLiteral("deity"), 501}});
+                                 {QStringLiteral("deity"), deity}});
     game.chapter().setMagic(magic);
 }
 
@@ -215,7 +217,8 @@ const RemarksFixture kRaidFixtures[] = {
          Game::setVariableToInteger(QStringLiteral("cataclysmIsRecent"), 1);
          Game::setVariableToInteger(QStringLiteral("ramDebut"), 1);
          SetClans("reprisalWanted", {9});
-         AddBlessings(game, {"Firearrow", "Morale"});
+         AddBlessings(game, {"Firearrow"}, Galdric::kBowDeity);
+         AddBlessings(game, {"Morale"}, Galdric::kWarDeity);
          us.setMagic(QStringLiteral("Firearrow"), 0);
      }},
     {"one clan to raid, a reprisal owed to a clan out of reach, both battle blessings known, few horses",
@@ -235,7 +238,8 @@ const RemarksFixture kRaidFixtures[] = {
          us.setHorses(10);
          Game::setVariableToInteger(QStringLiteral("ramDebut"), 1);
          SetClans("reprisalWanted", {9});
-         AddBlessings(game, {"Firearrow", "Morale"});
+         AddBlessings(game, {"Firearrow"}, Galdric::kBowDeity);
+         AddBlessings(game, {"Morale"}, Galdric::kWarDeity);
          us.setMagic(QStringLiteral("Firearrow"), 0);
          us.setMagic(QStringLiteral("Morale"), 0);
      }},

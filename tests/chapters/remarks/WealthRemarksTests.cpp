@@ -7,6 +7,7 @@
 #include "RemarksTestSupport.h"
 
 #include "TestSupport.h"
+#include "chapters/GaldricIds.h"
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
@@ -427,15 +428,18 @@ TEST_F(WealthRemarksTest, CaravansAndExplorersAreUrgedByTheYearsSinceTheLast)
     }
 }
 
-// A song-singer sings of the harvest goddess in the four seasons of her year; in the storm season
-// and at Sacred Time a gloomy one says the gloomy line instead.
+// A song-singer sings of the harvest goddess in the four seasons of her year, named as the chapter
+// names its goddess of the herds and the harvest; in the storm season and at Sacred Time a gloomy
+// one says the gloomy line instead.
 TEST_F(WealthRemarksTest, SongsOfTheHarvestGoddessBySeason)
 {
-    const char* const songs[] = {
+    const QString name = game->nameOfDeity(Galdric::kHerdsDeity, false);
+    ASSERT_EQ(game->genderOfDeity(Galdric::kHerdsDeity), kFemale) << "the songs below are of a goddess";
+    const std::string songs[] = {
         "“They came across a barley-wife, a-sowing of her seed.”",
-        "“Sorvan kissed the fields, kissed green Tirsa’s head, kissed her head to gold.”",
-        "“We sing of Tirsa’s ripe wealth!”",
-        "“Tirsa sleeps, in the deeps, where her treasured seed she keeps.”",
+        QStringLiteral("“The sun kissed the fields, kissed green %1’s head, kissed her head to gold.”").arg(name).toStdString(),
+        QStringLiteral("“We sing of %1’s ripe wealth!”").arg(name).toStdString(),
+        QStringLiteral("“%1 sleeps, in the deeps, where her treasured seed she keeps.”").arg(name).toStdString(),
     };
     for (int season = 1; season <= 6; ++season) {
         TearDown();
@@ -444,7 +448,7 @@ TEST_F(WealthRemarksTest, SongsOfTheHarvestGoddessBySeason)
         ASSERT_EQ(game->season(), season);
         clan->ringMember(7)->setTraits(TraitMask(trait_Proverbial) | TraitMask(trait_Pessimist));
         const QString said = compose().at(6);
-        EXPECT_EQ(said.toStdString(), season <= 4 ? songs[season - 1] : "Whatever we have now, we will surely lose.")
+        EXPECT_EQ(said.toStdString(), season <= 4 ? songs[season - 1] : std::string("Whatever we have now, we will surely lose."))
             << "season " << season;
     }
 }
