@@ -203,9 +203,9 @@ TEST_F(ChapterNamesRemarksTest, FortifyInThePlantingSeasonNamesNoRaid)
                       {"Nial", kMale, 1, {}, {{skill_Combat, 6.0}}},
                       {"Osk", kFemale, 1, {}, {}},
                       {"Pal", kMale, 1, {}, {}},
-                      {nullptr},
-                      {nullptr},
-                      {nullptr}}});
+                      {"Quen", kFemale, 1, {}, {}},
+                      {"Rolf", kMale, 1, {}, {}},
+                      {"Sunna", kFemale, 1, {}, {}}}});
         game->setTime(12);
         ASSERT_EQ(game->season(), kSeaSeason);
         clan->determineAdviceForScreen(screen, 0);
@@ -214,6 +214,11 @@ TEST_F(ChapterNamesRemarksTest, FortifyInThePlantingSeasonNamesNoRaid)
         for (int s = 1; s <= kMaxRing; ++s)
             if (clan->ringHasAdvice(s) && ourRaid.match(clan->adviceForAdvisor(s)).hasMatch()) speaksOfRaiding = true;
         EXPECT_EQ(speaksOfRaiding, screen == screen_War) << "screen " << screen << "\n" << seats.toStdString();
+        // Seven seats, so that one is still silent when the season's line comes (the old dialog
+        // heard it there); the dialog speaks of its walls.
+        if (screen == screen_Fortify) {
+            EXPECT_TRUE(seats.contains(QStringLiteral("fortifications"))) << seats.toStdString();
+        }
     }
 }
 
