@@ -284,11 +284,16 @@ void AdviceGaldric::determineSacredTimeAdvice()
 
     // 17. Shrines and exploring in a new land.
     if (game.year() <= 3) {
+        // The earth's and the barley's deities named as the chapter names them; the barley's row
+        // only where the barley blessing is that deity's.
         const Speaker builder = religionOrBest(Galdric::kEarthDeity, skill_Food);
-        say(us.templeSize(Galdric::kEarthDeity) < 1, builder,
-            QStringLiteral("We should plan to build a shrine to the Earth Mother <later this/this coming/this> year.")) ||
-            say(us.templeSize(Galdric::kBarleyDeity) < 1, builder,
-                QStringLiteral("We should plan to build a shrine to the Barley Goddess <later this/this coming/this> year."));
+        const QString earth = deityName(Galdric::kEarthDeity);
+        const bool barley = deityOfBlessing(QStringLiteral("Bless Barley")) == Galdric::kBarleyDeity;
+        say(!earth.isNull() && us.templeSize(Galdric::kEarthDeity) < 1, builder,
+            QStringLiteral("We should plan to build a shrine to %1 <later this/this coming/this> year.").arg(earth)) ||
+            say(barley && us.templeSize(Galdric::kBarleyDeity) < 1, builder,
+                QStringLiteral("We should plan to build a shrine to %1 <later this/this coming/this> year.")
+                    .arg(deityName(Galdric::kBarleyDeity)));
         say(true, best(skill_Mythology),
             QStringLiteral("To prepare for setting up shrines in our new land, we should devote magic to Ritual."));
         say(true, best(skill_Exploring),

@@ -337,8 +337,9 @@ void AdviceGaldric::determineWarAdvice(int screen)
                 QStringLiteral("%1 would provide more battle magic if we built a bigger temple to %2.")
                     .arg(name, byGender(Galdric::kWarDeity, QStringLiteral("him"), QStringLiteral("her"))));
     }
-    say(us.templeSize(Galdric::kBowDeity) < 1, best(skill_CombatMagic),
-        QStringLiteral("A shrine to Venlith would make our Bows more effective."));
+    // The Bows' deity named as the chapter names it, where one of its blessings works in war.
+    say(deityBlessesScreen(Galdric::kBowDeity, screen_War) && us.templeSize(Galdric::kBowDeity) < 1, best(skill_CombatMagic),
+        QStringLiteral("A shrine to %1 would make our Bows more effective.").arg(deityName(Galdric::kBowDeity)));
 
     // 20. The members still silent, by temperament.
     forEachSilentMember([&](const Person& member, const Speaker& here) {

@@ -22,8 +22,10 @@
 
 namespace {
 
-// Gods and a city of another land, and the smith god no clan of the sample brought with it.
-const char* const kForeignNames[] = {"Sorvan", "Kasmar", "Ombrisa", "Taldrun", "Tirsa", "Ruvalos"};
+// Gods and a city of another land, the smith god no clan of the sample brought with it, and the
+// epithets of gods the sample has not.
+const char* const kForeignNames[] = {"Sorvan", "Kasmar", "Ombrisa", "Taldrun", "Tirsa", "Ruvalos", "Venlith",
+                                     "Barley Goddess", "Earth Mother"};
 
 // The first foreign name the text holds; empty when none.
 std::string ForeignNameIn(const QString& text)
