@@ -68,6 +68,7 @@
 #include "ui/tutorial/TutorialView.h"
 #include "TutorialTestSupport.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QScreen>
@@ -1250,7 +1251,8 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
 // follows the buttons across the same room as lies under the notice to the parchment's foot, no
 // wide stretch of empty parchment above the version and the notice never crowding the foot. (The
 // tablet's panel kept some 70 points of parchment between the buttons and the version, the
-// notice close to its foot.)
+// notice close to its foot; the phone's notice ran onto the panel's foot.) In a window scaled up
+// and in the window at its smallest.
 TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndThePanelsFoot)
 {
     startOnProfile(1.25);
@@ -1261,39 +1263,121 @@ TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndTh
     SettleEventsAndAnimations();
     QWidget* panel = overlay->findChild<QWidget*>(QStringLiteral("animatableContent"));
     ASSERT_NE(panel, nullptr);
-    // In the window's pixels: the panel, and the buttons' foot.
     QWidget* viewport = window->view()->viewport();
-    const auto shown = [&](const QWidget* w) {
-        return window->view()->mapFromScene(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
-    };
-    // (Inside its rim: the window's rounding may leave a row of the blackdrop at its edge.)
-    const QRect page = shown(panel).adjusted(2, 2, -2, -2);
-    const int buttonsFoot = std::max(shown(overlay->resetButton()).bottom(), shown(overlay->closeButton()).bottom());
-    // The rows of the panel under the buttons that carry ink: the version's and the notice's words.
-    const QRect below(page.left(), buttonsFoot + 1, page.width(), page.bottom() - buttonsFoot);
-    ASSERT_GT(below.height(), 0);
-    const QImage image = window->grab(below).toImage().convertToFormat(QImage::Format_RGB32);
-    const QRgb paper = panel->palette().color(QPalette::Window).rgb();
-    int first = -1, last = -1;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) <= 90) continue;
-            if (first < 0) first = y;
-            last = y;
-            break;
-        }
-    ASSERT_GE(first, 0) << "no words under the buttons";
-    const double scale = window->view()->scale();
-    const double above = first / scale;
-    const double under = (image.height() - 1 - last + 2) / scale;
     const double halfLine = QFontMetricsF(overlay->copyrightLabel()->font()).lineSpacing() / 2;
-    SaveScreenshot(window.get(), QStringLiteral("window-settings-footer-%1").arg(DeviceProfile::current().name));
-    EXPECT_LE(std::abs(above - under), halfLine) << "between the buttons and the version " << above << " points of parchment, under the notice " << under;
-    EXPECT_GE(under, halfLine) << "the notice stands " << under << " points from the panel's foot";
-    EXPECT_EQ(CutTexts(window.get()), QStringList());
-    EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
-    EXPECT_EQ(CoveredControls(window.get()), QStringList());
+    const auto look = [&](const QString& size) {
+        SCOPED_TRACE(size.toStdString());
+        // In the window's pixels: the panel, and the buttons' foot.
+        const auto shown = [&](const QWidget* w) {
+            return window->view()->mapFromScene(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+        };
+        // (Inside its rim: the window's rounding may leave a row of the blackdrop at its edge.)
+        const QRect page = shown(panel).adjusted(2, 2, -2, -2);
+        const int buttonsFoot = std::max(shown(overlay->resetButton()).bottom(), shown(overlay->closeButton()).bottom());
+        // The rows of the panel under the buttons that carry ink: the version's and the notice's words.
+        const QRect below(page.left(), buttonsFoot + 1, page.width(), page.bottom() - buttonsFoot);
+        ASSERT_GT(below.height(), 0);
+        const QImage image = window->grab(below).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRgb paper = panel->palette().color(QPalette::Window).rgb();
+        int first = -1, last = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) <= 90) continue;
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        ASSERT_GE(first, 0) << "no words under the buttons";
+        const double scale = window->view()->scale();
+        const double above = first / scale;
+        const double under = (image.height() - 1 - last + 2) / scale;
+        SaveScreenshot(window.get(), QStringLiteral("window-settings-footer-%1-%2").arg(DeviceProfile::current().name, size));
+        EXPECT_LE(std::abs(above - under), halfLine) << "between the buttons and the version " << above << " points of parchment, under the notice " << under;
+        EXPECT_GE(under, halfLine) << "the notice stands " << under << " points from the panel's foot";
+        // The notice's lines stand whole inside the panel, half a line clear of its foot.
+        const QRect notice = overlay->copyrightLabel()->geometry();
+        EXPECT_LE(notice.bottom() + 1, panel->height() - halfLine) << "the notice's box ends at " << notice.bottom() + 1 << " of the panel's " << panel->height();
+        EXPECT_EQ(CutTexts(window.get()), QStringList());
+        EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+        EXPECT_EQ(CoveredControls(window.get()), QStringList());
+    };
+    look(QStringLiteral("scaled"));
+    ASSERT_FALSE(HasFatalFailure());
+    window->resize(window->minimumSize());
+    SettleEventsAndAnimations();
+    ASSERT_LT(window->view()->scale(), 0.5) << "the window at its smallest";
+    look(QStringLiteral("smallest"));
+}
+
+// The phone's pages as the window draws them.
+class PhoneDialogLookWindowTest : public DialogLookWindowTest {};
+
+// The phone's Controls page as the window draws it: under its last line (the rights notice and
+// the version) the parchment keeps at least half a line before the rim the page draws round
+// itself, the line never standing on the rim. (The notice ran down onto the rim.) In a window
+// scaled up and in the window at its smallest.
+TEST_P(PhoneDialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Controls);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* controls = InstalledScreen<ControlsScreenController>(shell());
+    ASSERT_NE(controls, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QLabel* notice = controls->copyrightLabel();
+    ASSERT_TRUE(notice->isVisible() && !notice->text().isEmpty());
+    const double halfLine = QFontMetricsF(notice->font()).lineSpacing() / 2;
+    QWidget* viewport = window->view()->viewport();
+    const auto look = [&](const QString& size) {
+        SCOPED_TRACE(size.toStdString());
+        // From the middle of the notice's line down past the page's rim, across the notice and
+        // the version, in the window's pixels.
+        const QRectF rim = controls->drawnBorderRect().translated(QPointF(controls->mapTo(window->root(), QPoint())));
+        const QRectF words = QRectF(QRect(notice->mapTo(window->root(), QPoint()), notice->size())) |
+                             QRectF(QRect(controls->version()->mapTo(window->root(), QPoint()), controls->version()->size()));
+        ASSERT_LT(words.top(), rim.bottom()) << "the notice stands above the rim's foot";
+        const QRectF band(words.left(), words.center().y(), words.width(), rim.bottom() + 4 - words.center().y());
+        const QRect area = window->view()->mapFromScene(band).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+        const QImage image = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_GT(image.height(), 2);
+        // The parchment: the colour most of the band shows.
+        QHash<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y)];
+        QRgb paper = 0;
+        for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+            if (it.value() > counts.value(paper)) paper = it.key();
+        // (Small, the letters are drawn in faint pixels: any that stands off the parchment counts.)
+        const auto marked = [&](int x, int y) {
+            const QRgb p = image.pixel(x, y);
+            return std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) > 30;
+        };
+        // The rim: the first row drawn across most of the band (its softened edge with it); the
+        // words' foot: the last row above it with any ink.
+        int rimRow = -1, lastInk = -1;
+        for (int y = 0; y < image.height() && rimRow < 0; ++y) {
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x) count += marked(x, y) ? 1 : 0;
+            if (count * 5 >= image.width() * 4) rimRow = y;
+            else if (count > 0) lastInk = y;
+        }
+        ASSERT_GE(rimRow, 0) << "the rim is not drawn under the notice";
+        ASSERT_GE(lastInk, 0) << "the notice is not drawn";
+        const double under = (rimRow - lastInk - 1) / window->view()->scale();
+        SaveScreenshot(window.get(), QStringLiteral("window-controls-footer-%1-%2").arg(DeviceProfile::current().name, size));
+        EXPECT_GE(under, halfLine) << "the notice's words end " << under << " points above the rim";
+        EXPECT_EQ(CutTexts(window.get()), QStringList());
+        EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
+    };
+    look(QStringLiteral("scaled"));
+    ASSERT_FALSE(HasFatalFailure());
+    window->resize(window->minimumSize());
+    SettleEventsAndAnimations();
+    ASSERT_LT(window->view()->scale(), 0.5) << "the window at its smallest";
+    look(QStringLiteral("smallest"));
 }
 
 // The warriors dialog as the window draws it: its words in the ink of the dialogs' words (its
@@ -1631,6 +1715,9 @@ TEST_P(DialogLookWindowTest, TheCaravansScrollBarsStandOverNoControl)
     const QStringList covered = CoveredControls(window.get()) + CutTexts(window.get());
     EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Phone, PhoneDialogLookWindowTest, ::testing::Values(DeviceLayout::Phone),
+                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });

@@ -21,6 +21,7 @@
 #include "ui/scene/InteractiveController.h"
 #include "ui/scene/IntroController.h"
 #include "ui/scene/NewsController.h"
+#include "ui/screens/DashboardMenuItem.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/screens/ManagementMenuController.h"
 #include "ui/screens/SacredTimeScreenController.h"
@@ -772,6 +773,92 @@ TEST_P(PhoneMenuSeasonWindowTest, TheMenuScreensSeasonBalloonStandsClearOfItsWor
         settle();
         ASSERT_EQ(seasonBalloon(), nullptr) << "a second click takes it away";
     }
+}
+
+// The phone's menu screen with the HUD's strip at its foot: the season's balloon its SEASON button
+// brings with the Advance points at the Advance (or at SEASON), by its own pointer or a longer
+// one, and neither the balloon nor its pointer lies over the words of a concern strip, any other
+// words, or another control; nor does the balloon the season's name brings. (It stood in the
+// middle of the menu over the concern strips, pointing at nothing.)
+TEST_P(PhoneMenuSeasonWindowTest, TheStripsSeasonBalloonOverTheMenuPointsAtItsControlAndCoversNoConcern)
+{
+    startProgram(5);
+    ChooseGameController* chooser = openChooser();
+    ASSERT_NE(chooser, nullptr);
+    SavedGameCell* row = cellWithButton(chooser, QStringLiteral("Galdric"), QStringLiteral("RESUME"));
+    ASSERT_NE(row, nullptr);
+    click(row->button);
+    ASSERT_TRUE(WaitUntil([this] { return shell() != nullptr; })) << "RESUME opens the game";
+    settle();
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    GuidanceController* hud = shell()->guidance();
+    click(hud->menuButton());
+    ASSERT_EQ(current(), screen_Menu);
+    auto* menu = qobject_cast<ManagementMenuController*>(shell()->installedScreen());
+    ASSERT_NE(menu, nullptr);
+    GameUI::hideAllDescriptions();
+    settle();
+    QStringList concerns;
+    for (DashboardMenuItem* item : menu->dashboardItems())
+        if (QLabel* words = item->concernsLabel(); words && words->isVisible() && !words->text().trimmed().isEmpty()) concerns << words->text();
+    ASSERT_FALSE(concerns.isEmpty()) << "the menu shows concerns";
+
+    // The balloon up: its outline and pointer cover no words and no control but the one its tip
+    // lies on, one of `targets` where they are given.
+    const auto expectPointsAtAndCoversNothing = [&](const char* way, const QList<QWidget*>& targets) {
+        SCOPED_TRACE(way);
+        DescriptionBox* balloon = seasonBalloon();
+        ASSERT_NE(balloon, nullptr) << "the season's balloon shows";
+        const QString shot = QStringLiteral("window-season-balloon-menu-strip-%1-phone").arg(QString::fromLatin1(way));
+        SaveScreenshot(window.get(), shot);
+        QWidget* pointedAt = nullptr;
+        if (!targets.isEmpty()) {
+            const std::optional<QPointF> tip = balloon->pointsAt();
+            ASSERT_TRUE(tip.has_value()) << "the balloon points at nothing";
+            const QPointF at = QPointF(balloon->parentWidget()->mapTo(window->root(), QPoint())) + *tip;
+            for (QWidget* target : targets)
+                if (target->isVisible() && inRoot(target).adjusted(-3, -3, 3, 3).contains(at)) pointedAt = target;
+            QStringList names;
+            for (QWidget* target : targets)
+                names << QStringLiteral("%1 (%2,%3 %4x%5)").arg(QString::fromStdString(keyplayer::named(target))).arg(inRoot(target).x()).arg(inRoot(target).y())
+                             .arg(inRoot(target).width()).arg(inRoot(target).height());
+            EXPECT_NE(pointedAt, nullptr) << "the pointer ends at (" << at.x() << "," << at.y() << "), not on " << names.join(QStringLiteral(" or ")).toStdString();
+        }
+        const QList<QRect> area = PlacedCovers::areaOf(balloon);
+        ASSERT_FALSE(area.isEmpty());
+        // (The concern strips' words among them.)
+        EXPECT_EQ(WordsUnder(window.get(), balloon, area).join(QLatin1Char('\n')).toStdString(), "") << "the balloon or its pointer covers them";
+        // No control is covered but the one its tip touches.
+        for (QAbstractButton* control : window->root()->findChildren<QAbstractButton*>()) {
+            if (control == pointedAt || balloon->isAncestorOf(control) || !control->isVisible() || !control->isEnabled()) continue;
+            if (control->visibleRegion().isEmpty()) continue;
+            const QRectF r = inRoot(control);
+            for (const QRect& part : area)
+                EXPECT_FALSE(r.intersects(QRectF(part))) << "over " << keyplayer::named(control);
+        }
+    };
+
+    // SEASON, and the Advance that comes out beside it with the balloon.
+    click(hud->advanceSeasonButton());
+    ASSERT_TRUE(WaitUntil([this] { return seasonBalloon() != nullptr; }, 3000)) << "the balloon comes by the confirmation";
+    settle();
+    ASSERT_TRUE(hud->advanceConfirmButton()->isVisible());
+    expectPointsAtAndCoversNothing("advance", {hud->advanceConfirmButton(), hud->advanceSeasonButton()});
+    ASSERT_FALSE(HasFatalFailure());
+    click(hud->advanceSeasonButton());
+    settle();
+    EXPECT_EQ(seasonBalloon(), nullptr) << "SEASON again takes the confirmation and the balloon away";
+
+    // The season's name on the strip: the column of the screens' buttons stands over it, the
+    // concern strips' words beside them, and no clear place has a way back to it; its balloon
+    // stands clear of them all the same.
+    click(hud->seasonLabel());
+    settle();
+    expectPointsAtAndCoversNothing("name", {});
+    ASSERT_FALSE(HasFatalFailure());
+    click(hud->seasonLabel());
+    settle();
+    ASSERT_EQ(seasonBalloon(), nullptr) << "a second click takes it away";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phone, PhoneMenuSeasonWindowTest, ::testing::Values(DeviceLayout::Phone),

@@ -92,7 +92,9 @@ void ControlsScreenController::buildControls()
     using namespace controlsscreen;
     auto* page = new QVBoxLayout(this);
     // On the tablet the help button sits at the page's right edge: the buttons keep clear of it.
-    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 16, 34, 12));
+    // The last line (the notice and the version) keeps a margin above the rim as the rows keep
+    // theirs beside it: on the phone the switches' column leaves the room for it.
+    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 16, 34, 30));
     page->setSpacing(GameUI::bigLayout() ? 10 : 4);
     auto* heading = makeInk(this, Qt::AlignHCenter);
     heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.6));
@@ -181,6 +183,9 @@ void ControlsScreenController::buildControls()
     m_version = makeInk(this, Qt::AlignRight | Qt::AlignVCenter);
     footer->addWidget(m_copyrightLabel, 1);
     footer->addWidget(m_version);
+    // On the phone the credits and the notice stand a little apart, as two paragraphs (the
+    // tablet's rows stand further apart already).
+    if (!GameUI::bigLayout()) page->addSpacing(6);
     page->addLayout(footer);
 }
 

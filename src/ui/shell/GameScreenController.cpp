@@ -52,6 +52,7 @@
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QResizeEvent>
@@ -1316,37 +1317,94 @@ DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget*
     // wholly on the page or wholly beside it, off the rim the page draws round itself; its pointer
     // crosses the rim to the button beside the page it speaks of.
     const DescriptionBox::Standing asCome = balloon->standing();
+    const std::optional<QPointF> aimed = balloon->pointsAt();
     const QList<QRect> rim = pageRim();
     const auto place = [&] { BalloonPlacement::placeClear(balloon, {}, rim, BalloonPlacement::KeepOff::OutlineOnly); };
     place();
+    // Whether it still points at what it speaks of (by its own pointer or a longer one).
+    const auto pointsBack = [&] { return !aimed || balloon->pointsAt().has_value(); };
     // Where no place of its size is clear of them (the phone's menu, its buttons and bars filling
-    // the page), it is made smaller: its picture scaled down a step at a time, its words wrapped
-    // at their own width and then wider, until a place clear of every control and word takes it
-    // (the largest picture first); where none does, it stands as it came, covering the least.
-    if (balloon->illustration() && gamescreen::coversWhatIsRead(*this, *balloon, card)) {
+    // the page), or no clear place has a way back to what it speaks of (the HUD's season button
+    // under the phone's menu, its concern bars between them), it is made smaller: its picture
+    // scaled down a step at a time, its words wrapped at their own width, then wider, then
+    // narrower, until a place clear of every control and word takes it from which it points
+    // back, at the point of its button it came to or at another along the same edge (the largest
+    // picture first). Failing one, it stands at the first clear place found without a pointer;
+    // where none is clear, as it came, covering the least.
+    const bool coveredAsPlaced = gamescreen::coversWhatIsRead(*this, *balloon, card);
+    if (balloon->illustration() && (coveredAsPlaced || !pointsBack())) {
+        const DescriptionBox::Standing firstPlaced = balloon->standing();
         const BalloonPlacement::Obstacles under = BalloonPlacement::obstaclesIn(this, balloon);
         const QList<QRect> controls = under.controls + under.frames + rim;
         const QList<QRect> read = under.figures + under.words;
         const QRect bounds = rect().adjusted(2, 2, -2, -2);
-        constexpr double kPictureSteps[] = {0.8, 0.64, 0.5, 0.4};
-        constexpr int kWider[] = {0, 24, 48, 72};
-        bool fits = false;
+        // The points its pointer may reach: where it came to first, then, where it speaks of a
+        // button (the season's, its confirmation), others along the edge of the button that its
+        // pointer meets, a little in from the corners. (Others pass the view that holds what
+        // they speak of: its pointer keeps to its point.)
+        QList<QPointF> tips;
+        if (aimed) {
+            tips.append(*aimed);
+            if (qobject_cast<QAbstractButton*>(view) && view->isVisible()) {
+                const QRectF target(QPointF(view->mapTo(this, QPoint())), QSizeF(view->size()));
+                const bool alongX = side == DescriptionBox::AbovePoint || side == DescriptionBox::BelowPoint;
+                constexpr double kFromCorner = 8;
+                const double from = (alongX ? target.left() : target.top()) + kFromCorner;
+                const double to = (alongX ? target.right() : target.bottom()) - kFromCorner;
+                for (const double share : {0.25, 0.75, 0.0, 1.0}) {
+                    const double at = from + (to - from) * share;
+                    const QPointF tip = alongX ? QPointF(at, aimed->y()) : QPointF(aimed->x(), at);
+                    if (to > from && std::abs((alongX ? aimed->x() : aimed->y()) - at) >= 4) tips.append(tip);
+                }
+            }
+        }
+        // Stands with its pointer's tip at `tip`, as it is shaped now.
+        const auto aimAt = [&](QPointF tip) {
+            const std::optional<QPointF> now = balloon->pointsAt();
+            if (!now) return;
+            DescriptionBox::Standing moved = balloon->standing();
+            moved.geometry.translate((tip - *now).toPoint());
+            balloon->standAs(moved);
+        };
+        constexpr double kPictureSteps[] = {1.0, 0.8, 0.64, 0.5, 0.4};
+        constexpr int kWidthSteps[] = {0, 24, 48, 72, 96, -24, -48};
+        std::optional<DescriptionBox::Standing> clearOnly;
+        bool found = false;
         for (const double step : kPictureSteps) {
-            for (const int wider : kWider) {
+            for (const int wider : kWidthSteps) {
+                if (asCome.textWidth + wider < 96) continue;
                 balloon->standAs(asCome);
                 balloon->setIllustrationHeight(int(std::round(asCome.illustrationHeight * step)));
                 balloon->setTextWidth(asCome.textWidth + wider);
                 if (BalloonPlacement::clearPlacesNearestFirst(QRect(asCome.geometry.topLeft(), balloon->size()), controls, read, bounds).isEmpty())
                     continue;
-                place();
-                fits = !gamescreen::coversWhatIsRead(*this, *balloon, card);
-                if (fits) break;
+                const DescriptionBox::Standing shaped = balloon->standing();
+                for (const QPointF& tip : tips.isEmpty() ? QList<QPointF>{QPointF()} : tips) {
+                    // (As it came, to the point it came to, it was placed already.)
+                    if (step == 1.0 && wider == 0 && (tips.isEmpty() || tip == tips.first())) continue;
+                    balloon->standAs(shaped);
+                    if (!tips.isEmpty()) aimAt(tip);
+                    place();
+                    if (gamescreen::coversWhatIsRead(*this, *balloon, card)) continue;
+                    if (pointsBack()) {
+                        found = true;
+                        break;
+                    }
+                    if (!clearOnly) clearOnly = balloon->standing();
+                }
+                if (found) break;
             }
-            if (fits) break;
+            if (found) break;
         }
-        if (!fits) {
-            balloon->standAs(asCome);
-            place();
+        if (!found) {
+            if (!coveredAsPlaced) {
+                balloon->standAs(firstPlaced);
+            } else if (clearOnly) {
+                balloon->standAs(*clearOnly);
+            } else {
+                balloon->standAs(asCome);
+                place();
+            }
         }
     }
     if (card) card->setAttribute(Qt::WA_TransparentForMouseEvents, false);
