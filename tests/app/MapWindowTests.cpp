@@ -1232,10 +1232,11 @@ TEST_P(MapWindowTest, ARaidsMapShowsTheClanChosenOnItsList)
             faults << QStringLiteral("the middle of %1's lands (%2,%3) lies out of the map (%4,%5 %6x%7)")
                           .arg(clan.name()).arg(middle.x()).arg(middle.y()).arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
         bool named = false;
-        for (const auto& [text, letters] : drawnNames(map)) {
-            if (text != clan.name()) continue;
+        for (const MapView::PlacedLabel& label : map.mapAnnotations()->drawnLabels()) {
+            if (label.text != clan.name() || label.at != clan.center()) continue;
             named = true;
-            if (!shows.contains(letters)) faults << QStringLiteral("%1's name is drawn cut").arg(clan.name());
+            if (!shows.contains(onRoot(map, MapText::lettersRect(label.text, label.box.center(), label.underline))))
+                faults << QStringLiteral("%1's name is drawn cut").arg(clan.name());
         }
         if (!named) faults << QStringLiteral("%1's name is not drawn").arg(clan.name());
         return faults.join(QLatin1Char('\n')).toStdString();

@@ -108,7 +108,7 @@ protected:
             if (letters.intersects(shows) && !shows.contains(letters))
                 faults << QStringLiteral("\"%1\" is cut by the map's frame").arg(label.text);
             for (OpensOn& clan : opensOn) {
-                if (label.text != clan.clan->name()) continue;
+                if (label.text != clan.clan->name() || label.at != clan.clan->center()) continue;
                 clan.drawn = true;
                 if (!shows.contains(letters))
                     faults << QStringLiteral("%1 \"%2\" is cut by the map's edge (%3,%4 %5x%6 in %7,%8 %9x%10)")
