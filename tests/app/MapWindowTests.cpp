@@ -18,6 +18,7 @@
 
 #include "game/GameTypes.h"
 #include "map/MapZone.h"
+#include "model/Clan.h"
 #include "map/WorldMap.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/ManagementDialogController.h"
@@ -26,6 +27,7 @@
 #include "game/Game.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/toolkit/StandardButton.h"
@@ -1055,8 +1057,9 @@ TEST_P(MapWindowTest, ADialogsMapTakesThePlaceOfTheControlsItStandsOver)
 // on the player's hall: the hall stands at the middle of what the map shows, or as near it as the
 // map's edges let it; and no name shows cut at the frame as it opens. The same when the map's
 // picture comes while a dialog's map still waits behind its button. In a dialog the player may
-// first choose a clan on its list, the map still hidden on the phone: the map then opens on the
-// hall all the same, moved no further than brings the chosen clan into sight.
+// first choose a clan on its list, the map still hidden on the phone, or the dialog opens with a
+// clan of its own chosen: the map then opens on the hall all the same, moved no further than
+// brings the chosen clan into sight.
 TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
 {
     startAndResumeScaled(431, GetParam());
@@ -1069,13 +1072,14 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
                            {screen_Relations, screen_Emissary},
                            {screen_War, screen_Raid},
                            {screen_Wealth, screen_Caravan}};
-    enum class First { Nothing, PictureComes, ClanChosen };
+    enum class First { Nothing, PictureComes, ClanChosen, ClanChosenByKeys };
     // (Each dialog's first opening in the game first: its map, never shown, has no size yet.)
-    for (const First first : {First::ClanChosen, First::PictureComes, First::Nothing}) {
-        const bool choose = first == First::ClanChosen;
+    for (const First first : {First::ClanChosen, First::ClanChosenByKeys, First::PictureComes, First::Nothing}) {
+        const bool choose = first == First::ClanChosen || first == First::ClanChosenByKeys;
         for (const MapWay& way : ways) {
             if (first != First::Nothing && !way.dialog) continue;
             SCOPED_TRACE(ScreenDescription(way.shown()).toStdString() + (choose ? " with a clan chosen first" : "")
+                         + (first == First::ClanChosenByKeys ? " by the keys" : "")
                          + (first == First::PictureComes ? " with the picture coming as it opens" : ""));
             if (first == First::PictureComes) {
                 MapMaker::holdBuilds(true);
@@ -1094,6 +1098,14 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
                 ASSERT_NE(dialog, nullptr);
                 for (QAbstractItemView* list : dialog->findChildren<QAbstractItemView*>()) {
                     if (!list->isVisible() || !list->model() || list->model()->rowCount(list->rootIndex()) < 2) continue;
+                    if (first == First::ClanChosenByKeys) {
+                        // The next row by the arrow key: a choice of the player's own.
+                        list->setFocus(Qt::TabFocusReason);
+                        SettleEventsAndAnimations();
+                        key(Qt::Key_Down);
+                        SettleEventsAndAnimations();
+                        break;
+                    }
                     // The second row: a choice of the player's own, not the list's first.
                     const QModelIndex row = list->model()->index(1, 0, list->rootIndex());
                     list->scrollTo(row);
@@ -1103,7 +1115,12 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
                     break;
                 }
                 chosen = dialog->mapAnnotations()->selectedClan();
-                ASSERT_NE(chosen, nullptr) << "a click on the list chooses a clan";
+                ASSERT_NE(chosen, nullptr) << "a click or a key on the list chooses a clan";
+            } else if (way.dialog) {
+                // The dialog's own first choice, if it makes one.
+                auto* dialog = InstalledScreen<MapController>(shell());
+                ASSERT_NE(dialog, nullptr);
+                chosen = dialog->mapAnnotations()->selectedClan();
             }
             MapController* map = shownMap();
             ASSERT_NE(map, nullptr);
@@ -1170,6 +1187,156 @@ TEST_P(MapWindowTest, EachMapOpensOnThePlayersHall)
             closeMapWay(way);
             ASSERT_FALSE(HasFatalFailure());
         }
+    }
+}
+
+// The Raid and Herd Raid dialogs, opened from the War page by its buttons, with a clan far from
+// the player's lands first on their list (made a neighbour, so that both raids may go against
+// it): the dialog opens with that row chosen, and its map (shown by its button on the phone)
+// shows the clan, the middle of its lands and its name, moved from the player's lands no further
+// than brings it into sight. A clan chosen next, by a click on its row or by the keys, is brought
+// into sight as well.
+TEST_P(MapWindowTest, ARaidsMapShowsTheClanChosenOnItsList)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    // The known clan farthest from our lands that comes first on both lists once it is close.
+    Clan* far = nullptr;
+    {
+        QList<Clan*> known = us.clansKnown();
+        std::sort(known.begin(), known.end(), [&us](const Clan* a, const Clan* b) {
+            return QLineF(a->center(), us.center()).length() > QLineF(b->center(), us.center()).length();
+        });
+        for (Clan* clan : known) {
+            const bool wasClose = clan->isClose();
+            clan->setIsClose(true);
+            const QList<Clan*> raids = us.clansWeCanRaid(), herdRaids = us.clansWeCanHerdRaid();
+            if (!raids.isEmpty() && raids.first() == clan && !herdRaids.isEmpty() && herdRaids.first() == clan) {
+                far = clan;
+                break;
+            }
+            clan->setIsClose(wasClose);
+        }
+    }
+    ASSERT_NE(far, nullptr) << "a known clan comes first on both lists";
+
+    // The clan's faults as the map shows it: the middle of its lands out of sight, or its name
+    // not drawn whole inside the part of the map that shows.
+    const auto notInSight = [this](const MapController& map, const Clan& clan) {
+        QStringList faults;
+        const QRectF shows = mapShows(map);
+        const QPointF middle = onRoot(map, QRectF(clan.center(), QSizeF())).topLeft();
+        if (!shows.contains(middle))
+            faults << QStringLiteral("the middle of %1's lands (%2,%3) lies out of the map (%4,%5 %6x%7)")
+                          .arg(clan.name()).arg(middle.x()).arg(middle.y()).arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
+        bool named = false;
+        for (const MapView::PlacedLabel& label : map.mapAnnotations()->drawnLabels()) {
+            if (label.text != clan.name() || label.at != clan.center()) continue;
+            named = true;
+            if (!shows.contains(onRoot(map, MapText::lettersRect(label.text, label.box.center(), label.underline))))
+                faults << QStringLiteral("%1's name is drawn cut").arg(clan.name());
+        }
+        if (!named) faults << QStringLiteral("%1's name is not drawn").arg(clan.name());
+        return faults.join(QLatin1Char('\n')).toStdString();
+    };
+
+    struct Way {
+        int screen;
+        StandardButton* (WarScreenController::*button)() const;
+    };
+    const Way ways[] = {{screen_Raid, &WarScreenController::raidButton}, {screen_CattleRaid, &WarScreenController::herdRaidButton}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(ScreenDescription(way.screen).toStdString() + ", " + far->name().toStdString() + " first");
+        GameUI::hideAllDescriptions();
+        openScreenByClicks(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        auto* war = InstalledScreen<WarScreenController>(shell());
+        ASSERT_NE(war, nullptr);
+        StandardButton* opens = (war->*way.button)();
+        ASSERT_TRUE(opens && opens->isVisible() && opens->isEnabled()) << "the War page's button opens the dialog";
+        GameUI::hideAllDescriptions();
+        click(opens);
+        ASSERT_TRUE(WaitUntil([&way] { return current() == way.screen; }, 3000));
+        SettleEventsAndAnimations();
+        auto* raid = InstalledScreen<RaidDialogController>(shell());
+        ASSERT_NE(raid, nullptr);
+        QListView* list = raid->raidableClans();
+        ASSERT_EQ(raid->dataSource()->clanAtRow(0), far);
+        ASSERT_GE(raid->dataSource()->count(), 2) << "another clan to choose";
+        EXPECT_EQ(raid->mapAnnotations()->selectedClan(), far) << "the dialog opens with the first row chosen";
+
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        const MapScroller* scroller = map->mapScroller();
+        const QSizeF size(scroller->size());
+        const double zoom = scroller->zoomScale();
+        const QPointF most = scroller->maximumOffset();
+        // Where the map stands on our lands, and the least move from there that brings the clan a
+        // quarter of the map in from the edge it lay beyond.
+        const QPointF hall = us.center() * zoom;
+        const QPointF onHall(std::clamp(hall.x() - size.width() / 2, 0.0, most.x()), std::clamp(hall.y() - size.height() / 2, 0.0, most.y()));
+        const QPointF clan = far->center() * zoom;
+        ASSERT_FALSE(QRectF(onHall, size).contains(clan)) << far->name().toStdString() << " lies out of sight of a map on our lands";
+        const QRectF wanted(clan.x() - size.width() / 4, clan.y() - size.height() / 4, size.width() / 2, size.height() / 2);
+        QPointF least = onHall;
+        if (wanted.right() > least.x() + size.width()) least.setX(wanted.right() - size.width());
+        if (wanted.left() < least.x()) least.setX(wanted.left());
+        if (wanted.bottom() > least.y() + size.height()) least.setY(wanted.bottom() - size.height());
+        if (wanted.top() < least.y()) least.setY(wanted.top());
+        least = QPointF(std::clamp(least.x(), 0.0, most.x()), std::clamp(least.y(), 0.0, most.y()));
+        EXPECT_EQ(notInSight(*map, *far), "") << "as the dialog opens";
+        EXPECT_LE(QLineF(scroller->contentOffset(), least).length(), 1.5)
+            << "the map stands at " << scroller->contentOffset().x() << "," << scroller->contentOffset().y() << ", not " << least.x() << ","
+            << least.y() << ", the least move from our lands (" << onHall.x() << "," << onHall.y() << ") that shows " << far->name().toStdString();
+        SaveScreenshot(window.get(), QStringLiteral("window-raid-map-chosen-%1-%2").arg(way.screen).arg(DeviceProfile::current().name));
+
+        // The list again where the map takes its place (the phone): the map's button.
+        const auto toTheList = [&] {
+            if (map->mapToggle() && map->mapToggle()->isVisible() && !list->isVisible()) click(map->mapToggle());
+            SettleEventsAndAnimations();
+            ASSERT_TRUE(list->isVisible()) << "the list shows";
+        };
+        // Another clan chosen, by a click on its row or by the keys: the one of the list that
+        // stands farthest from where the map shows now.
+        enum class By { Click, Keys };
+        for (const By by : {By::Click, By::Keys}) {
+            SCOPED_TRACE(by == By::Click ? "chosen by a click" : "chosen by the keys");
+            const QPointF now = (scroller->contentOffset() + QPointF(size.width() / 2, size.height() / 2)) / zoom;
+            int row = -1;
+            for (int r = 0; r < raid->dataSource()->count(); ++r) {
+                const Clan* other = raid->dataSource()->clanAtRow(r);
+                if (other == raid->mapAnnotations()->selectedClan()) continue;
+                if (row < 0 || QLineF(other->center(), now).length() > QLineF(raid->dataSource()->clanAtRow(row)->center(), now).length()) row = r;
+            }
+            ASSERT_GE(row, 0);
+            Clan* next = raid->dataSource()->clanAtRow(row);
+            toTheList();
+            ASSERT_FALSE(HasFatalFailure());
+            const QModelIndex index = raid->dataSource()->index(row, 0);
+            if (by == By::Click) {
+                list->scrollTo(index);
+                QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {},
+                                  windowlook::onViewport(*window, list->viewport(), list->visualRect(index).center()));
+            } else {
+                list->setFocus(Qt::TabFocusReason);
+                SettleEventsAndAnimations();
+                const int from = list->currentIndex().row();
+                for (int step = 0; step < std::abs(row - from); ++step) key(row > from ? Qt::Key_Down : Qt::Key_Up);
+            }
+            SettleEventsAndAnimations();
+            ASSERT_EQ(raid->mapAnnotations()->selectedClan(), next) << next->name().toStdString() << " is chosen";
+            map = shownMap();
+            ASSERT_NE(map, nullptr);
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            EXPECT_EQ(notInSight(*map, *next), "") << "once " << next->name().toStdString() << " is chosen";
+        }
+        closeMapWay({screen_War, way.screen});
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 

@@ -81,26 +81,46 @@ protected:
             QRectF painted;
         };
         std::vector<Shown> shown;
-        const QString ours = PlayerClan::playerClan()->name();
-        bool oursShows = false;
+        // The clans the map opens on: the player's, whose lands a page's map opens on; a dialog's
+        // map opens there too, moved no further than brings the clan chosen on its list into
+        // sight, which may take the player's lands out of it. Each of them whose lands' middle
+        // shows has its name shown whole; a dialog's chosen clan is always in sight.
+        const PlayerClan* us = PlayerClan::playerClan();
+        const Clan* chosen = map.isDialog() ? view->selectedClan() : nullptr;
+        const QRectF seen((QPointF(shows.topLeft()) - origin + offset) / zoom, shows.size() / zoom);
+        struct OpensOn {
+            const Clan* clan;
+            const char* who;
+            bool inSight;
+            bool drawn = false;
+        };
+        std::vector<OpensOn> opensOn{{us, "the player clan's", chosen == nullptr || seen.contains(us->center())}};
+        if (chosen && chosen != us) opensOn.push_back({chosen, "the chosen clan's", true});
+        for (const OpensOn& clan : opensOn)
+            if (clan.inSight && !seen.contains(clan.clan->center()))
+                faults << QStringLiteral("%1 lands are out of sight (their middle at %2,%3, the map showing %4,%5 %6x%7)")
+                              .arg(QString::fromLatin1(clan.who)).arg(clan.clan->center().x()).arg(clan.clan->center().y())
+                              .arg(seen.x()).arg(seen.y()).arg(seen.width()).arg(seen.height());
         for (const MapView::PlacedLabel& label : view->drawnLabels()) {
             const QPointF at = label.box.center();
             const QRectF letters = onScreen(MapText::lettersRect(label.text, at, label.underline));
             // A name drawn is drawn whole: none reaches past the map's frame.
             if (letters.intersects(shows) && !shows.contains(letters))
                 faults << QStringLiteral("\"%1\" is cut by the map's frame").arg(label.text);
-            // The map opens on the player's clan: its name shows whole.
-            if (label.text == ours) {
-                oursShows = true;
+            for (OpensOn& clan : opensOn) {
+                if (label.text != clan.clan->name() || label.at != clan.clan->center()) continue;
+                clan.drawn = true;
                 if (!shows.contains(letters))
-                    faults << QStringLiteral("the player clan's \"%1\" is cut by the map's edge (%2,%3 %4x%5 in %6,%7 %8x%9)")
-                                  .arg(ours).arg(letters.x()).arg(letters.y()).arg(letters.width()).arg(letters.height())
-                                  .arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
+                    faults << QStringLiteral("%1 \"%2\" is cut by the map's edge (%3,%4 %5x%6 in %7,%8 %9x%10)")
+                                  .arg(QString::fromLatin1(clan.who), clan.clan->name()).arg(letters.x()).arg(letters.y()).arg(letters.width())
+                                  .arg(letters.height()).arg(shows.x()).arg(shows.y()).arg(shows.width()).arg(shows.height());
             }
             if (!letters.intersects(shows)) continue;
             shown.push_back({label.text, letters, onScreen(MapText::paintedRect(label.text, at, label.underline))});
         }
-        if (!oursShows) faults << QStringLiteral("the player clan's name is not on the map");
+        for (const OpensOn& clan : opensOn)
+            if (seen.contains(clan.clan->center()) && !clan.drawn)
+                faults << QStringLiteral("%1 name \"%2\" is not on the map, its lands' middle in sight").arg(QString::fromLatin1(clan.who), clan.clan->name());
         for (size_t i = 0; i < shown.size(); ++i) {
             for (size_t j = 0; j < shown.size(); ++j) {
                 if (i == j) continue;
@@ -298,7 +318,9 @@ TEST_F(MapLabelDrawingTest, EveryNamesColourReadsOnItsHaloOnEveryGround)
 // Every map of the game as the player sees it, on the phone and the tablet, early and late in a
 // game: the Map screen, the Relations screen and the emissary's, raid's and caravan's dialogs
 // (their map opened by its button where it starts hidden). The map opens on the player's clan,
-// whose name shows whole; every name drawn lies whole within the part of the map that shows (not
+// whose name shows whole; a dialog's map opens there moved no further than brings the clan chosen
+// on its list into sight, and the name of each of the two whose lands' middle shows shows whole.
+// Every name drawn lies whole within the part of the map that shows (not
 // cut at the frame, nor under a panel over the map's edge), and no label's letters lie under
 // another label's letters or halo, nor under a widget that stands over the map (a bead, a
 // button, the scale): each name reads whole.

@@ -131,7 +131,7 @@ private:
         if (!selection || m_pressed || m_list->selectionMode() != QAbstractItemView::SingleSelection || !m_list->hasFocus()) return;
         const QModelIndex ringed = m_list->currentIndex();
         if (!ringed.isValid() || !(ringed.flags() & Qt::ItemIsSelectable) || selection->isSelected(ringed)) return;
-        // As a screen's first choice is made: the map stays where it is.
+        // As a screen's first choice is made: no balloon for it (a dialog's map shows the clan).
         m_byCode([selection, ringed] { selection->select(ringed, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows); });
     }
 
@@ -308,24 +308,30 @@ void MapController::mapRebuilt()
     m_mapAnnotations->update();
     PlayerClan* us = PlayerClan::playerClan();
     if (first && onClan && us) {
-        scrollToClan(us, false);
+        placeOnClans();
         if (m_centredOffset) m_centredOffset = m_mapScroller->contentOffset();
     }
-    // A new picture keeps the map on the clan the player chose while it was drawn (brought round
-    // from there); else it opens on the player's clan.
-    if (Clan* chosen = m_playerChoseClan ? chosenClan() : nullptr) scrollToClan(chosen, true);
+    // A new picture keeps the map on the chosen clan (brought round from where it stood); else it
+    // opens on the player's clan.
+    if (Clan* chosen = isDialog() || m_playerChoseClan ? chosenClan() : nullptr) scrollToClan(chosen, true);
     else if (us) scrollToClan(us, false);
+}
+
+void MapController::placeOnClans()
+{
+    // On the player's hall, then moved no further than brings the chosen clan (a dialog's own
+    // first choice too) into sight. A page's map opens on the hall whatever its list holds.
+    PlayerClan* us = PlayerClan::playerClan();
+    if (us) scrollToClan(us, false);
+    Clan* chosen = isDialog() || m_playerChoseClan ? chosenClan() : nullptr;
+    if (chosen && chosen != us) scrollToClan(chosen, false);
 }
 
 void MapController::placeOnOpening()
 {
-    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    placeOnClans();
     m_noScrollToClan = true;
     m_centredOffset = m_mapScroller->contentOffset();
-    if (Clan* chosen = m_playerChoseClan ? chosenClan() : nullptr) {
-        scrollToClan(chosen, true);
-        if (m_mapScroller->contentOffset() != *m_centredOffset) m_centredOffset.reset();
-    }
 }
 
 void MapController::viewDidLayout()
@@ -345,7 +351,7 @@ void MapController::viewDidLayout()
     updateMinimumScale();
     ++m_layoutCount;
     if (m_noScrollToClan && !stillOnClan) return;
-    if (PlayerClan* us = PlayerClan::playerClan()) scrollToClan(us, false);
+    placeOnClans();
     m_noScrollToClan = true;
     m_centredOffset = m_mapScroller->contentOffset();
 }
@@ -557,7 +563,16 @@ void MapController::clanChosen(Clan* clan)
     if (clan) Game::setVariableToClan(QStringLiteral("otherClan"), clan);
     else Game::setVariableToInteger(QStringLiteral("otherClan"), 0);
     if (mapAnnotations()) mapAnnotations()->setSelectedClan(clan);
-    // A clan chosen by code (a dialog's first choice) leaves the map where it is.
     m_playerChoseClan = clan && !choosingByCode();
-    if (m_playerChoseClan) scrollToClan(clan, true);
+    if (!clan || !m_mapScroller) return;
+    // The map shows the chosen clan, chosen by the player or by a dialog's code (its first
+    // choice): a map still where it opened brings it into sight from the player's hall, one the
+    // player moved brings it round from where it stands. A page's choice by code leaves it be.
+    if (!m_playerChoseClan && !isDialog()) return;
+    if (m_centredOffset && *m_centredOffset == m_mapScroller->contentOffset()) {
+        placeOnClans();
+        m_centredOffset = m_mapScroller->contentOffset();
+    } else if (m_centredOffset || m_playerChoseClan) {
+        scrollToClan(clan, true);
+    }
 }

@@ -102,6 +102,8 @@ protected:
     void viewDidLayout();
     // Where a map shown by its button stands: on the player's hall, the chosen clan brought into sight.
     void placeOnOpening();
+    // On the player's hall, moved no further than brings the chosen clan into sight.
+    void placeOnClans();
     // Observes the map's new pictures and the taps on it.
     void observeMap();
 
@@ -112,7 +114,7 @@ protected:
     // clicks the row that is already selected. Call once the list has its model.
     void followChooser(QAbstractItemView* list, std::function<void(int row)> chosen, std::function<void(int row)> again = {});
     // Runs `select`, whose selections count as made by the code (choosingByCode() holds): the
-    // screen follows them but shows no balloon for them and leaves the map where it is.
+    // screen follows them but shows no balloon for them.
     void chooseByCode(const std::function<void()>& select);
     bool choosingByCode() const { return m_choosingByCode > 0; }
     // The list of clans: its selection reaches clanChosen(); a click on a row also shows the
@@ -125,8 +127,8 @@ protected:
     // Selects `clan` on the clan list by code (none, or a clan not listed, clears it).
     void chooseClanByCode(Clan* clan);
     // The one "clan chosen" hook: the clan list's selection changed to `clan` (none when it was
-    // cleared). The base keeps "otherClan" and the map's tinted clan with it, and brings the map
-    // round to a clan the player chose.
+    // cleared). The base keeps "otherClan" and the map's tinted clan with it, and brings the
+    // chosen clan into sight on the map.
     virtual void clanChosen(Clan* clan);
 
 private:
