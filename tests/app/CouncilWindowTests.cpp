@@ -31,6 +31,7 @@
 
 #include <QAbstractButton>
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <QAbstractItemView>
 #include <QAbstractSlider>
@@ -854,7 +855,8 @@ TEST_P(CouncilWindowTest, ARemarkDueAsTheSagaOpensStaysBeneathIt)
         // whose remark follows its seat's growing.
         AdvisorsView* row = councilOf(screen, sacred);
         ASSERT_FALSE(HasFatalFailure());
-        clock.advance(GameUI::standardDuration());
+        // (The screen's own arrival remark is due a frame after its arrival at the soonest.)
+        clock.advance(std::max(GameUI::standardDuration(), 1.0 / 60));
         SettleEventsAndAnimations();
         ASSERT_TRUE(row && row->isVisible()) << "the council is up";
         int other = 0;
@@ -926,6 +928,51 @@ TEST_P(CouncilWindowTest, EveryNameTheRowCanFitShowsWhole)
         EXPECT_EQ(name->text(), person->name()) << "seat " << seat << ", " << name->width() << " points wide";
     }
     EXPECT_GE(shown, 1) << "the row shows names";
+}
+
+// The window shows a screen come in before its council speaks, however short the animations
+// are set: placing the remark's balloon walks the page's words and controls, and done in the
+// turn of the loop that repainted the arrival it held the window still for longer than a frame.
+// The viewport's repaints are watched as the side menu's entry brings another screen in: one
+// shows the screen arrived with no remark yet, and the remark comes after.
+TEST_P(CouncilWindowTest, AScreenShowsArrivedBeforeItsCouncilSpeaks)
+{
+    resume(5);
+    if (!GameUI::bigLayout()) GTEST_SKIP() << "on the phone the council speaks only when asked";
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the Clan screen's remark on arrival";
+    SettleEventsAndAnimations();
+    ASSERT_NE(screen->sideMenu(), nullptr);
+    QWidget* entry = screen->sideMenu()->buttonForScreen(screen_Magic);
+    ASSERT_TRUE(entry && entry->isVisible());
+
+    struct Paints : QObject {
+        std::function<bool()> arrived, speaks;
+        QStringList seen;  // each repaint: whether the screen had arrived, whether a remark showed
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                seen << QStringLiteral("%1/%2").arg(arrived() ? "arrived" : "coming", speaks() ? "remark" : "silent");
+            return false;
+        }
+    } paints;
+    paints.arrived = [screen] {
+        const BaseController* now = screen->installedScreen();
+        return now && now->screenIndex() == screen_Magic && !now->testAttribute(Qt::WA_TransparentForMouseEvents);
+    };
+    paints.speaks = [this] { return !remarks().isEmpty(); };
+    window->view()->viewport()->installEventFilter(&paints);
+    windowlook::click(*window, entry);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WaitUntil([&] { return paints.arrived() && paints.speaks(); }, 3000)) << "the Magic screen comes in and its council speaks";
+    SettleEventsAndAnimations();
+    window->view()->viewport()->removeEventFilter(&paints);
+    auto* magic = qobject_cast<ManagementController*>(screen->installedScreen());
+    ASSERT_NE(magic, nullptr);
+    ASSERT_GT(magic->arrivalAdvisor(), 0) << "someone speaks on the Magic screen's arrival";
+    EXPECT_TRUE(paints.seen.contains(QStringLiteral("arrived/silent"))) << "the window's repaints: " << paints.seen.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(remarks().size(), 1) << "one remark, the Magic screen's";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -41,6 +41,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QMetaMethod>
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -364,7 +365,11 @@ void ManagementController::didAnimateIn()
     if (defaultAdvisor() > 0 && !ScreenReaderRunning() && !managementcontroller::inTrainer()) {
         if (seat > 0) {
             QPointer<ManagementController> self(this);
-            UIClock::current().runAfter(GameUI::standardDuration(), [self, seat] {
+            // A frame after the arrival at the soonest, however short the animations are set:
+            // the window shows the screen come in before the balloon is placed (placing it
+            // walks the page's words and controls, and with the arrival's repaint held the
+            // window still for longer than a frame).
+            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat] {
                 // A screen that has left by then (a scene came first), or that a dialog has
                 // opened over, opens no advice: its balloon would stand over the dialog.
                 if (self && self->isVisible() && !self->dialogOver()) self->switchAdvisor(seat);
