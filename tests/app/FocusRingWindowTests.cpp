@@ -256,6 +256,16 @@ TEST_P(FocusRingWindowTest, AClickOnASlidersPlusGivesItsSliderTheKeysWithItsRing
             EXPECT_EQ(holder, slider->slider()) << "the keys are on " << keyplayer::named(holder);
             if (holder != slider->slider()) continue;
             EXPECT_TRUE(drawsFocus(holder)) << "the slider draws its ring";
+            // The one ring: the steppers beside it, whose keys it holds, draw none of their own.
+            for (StandardButton* stepper : {slider->minusButton(), plus}) {
+                const QImage with = stepper->grab().toImage();
+                holder->clearFocus();
+                SettleEventsAndAnimations();
+                const QImage without = stepper->grab().toImage();
+                holder->setFocus(Qt::TabFocusReason);
+                SettleEventsAndAnimations();
+                EXPECT_EQ(with, without) << keyplayer::named(stepper) << " draws a ring beside the slider's";
+            }
             EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, holder)) << "the ring shows in the window where the slider is";
             const QStringList faults = RingsOverWords(window.get());
             EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
