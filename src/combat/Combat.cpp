@@ -219,13 +219,20 @@ void Combat::arriveAtDestination()
 bool Combat::shouldProceedToBattle()
 {
     if (m_type != type_CattleRaid) return true;
+    // Our herd raid that ends here is entered apart from the raids fought (no rule reads it).
+    const auto endedUnfought = [this](bool seen) {
+        PlayerClan* player = PlayerClan::playerClan();
+        if (m_attacker == kUs && player && m_them && m_them->clan()) player->herdRaidEndedUnfought(m_them->clan()->index(), seen);
+    };
     if (!m_wasSpotted) {
         m_resultScript = QStringLiteral("news_HerdRaidWin");
+        endedUnfought(false);
         return false;
     }
     const int alertness = Game::sharedGame().percentVs(QStringLiteral("Alertness"), QString());
     if (Dice::d100() > alertness + 33) return true;
     m_resultScript = QStringLiteral("news_HerdRaidCancelled");
+    endedUnfought(true);
     return false;
 }
 

@@ -41,7 +41,8 @@ public:
     void prepareCombat();
     // The raid reaches its target.
     void arriveAtDestination();
-    // False when a herd raid ends without a battle; `resultScript` then names the news to show.
+    // False when a herd raid ends without a battle; `resultScript` then names the news to show,
+    // and our herd raid that ends so is entered with the player clan (herdRaidEndedUnfought).
     bool shouldProceedToBattle();
     // While the player clan raids, a neighbour may raid its herds.
     void neighborsMayRaidWhilePlayerIsRaiding();

@@ -134,6 +134,7 @@ void PlayerClan::initWithName(const QString& name, const QString& plural, const 
     m_quasiTreasures.reset();
     m_raidees.clear();
     m_raiders.clear();
+    m_unfoughtHerdRaids.clear();
     m_ritualsAttempted.clear();
     m_ritualsCompleted.clear();
     m_sacrifices.clear();

@@ -373,6 +373,20 @@ public:
     int doesRaidArrive(int kind);
     // Enters a raid on us by the clan of that index (kinds -4, -13 or -9).
     void raidedBy(int clanIndex, int kind, int winner, int usKilled);
+    // Enters a herd raid by us on the clan of that index that ended before any fighting: the
+    // herds driven off unseen (winner 1) or the raiders home when they were seen (winner -1). A
+    // list apart from the raid history, which no rule reads: the War page shows it beside the
+    // raids fought.
+    void herdRaidEndedUnfought(int clanIndex, bool seen);
+    // The saves that hold them (older ones load with none).
+    static constexpr qint32 kUnfoughtHerdRaidsSinceVersion = 20;
+    // Those herd raids, newest first.
+    const std::vector<std::unique_ptr<Raid>>& unfoughtHerdRaids() const { return m_unfoughtHerdRaids; }
+    // The raids by us the War page lists: the raids fought and the herd raids that ended before a
+    // fight, newest first (a fought one first within a turn), the newest seven.
+    QList<const Raid*> raidsWeMadeList() const;
+    // Whether `raid` is one of the herd raids that ended before a fight.
+    bool endedUnfought(const Raid* raid) const;
     // The newest raid by us and on us; null when none.
     const Raid* lastRaid() const;
     const Raid* lastRaided() const;
@@ -791,5 +805,6 @@ private:
     TreasureList m_quasiTreasures;
     std::vector<std::unique_ptr<Raid>> m_raidees;
     std::vector<std::unique_ptr<Raid>> m_raiders;
+    std::vector<std::unique_ptr<Raid>> m_unfoughtHerdRaids;
     QHash<int, int> m_religionModifiers;
 };

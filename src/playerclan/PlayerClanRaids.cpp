@@ -21,6 +21,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // A war fought out as a battle; entered among the raids by us.
@@ -159,6 +161,11 @@ void PlayerClan::raidedBy(int clanIndex, int aType, int winner, int usKilled)
     if (clan && winner == kThem) dropPunchingBag(*clan);
 }
 
+void PlayerClan::herdRaidEndedUnfought(int clanIndex, bool seen)
+{
+    m_unfoughtHerdRaids.insert(m_unfoughtHerdRaids.begin(), Raid::raidWithClan(clanIndex, type_CattleRaid, now(), seen ? kThem : kUs, 0));
+}
+
 // --- Queries -----------------------------------------------------------------------------------------
 
 const Raid* PlayerClan::lastRaid() const { return m_raidees.empty() ? nullptr : m_raidees.front().get(); }
@@ -168,6 +175,19 @@ const Raid* PlayerClan::lastRaided() const { return m_raiders.empty() ? nullptr 
 QList<const Raid*> PlayerClan::weRaidedList() const { return newest(m_raidees, kRaidListLength); }
 
 QList<const Raid*> PlayerClan::raidedUsList() const { return newest(m_raiders, kRaidListLength); }
+
+QList<const Raid*> PlayerClan::raidsWeMadeList() const
+{
+    QList<const Raid*> list = newest(m_raidees, kRaidListLength) + newest(m_unfoughtHerdRaids, kRaidListLength);
+    // Each list is newest first: a stable sort by time keeps each one's order, the fought first.
+    std::stable_sort(list.begin(), list.end(), [](const Raid* a, const Raid* b) { return a->when > b->when; });
+    return list.mid(0, kRaidListLength);
+}
+
+bool PlayerClan::endedUnfought(const Raid* raid) const
+{
+    return std::any_of(m_unfoughtHerdRaids.cbegin(), m_unfoughtHerdRaids.cend(), [raid](const auto& r) { return r.get() == raid; });
+}
 
 const Raid* PlayerClan::mostRecentRaidBy(const Clan& clan) const { return mostRecentWith(m_raiders, clan.index()); }
 

@@ -97,6 +97,7 @@ void PlayerClan::saveTo(SaveFile& file) const
     file.outputDictionary(m_spiritBargains, kStringKey, kInt32Value);
     file.outputDictionary(m_spiritKnowledge, kStringKey, kInt32Value);
     file.outputArray(m_ventures, kPersistentObjectValue);
+    if (file.saveVersion() >= kUnfoughtHerdRaidsSinceVersion) file.outputArray(m_unfoughtHerdRaids, kPersistentObjectValue);
 }
 
 void PlayerClan::initFrom(SaveFile& file)
@@ -128,6 +129,8 @@ void PlayerClan::initFrom(SaveFile& file)
     m_spiritBargains = ReadNameTable(file);
     m_spiritKnowledge = ReadNameTable(file);
     m_ventures = ReadRecords<ActiveVenture>(file, record, "venture");
+    if (file.loadVersion() >= kUnfoughtHerdRaidsSinceVersion) m_unfoughtHerdRaids = ReadRecords<Raid>(file, record, "herd raid ended unfought");
+    else m_unfoughtHerdRaids.clear();
     for (int seat = 1; seat <= kMaxRing; ++seat) {
         const int index = m_ring[seat - 1];
         if (index != -1 && (index < 1 || index > int(m_leaders.size())))

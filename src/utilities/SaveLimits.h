@@ -11,8 +11,9 @@ constexpr qint32 kSaveCookie = qint32(quint32('Q') | quint32('e') << 8 | quint32
 // Version 18 added the chapter's count of the season's raids, so that a game continued from a
 // save in the middle of a season plays on as it would have without the stop. Version 19 ends
 // the file with a checksum of its bytes (kSaveChecksumSinceVersion), so that a damaged save is
-// refused instead of played.
-constexpr qint32 kSaveVersion = 19;
+// refused instead of played. Version 20 adds the player clan's herd raids that ended before a
+// fight, which the War page lists (older saves have none).
+constexpr qint32 kSaveVersion = 20;
 // From this version on a save's last four bytes are the zlib CRC-32 of every byte before them,
 // little-endian; a reader refuses a file whose bytes do not match it. Older files have none and
 // load as before.

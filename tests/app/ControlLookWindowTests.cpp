@@ -11,6 +11,7 @@
 #include "game/GameTypes.h"
 #include "game/Treasure.h"
 #include "game/TreasureList.h"
+#include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
 #include "ui/dialogs/BuildDialogController.h"
 #include "ui/dialogs/CaravanDialogController.h"
@@ -30,9 +31,11 @@
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
 #include "ui/toolkit/StandardLabel.h"
+#include "utilities/Dice.h"
 
 #include <QItemSelectionModel>
 #include <QListView>
@@ -627,6 +630,72 @@ TEST_P(ControlLookWindowTest, TheRingedTargetIsTheChosenOne)
     SettleEventsAndAnimations();
     ringedIsChosen();
     EXPECT_EQ(targets->currentIndex().row(), 1);
+}
+
+// A herd raid sent by clicks from its dialog that ends before any fighting (the herd-raid omen
+// lets twelve raiders go unseen): once the turn is played out, War's "We raided" lists it first,
+// the clan's name with the rune of herds taken, saying how it ended, drawn where the list shows
+// it and cut nowhere. The raid history the rules count has no raid more.
+TEST_P(ControlLookWindowTest, AHerdRaidThatEndedBeforeAFightShowsInWeRaided)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(std::max(us.warriors(), 10));
+    us.setHorses(std::max(us.horses(), 40));
+    const int fought = us.totalRaidsByUs();
+    ASSERT_NE(openDialogByClicks(screen_War, "Herd Raid", screen_CattleRaid), nullptr);
+    auto* dialog = InstalledScreen<RaidDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    QListView* targets = dialog->raidableClans();
+    ASSERT_GT(targets->model()->rowCount(), 0) << "a clan to herd-raid";
+    const QRect row = targets->visualRect(targets->model()->index(0, 0));
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, targets->viewport(), row.center()));
+    SettleEventsAndAnimations();
+    Clan* target = dialog->dataSource()->clanAtRow(0);
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(Game::clanVariable(QStringLiteral("otherClan")), target) << "the click chose the target";
+    dialog->eliteSlider()->setValue(2);
+    dialog->regularSlider()->setValue(10);
+    SettleEventsAndAnimations();
+    ASSERT_EQ(dialog->eliteSlider()->value() + dialog->regularSlider()->value(), 12);
+    // Nobody sees twelve raiders under the omen; every roll at its best lets them set out in any
+    // season, and every river on the way is crossed.
+    us.setOmenOfConcern(556);
+    for (const char* crossing : {"tamedDunmar", "tamedBlackEel", "tamedBelloric"}) Game::setVariableToInteger(QLatin1String(crossing), 1);
+    struct BestRolls {
+        BestRolls() { Dice::setDicePreference(1); }
+        ~BestRolls() { Dice::setDicePreference(0); }
+    };
+    {
+        const BestRolls rolls;
+        ASSERT_TRUE(dialog->actionButton()->isEnabled()) << "RAID is ready";
+        click(dialog->actionButton());
+    }
+    ASSERT_FALSE(us.unfoughtHerdRaids().empty()) << "the herd raid ended before a fight";
+    EXPECT_EQ(us.unfoughtHerdRaids().front()->otherClan, target->index());
+    playTheTurnOutByClicks();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(us.totalRaidsByUs(), fought) << "no raid fought is entered";
+
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* war = InstalledScreen<WarScreenController>(shell());
+    ASSERT_NE(war, nullptr);
+    QListView* raided = war->raidedClans();
+    ASSERT_GT(raided->model()->rowCount(), 0) << "We raided lists the herd raid";
+    const ListCell cell = raided->model()->index(0, 0).data(CellRole).value<ListCell>();
+    EXPECT_EQ(cell.mainText, target->name());
+    ASSERT_TRUE(cell.icon.has_value());
+    EXPECT_EQ(cell.icon->image, QStringLiteral("RuneRaidHerd_Victory_"));
+    EXPECT_TRUE(cell.accessibilityLabel.contains(QStringLiteral("drove their herds off"))) << cell.accessibilityLabel.toStdString();
+    SettleEventsAndAnimations();
+    SaveScreenshot(window.get(), QStringLiteral("window-war-unfought-herd-raid-%1").arg(DeviceProfile::current().name));
+    EXPECT_LT(windowlook::differenceFromWindow(*window, raided), windowlook::kSameLook) << "the list is drawn where it stands";
+    QStringList cut;
+    for (const QString& fault : CutTexts(window.get()))
+        if (fault.contains(QLatin1String("We raided")) || fault.contains(target->name())) cut << fault;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

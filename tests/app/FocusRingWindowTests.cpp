@@ -20,6 +20,9 @@
 #include "ui/shell/GameScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/FocusScope.h"
+#include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/StandardButton.h"
 
 #include <QListWidget>
 #include <QSet>
@@ -193,6 +196,103 @@ TEST_P(FocusRingWindowTest, TheBuildDialogStartsOnAHarmlessControlAndReachesRedu
         EXPECT_EQ(us.templeSizeFor(deity), size) << "closing the dialog changes nothing";
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), screen_Magic);
+    }
+}
+
+// The amount dialogs, each + of their sliders clicked where the window shows it (Raid and Herd
+// Raid opened by clicks on the War page, Emissary and Caravan from the game screen): the keys go
+// to the slider the + steps, as Tab would have left them there, its ring on its thumb in the
+// window's own pixels and clear of the words around it, and Tab goes on to the control read next
+// in the dialog (the regulars after the elite). Keys typed then step the slider clicked.
+TEST_P(FocusRingWindowTest, AClickOnASlidersPlusGivesItsSliderTheKeysWithItsRingAndTabGoesOnInReadingOrder)
+{
+    savedGame(21);
+    startOnProfile(0.75);
+    ASSERT_FALSE(HasFatalFailure());
+    resumeByKeys();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        const char* name;
+        int screen;
+        const char* opener;  // the War page's button, or none: shown from the game screen
+    } dialogs[] = {{"Raid", screen_Raid, "Raid"},
+                   {"Herd Raid", screen_CattleRaid, "Herd Raid"},
+                   {"Emissary", screen_Emissary, nullptr},
+                   {"Caravan", screen_Caravan, nullptr}};
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.name);
+        if (d.opener) {
+            openScreenByClicks(screen_War);
+            ASSERT_FALSE(HasFatalFailure());
+            QAbstractButton* opens = shownButtonNamed(QLatin1String(d.opener));
+            ASSERT_NE(opens, nullptr) << "the War page offers " << d.opener;
+            click(opens);
+        } else {
+            shell()->showManagementScreen(d.screen, false);
+        }
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), d.screen) << d.name << " opens";
+        QWidget* dialog = shell()->installedScreen();
+        ASSERT_NE(dialog, nullptr);
+
+        QList<RingSlider*> sliders;
+        for (RingSlider* slider : dialog->findChildren<RingSlider*>())
+            if (slider->isVisible() && slider->maximumValue() > slider->minimumValue()) sliders << slider;
+        ASSERT_FALSE(sliders.isEmpty()) << d.name << " offers an amount to pick";
+        if (d.screen == screen_Raid)
+            ASSERT_GE(sliders.size(), 2) << "the raid picks its elite and its regulars";
+        for (RingSlider* slider : sliders) {
+            SCOPED_TRACE(slider->caption().toStdString());
+            // Taken down to its least, so that the + adds one.
+            slider->setValue(slider->minimumValue());
+            SettleEventsAndAnimations();
+            StandardButton* plus = slider->plusButton();
+            ASSERT_TRUE(plus->isVisible() && plus->isEnabled());
+            const int before = slider->value();
+            click(plus);
+            ASSERT_EQ(slider->value(), before + 1) << "the click on + added one";
+            QWidget* holder = focused();
+            EXPECT_EQ(holder, slider->slider()) << "the keys are on " << keyplayer::named(holder);
+            if (holder != slider->slider()) continue;
+            EXPECT_TRUE(drawsFocus(holder)) << "the slider draws its ring";
+            // The one ring: the steppers beside it, whose keys it holds, draw none of their own.
+            for (StandardButton* stepper : {slider->minusButton(), plus}) {
+                const QImage with = stepper->grab().toImage();
+                holder->clearFocus();
+                SettleEventsAndAnimations();
+                const QImage without = stepper->grab().toImage();
+                holder->setFocus(Qt::TabFocusReason);
+                SettleEventsAndAnimations();
+                EXPECT_EQ(with, without) << keyplayer::named(stepper) << " draws a ring beside the slider's";
+            }
+            EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, holder)) << "the ring shows in the window where the slider is";
+            const QStringList faults = RingsOverWords(window.get());
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+            SaveScreenshot(window.get(), QStringLiteral("window-stepper-keys-%1-%2-%3")
+                                             .arg(d.screen)
+                                             .arg(slider->caption().isEmpty() ? QStringLiteral("slider") : slider->caption())
+                                             .arg(DeviceProfile::current().name));
+            // The keys step the slider the click chose.
+            key(Qt::Key_Right);
+            EXPECT_EQ(slider->value(), std::min(before + 2, slider->maximumValue())) << "Right steps the slider clicked";
+            ASSERT_EQ(focused(), slider->slider());
+            // Tab goes on to the next control as the dialog is read.
+            const QList<QWidget*> read = FocusScope::inReadingOrderByAreas(dialog);
+            const qsizetype at = read.indexOf(slider->slider());
+            ASSERT_GE(at, 0) << "the slider is a stop of the dialog's keys";
+            key(Qt::Key_Tab);
+            QWidget* after = focused();
+            if (at + 1 < read.size())
+                EXPECT_EQ(after, read[at + 1]) << "Tab reached " << keyplayer::named(after) << ", not "
+                                               << keyplayer::named(read[at + 1]) << " that is read next";
+            if (d.screen == screen_Raid && slider == sliders.front())
+                EXPECT_EQ(after, sliders[1]->slider()) << "Tab from the elite reached " << keyplayer::named(after);
+            EXPECT_TRUE(drawsFocus(after)) << keyplayer::named(after) << " draws its ring";
+        }
+        key(Qt::Key_Escape);
+        ASSERT_TRUE(WaitUntil([&] { return current() != d.screen; }, 3000)) << "Escape closes the dialog";
+        SettleEventsAndAnimations();
     }
 }
 

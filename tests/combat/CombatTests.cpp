@@ -530,6 +530,46 @@ TEST_F(CombatTest, AHerdRaidUnderTheHerdRaidOmenGoesUnseenWithTwelveFighters)
     }
 }
 
+// Our herd raid that ends before any fighting is entered with the player clan apart from the
+// raids fought: unseen, the herds driven off (winner 1); seen and called off, the raiders home
+// (winner -1). What the rules count of the raid history is as it was; a herd raid on us that ends
+// before a fight enters nothing.
+TEST_F(CombatTest, OurHerdRaidThatEndsBeforeAFightIsEnteredApartFromTheRaidsFought)
+{
+    const struct {
+        int fighters;
+        bool seen;
+    } cases[] = {{12, false}, {13, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fighters);
+        game->setTime(game->time() + 1);
+        player->setOmenOfConcern(556);
+        Dice::setDicePreference(-1);  // seen, it is called off
+        auto combat = raidByUs(c.fighters - 2, 2, type_CattleRaid);
+        const size_t entered = player->unfoughtHerdRaids().size();
+        const int fought = player->totalRaidsByUs();
+        const int sinceHerdRaid = player->turnsSinceOurLastRaid(type_CattleRaid);
+        const Raid* lastFought = player->lastRaid();
+        ASSERT_FALSE(combat->shouldProceedToBattle());
+        ASSERT_EQ(player->unfoughtHerdRaids().size(), entered + 1);
+        const Raid& raid = *player->unfoughtHerdRaids().front();
+        EXPECT_EQ(raid.otherClan, other->index());
+        EXPECT_EQ(raid.type, type_CattleRaid);
+        EXPECT_EQ(raid.when, game->time());
+        EXPECT_EQ(raid.winner, c.seen ? kThem : kUs);
+        EXPECT_TRUE(player->endedUnfought(&raid));
+        EXPECT_EQ(player->raidsWeMadeList().value(0), &raid) << "the War page lists it first";
+        EXPECT_EQ(player->totalRaidsByUs(), fought) << "no raid fought is entered";
+        EXPECT_EQ(player->turnsSinceOurLastRaid(type_CattleRaid), sinceHerdRaid);
+        EXPECT_EQ(player->lastRaid(), lastFought);
+    }
+    const size_t ours = player->unfoughtHerdRaids().size();
+    Dice::setDicePreference(-1);
+    auto theirs = raidOnUs(type_CattleRaid);
+    ASSERT_FALSE(theirs->shouldProceedToBattle()) << "the herders saw them, and they went";
+    EXPECT_EQ(player->unfoughtHerdRaids().size(), ours) << "their herd raid is none of ours";
+}
+
 TEST_F(CombatTest, ForceSizeBonus)
 {
     const struct {

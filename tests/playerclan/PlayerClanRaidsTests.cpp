@@ -10,6 +10,8 @@
 #include "TestSupport.h"
 
 #include <functional>
+#include <iterator>
+#include <tuple>
 
 namespace {
 
@@ -210,6 +212,59 @@ TEST_F(PlayerClanRaidsTest, TotalsWindowsAndTheNewestRaids)
     EXPECT_EQ(clan->raidedUsList().size(), 7);
 }
 
+// The herd raids that ended before a fight are listed with the raids fought on the War page,
+// newest first (a fought one first within a turn), the newest seven; what the rules read of the
+// raid history counts the raids fought alone.
+TEST_F(PlayerClanRaidsTest, HerdRaidsEndedBeforeAFightAreListedWithTheRaidsFoughtAndCountedByNoRule)
+{
+    Clan* a = addClan(QStringLiteral("Ashfolk"));
+    Clan* b = addClan(QStringLiteral("Beechfolk"));
+    game->setTime(50);
+    weRaid(*a, 0, 1, type_CattleRaid);             // t 50, fought
+    clan->herdRaidEndedUnfought(b->index(), false);  // t 50, unseen
+    game->setTime(53);
+    clan->herdRaidEndedUnfought(a->index(), true);   // t 53, seen
+    weRaid(*b, 2, -1);                             // t 55, fought
+
+    EXPECT_EQ(clan->totalRaidsByUs(), 2);
+    EXPECT_EQ(clan->weRaidedList().size(), 2);
+    EXPECT_EQ(clan->lastRaid()->otherClan, b->index());
+    EXPECT_EQ(clan->turnsSinceOurLastRaid(type_CattleRaid), 55 - 50) << "the herd raid fought";
+    EXPECT_EQ(clan->timesWeRaided(*b, 10), 1);
+    EXPECT_EQ(clan->timesWeRaidedAndBeat(*b, 0), 0);
+    EXPECT_EQ(clan->timesWeRaidedAndLostTo(*a, 0), 0);
+    EXPECT_EQ(clan->clansWeRaidedRecently(3), QList<Clan*>{b});
+    EXPECT_EQ(clan->totalRaidsWon(), 1);
+
+    struct Shown {
+        const Clan* clan;
+        int when;
+        int winner;
+        bool unfought;
+    };
+    const Shown expected[] = {{b, 55, -1, false}, {a, 53, -1, true}, {a, 50, 1, false}, {b, 50, 1, true}};
+    const QList<const Raid*> shown = clan->raidsWeMadeList();
+    ASSERT_EQ(shown.size(), qsizetype(std::size(expected)));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(shown[i]->otherClan, expected[i].clan->index());
+        EXPECT_EQ(shown[i]->when, expected[i].when);
+        EXPECT_EQ(shown[i]->winner, expected[i].winner);
+        EXPECT_EQ(clan->endedUnfought(shown[i]), expected[i].unfought);
+    }
+
+    for (int i = 0; i < 8; ++i) {
+        game->setTime(game->time() + 1);
+        clan->herdRaidEndedUnfought(a->index(), i % 2 == 1);
+    }
+    const QList<const Raid*> newest = clan->raidsWeMadeList();
+    ASSERT_EQ(newest.size(), 7);
+    EXPECT_EQ(newest.first()->when, game->time());
+    EXPECT_EQ(newest.last()->when, game->time() - 6);
+    EXPECT_EQ(clan->unfoughtHerdRaids().size(), size_t(10)) << "the record keeps them all";
+    EXPECT_EQ(clan->totalRaidsByUs(), 2);
+}
+
 TEST_F(PlayerClanRaidsTest, APlainRaidTakesTheNewsOfNoRaidingOffTheQueue)
 {
     Clan* other = addClan(QStringLiteral("Quiet"));
@@ -324,6 +379,33 @@ TEST_F(PlayerClanRaidsTest, BothListsComeBackWithTheClansRecord)
     EXPECT_EQ(theirs->when, 45);
     EXPECT_EQ(theirs->winner, 1);
     EXPECT_EQ(theirs->usKilled, 2);
+}
+
+// The herd raids that ended before a fight come back with the clan's record; a record of a save
+// older than their list loads with none, its raids as they were.
+TEST_F(PlayerClanRaidsTest, HerdRaidsEndedBeforeAFightComeBackAndOlderRecordsHaveNone)
+{
+    const int other = addClan(QStringLiteral("Roundtrip"))->index();
+    game->setTime(40);
+    clan->herdRaidEndedUnfought(other, true);
+    game->setTime(44);
+    clan->herdRaidEndedUnfought(other, false);
+    clan->raided(other, type_Raid, 1, 0);
+    const QByteArray current = recordBytes(kSaveVersion);
+    const QByteArray older = recordBytes(PlayerClan::kUnfoughtHerdRaidsSinceVersion - 1);
+
+    PlayerClan* loaded = loadRecord(current);
+    ASSERT_EQ(loaded->unfoughtHerdRaids().size(), size_t(2));
+    const Raid& newer = *loaded->unfoughtHerdRaids().front();
+    const Raid& first = *loaded->unfoughtHerdRaids().back();
+    EXPECT_EQ(std::tuple(newer.otherClan, newer.type, newer.when, newer.winner), std::tuple(other, type_CattleRaid, 44, 1));
+    EXPECT_EQ(std::tuple(first.otherClan, first.type, first.when, first.winner), std::tuple(other, type_CattleRaid, 40, -1));
+    EXPECT_EQ(loaded->totalRaidsByUs(), 1);
+
+    loaded = loadRecord(older);
+    EXPECT_TRUE(loaded->unfoughtHerdRaids().empty());
+    ASSERT_EQ(loaded->totalRaidsByUs(), 1);
+    EXPECT_EQ(loaded->lastRaid()->when, 44);
 }
 
 }  // namespace

@@ -189,6 +189,8 @@ void MakeTheRecordedClan(PlayerClan& clan, Game& game)
     game.setTime(61);
     clan.raidedBy(3, type_CattleRaid, -1, 4);
     clan.startVenture(Venture::ventureWithID(QStringLiteral("venture_Watch")), clan.ring(2), false);
+    game.setTime(62);
+    clan.herdRaidEndedUnfought(4, true);
     clan.appendToRecap(QStringLiteral("First."), 0);
     clan.appendToRecap(QStringLiteral("Third."), 2);
     clan.appendToRecap(QStringLiteral("Fourth."), 3);
@@ -202,70 +204,82 @@ void MakeTheRecordedClan(PlayerClan& clan, Game& game)
 
 }  // namespace
 
-// The record of the current version as it lies on disk. A writer and a reader that swapped two
-// fields together would still pass a round trip; they fail here. VARNHOL_REGENERATE_GOLDEN=1
-// writes the file anew from the clan above.
+// The record of the current version as it lies on disk, and that of the version before the herd
+// raids ended unfought were kept (read with none). A writer and a reader that swapped two fields
+// together would still pass a round trip; they fail here. VARNHOL_REGENERATE_GOLDEN=1 writes the
+// current version's file anew from the clan above.
 TEST_F(PlayerClanTest, TheRecordOnDiskReadsIntoItsFieldsAndIsWrittenBackByteForByte)
 {
-    const QString path = FixturePath(QStringLiteral("records/PlayerClan-%1.bin").arg(kSaveVersion));
-    if (qEnvironmentVariableIntValue("VARNHOL_REGENERATE_GOLDEN") == 1) {
-        MakeTheRecordedClan(*clan, *game);
-        QDir().mkpath(QFileInfo(path).path());
-        WriteFileBytes(path, recordBytes(kSaveVersion));
+    for (const qint32 version : {kSaveVersion, PlayerClan::kUnfoughtHerdRaidsSinceVersion - 1}) {
+        SCOPED_TRACE(version);
+        const QString path = FixturePath(QStringLiteral("records/PlayerClan-%1.bin").arg(version));
+        if (version == kSaveVersion && qEnvironmentVariableIntValue("VARNHOL_REGENERATE_GOLDEN") == 1) {
+            MakeTheRecordedClan(*clan, *game);
+            QDir().mkpath(QFileInfo(path).path());
+            WriteFileBytes(path, recordBytes(kSaveVersion));
+        }
+        const QByteArray bytes = ReadFileBytes(path);
+        ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
+        const PlayerClan* loaded = loadRecord(bytes);
+
+        int value = 1000;
+        for (const char* name : kRecordInt32Order) EXPECT_EQ(loaded->valueForKey(QLatin1String(name)).toInt(), value++) << name;
+        EXPECT_TRUE(loaded->valueForKey(QStringLiteral("starvationLastSeason")).toBool());
+        EXPECT_FALSE(loaded->valueForKey(QStringLiteral("starvationThisSeason")).toBool());
+        EXPECT_EQ(loaded->forecast(), QStringLiteral("The forecast."));
+        EXPECT_EQ(loaded->knownForEvent(), QStringLiteral("exploring"));
+        EXPECT_EQ(loaded->previousKnownForEvent(), QStringLiteral("arrival"));
+
+        const QStringList recap{loaded->recap(0), loaded->recap(1), loaded->recap(2), loaded->recap(3)};
+        EXPECT_EQ(recap, (QStringList{QStringLiteral("First."), QString(), QStringLiteral("Third."), QStringLiteral("Fourth.")}));
+        EXPECT_TRUE(loaded->recap(1).isNull());
+        for (int seat = 1; seat <= kMaxRing; ++seat) {
+            const int index = loaded->ring(seat);
+            EXPECT_TRUE(index == -1 || loaded->findPerson(index)) << seat;
+        }
+        ASSERT_GT(loaded->ring(1), 0);
+        EXPECT_EQ(loaded->chooseLeaderReward(loaded->ring(1)), 2);
+        ASSERT_EQ(loaded->concerns().size(), size_t(1));
+        EXPECT_EQ(loaded->concerns().front()->concernID(), concern_MoraleStress);
+        EXPECT_EQ(loaded->deityKnowledge().value(4), 3);
+        ASSERT_TRUE(loaded->enabledVentures().has_value());
+        EXPECT_EQ(*loaded->enabledVentures(), QSet<QString>{QStringLiteral("venture_Feast")});
+        for (int slot = 0; slot < kFoodSlots; ++slot) EXPECT_EQ(loaded->foodStorage(slot), 200 + slot) << slot;
+        ASSERT_TRUE(loaded->knownForEvents().has_value());
+        EXPECT_TRUE(loaded->knownForEvents()->contains(QStringLiteral("exploring")));
+        EXPECT_TRUE(loaded->knownForEvents()->contains(QStringLiteral("questing")));
+        EXPECT_GE(loaded->leaders().size(), size_t(kMaxRing));
+        EXPECT_EQ(loaded->mythKnowledge(1), 2);
+        EXPECT_EQ(loaded->mythKnowledge(3), 1);
+        EXPECT_EQ(loaded->quasiTreasures().uniqueTreasures(), 0);
+        ASSERT_EQ(loaded->raidees().size(), size_t(1));
+        const Raid& ours = *loaded->raidees().front();
+        EXPECT_EQ(std::tuple(ours.otherClan, ours.type, ours.when, ours.winner, ours.usKilled), std::tuple(2, type_Raid, 60, 1, 3));
+        ASSERT_EQ(loaded->raiders().size(), size_t(1));
+        const Raid& theirs = *loaded->raiders().front();
+        EXPECT_EQ(std::tuple(theirs.otherClan, theirs.type, theirs.when, theirs.winner, theirs.usKilled),
+                  std::tuple(3, type_CattleRaid, 61, -1, 4));
+        if (version >= PlayerClan::kUnfoughtHerdRaidsSinceVersion) {
+            ASSERT_EQ(loaded->unfoughtHerdRaids().size(), size_t(1));
+            const Raid& unfought = *loaded->unfoughtHerdRaids().front();
+            EXPECT_EQ(std::tuple(unfought.otherClan, unfought.type, unfought.when, unfought.winner),
+                      std::tuple(4, type_CattleRaid, 62, -1));
+        } else {
+            EXPECT_TRUE(loaded->unfoughtHerdRaids().empty());
+        }
+        EXPECT_EQ(loaded->ritualsAttempted(), (QHash<int, int>{{1, 40}}));
+        EXPECT_EQ(loaded->ritualsCompleted(), (QHash<int, int>{{2, 52}}));
+        EXPECT_EQ(loaded->sacrifices(), (QHash<int, int>{{2, 7}}));
+        EXPECT_EQ(loaded->spiritBargains().keys(), QList<QString>{QStringLiteral("Old Stag")});
+        EXPECT_EQ(loaded->spiritKnowledge(QStringLiteral("Bramblewife")), 1);
+        EXPECT_EQ(loaded->spiritKnowledge(QStringLiteral("Old Stag")), 2);
+        ASSERT_EQ(loaded->ventures().size(), size_t(1));
+        ASSERT_NE(loaded->ventures().front()->venture(), nullptr);
+        EXPECT_EQ(loaded->ventures().front()->venture()->ventureID(), QStringLiteral("venture_Watch"));
+        EXPECT_EQ(loaded->ventures().front()->began, 61);
+        EXPECT_EQ(loaded->ventures().front()->leader, loaded->ring(2));
+
+        // Written back, the record is the same bytes.
+        EXPECT_EQ(recordBytes(version), bytes);
     }
-    const QByteArray bytes = ReadFileBytes(path);
-    ASSERT_FALSE(bytes.isEmpty()) << path.toStdString();
-    const PlayerClan* loaded = loadRecord(bytes);
-
-    int value = 1000;
-    for (const char* name : kRecordInt32Order) EXPECT_EQ(loaded->valueForKey(QLatin1String(name)).toInt(), value++) << name;
-    EXPECT_TRUE(loaded->valueForKey(QStringLiteral("starvationLastSeason")).toBool());
-    EXPECT_FALSE(loaded->valueForKey(QStringLiteral("starvationThisSeason")).toBool());
-    EXPECT_EQ(loaded->forecast(), QStringLiteral("The forecast."));
-    EXPECT_EQ(loaded->knownForEvent(), QStringLiteral("exploring"));
-    EXPECT_EQ(loaded->previousKnownForEvent(), QStringLiteral("arrival"));
-
-    const QStringList recap{loaded->recap(0), loaded->recap(1), loaded->recap(2), loaded->recap(3)};
-    EXPECT_EQ(recap, (QStringList{QStringLiteral("First."), QString(), QStringLiteral("Third."), QStringLiteral("Fourth.")}));
-    EXPECT_TRUE(loaded->recap(1).isNull());
-    for (int seat = 1; seat <= kMaxRing; ++seat) {
-        const int index = loaded->ring(seat);
-        EXPECT_TRUE(index == -1 || loaded->findPerson(index)) << seat;
-    }
-    ASSERT_GT(loaded->ring(1), 0);
-    EXPECT_EQ(loaded->chooseLeaderReward(loaded->ring(1)), 2);
-    ASSERT_EQ(loaded->concerns().size(), size_t(1));
-    EXPECT_EQ(loaded->concerns().front()->concernID(), concern_MoraleStress);
-    EXPECT_EQ(loaded->deityKnowledge().value(4), 3);
-    ASSERT_TRUE(loaded->enabledVentures().has_value());
-    EXPECT_EQ(*loaded->enabledVentures(), QSet<QString>{QStringLiteral("venture_Feast")});
-    for (int slot = 0; slot < kFoodSlots; ++slot) EXPECT_EQ(loaded->foodStorage(slot), 200 + slot) << slot;
-    ASSERT_TRUE(loaded->knownForEvents().has_value());
-    EXPECT_TRUE(loaded->knownForEvents()->contains(QStringLiteral("exploring")));
-    EXPECT_TRUE(loaded->knownForEvents()->contains(QStringLiteral("questing")));
-    EXPECT_GE(loaded->leaders().size(), size_t(kMaxRing));
-    EXPECT_EQ(loaded->mythKnowledge(1), 2);
-    EXPECT_EQ(loaded->mythKnowledge(3), 1);
-    EXPECT_EQ(loaded->quasiTreasures().uniqueTreasures(), 0);
-    ASSERT_EQ(loaded->raidees().size(), size_t(1));
-    const Raid& ours = *loaded->raidees().front();
-    EXPECT_EQ(std::tuple(ours.otherClan, ours.type, ours.when, ours.winner, ours.usKilled), std::tuple(2, type_Raid, 60, 1, 3));
-    ASSERT_EQ(loaded->raiders().size(), size_t(1));
-    const Raid& theirs = *loaded->raiders().front();
-    EXPECT_EQ(std::tuple(theirs.otherClan, theirs.type, theirs.when, theirs.winner, theirs.usKilled),
-              std::tuple(3, type_CattleRaid, 61, -1, 4));
-    EXPECT_EQ(loaded->ritualsAttempted(), (QHash<int, int>{{1, 40}}));
-    EXPECT_EQ(loaded->ritualsCompleted(), (QHash<int, int>{{2, 52}}));
-    EXPECT_EQ(loaded->sacrifices(), (QHash<int, int>{{2, 7}}));
-    EXPECT_EQ(loaded->spiritBargains().keys(), QList<QString>{QStringLiteral("Old Stag")});
-    EXPECT_EQ(loaded->spiritKnowledge(QStringLiteral("Bramblewife")), 1);
-    EXPECT_EQ(loaded->spiritKnowledge(QStringLiteral("Old Stag")), 2);
-    ASSERT_EQ(loaded->ventures().size(), size_t(1));
-    ASSERT_NE(loaded->ventures().front()->venture(), nullptr);
-    EXPECT_EQ(loaded->ventures().front()->venture()->ventureID(), QStringLiteral("venture_Watch"));
-    EXPECT_EQ(loaded->ventures().front()->began, 61);
-    EXPECT_EQ(loaded->ventures().front()->leader, loaded->ring(2));
-
-    // Written back, the record is the same bytes.
-    EXPECT_EQ(recordBytes(kSaveVersion), bytes);
 }

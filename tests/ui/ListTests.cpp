@@ -385,6 +385,8 @@ TEST_F(GameListTest, TreasureAndRaidRows)
         qint32 type, winner;
         const char* image;
         const char* suffix;
+        // A herd raid of ours that ended before any fighting.
+        bool unfought = false;
     };
     const Case cases[] = {
         {-4, 1, "RuneRaid_Victory_", " (victory)"},
@@ -399,13 +401,16 @@ TEST_F(GameListTest, TreasureAndRaidRows)
         {-13, -20, "InconclusiveBattle_", ""},
         {-7, -1, "War_Loss", " (campaign loss)"},
         {-5, 1, "InconclusiveBattle_", ""},
+        {-9, 1, "RuneRaidHerd_Victory_", " (herd raid: nobody saw us, and we drove their herds off)", true},
+        {-9, -1, "RuneRaidHerd_Loss_", " (herd raid: they saw us, and we came home before any fighting)", true},
     };
     RaidDataSource raids(QStringLiteral("RaidCell"));
     QAbstractItemModelTester raidTester(&raids, QAbstractItemModelTester::FailureReportingMode::Fatal);
     Clan* other = others[0];
     for (const Case& c : cases) {
-        raids.setRaids(QList<RaidDataSource::Row>{{other->index(), c.type, c.winner}});
+        raids.setRaids(QList<RaidDataSource::Row>{{other->index(), c.type, c.winner, c.unfought}});
         const ListCell cell = raids.cellForRow(0);
+        EXPECT_EQ(raids.dataForRow(0).toMap().value(QStringLiteral("unfought")).toBool(), c.unfought);
         EXPECT_EQ(cell.icon->image, QString::fromLatin1(c.image)) << c.type << " " << c.winner;
         EXPECT_EQ(cell.accessibilityLabel, other->name() + QString::fromLatin1(c.suffix)) << c.type << " " << c.winner;
         EXPECT_EQ(cell.mainText, other->name());

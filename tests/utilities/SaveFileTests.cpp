@@ -67,15 +67,15 @@ protected:
 
 // --- The file's bytes --------------------------------------------------------------------------
 
-TEST_F(SaveFileTest, BeginsWithTheCookieAndVersionNineteenInLittleEndianAndEndsWithTheChecksum)
+TEST_F(SaveFileTest, BeginsWithTheCookieAndVersionTwentyInLittleEndianAndEndsWithTheChecksum)
 {
     save([](SaveFile& f) {
-        EXPECT_EQ(f.saveVersion(), 19);
+        EXPECT_EQ(f.saveVersion(), 20);
         f.outputInt32(0x01020304);
         f.outputString(QStringLiteral("é"));
         f.outputString(QString());
     });
-    const QByteArray expected = QByteArray("Qelt\x13\0\0\0", 8) + QByteArray("\x04\x03\x02\x01", 4) +
+    const QByteArray expected = QByteArray("Qelt\x14\0\0\0", 8) + QByteArray("\x04\x03\x02\x01", 4) +
                                 QByteArray("\x02\0\0\0\xc3\xa9", 6) + QByteArray("\xff\xff\xff\xff", 4);
     EXPECT_EQ(ReadFileBytes(path).toHex(), withChecksum(expected).toHex());
 }
@@ -87,7 +87,7 @@ TEST_F(SaveFileTest, ContainersAreCountedAndTaggedAsTheFormatSays)
         f.outputArray(std::nullopt, kStringValue);
         f.outputDictionary(QHash<QString, qint32>{{QStringLiteral("a"), 5}}, kStringKey, kInt32Value);
     });
-    const QByteArray expected = QByteArray("Qelt\x13\0\0\0", 8) +
+    const QByteArray expected = QByteArray("Qelt\x14\0\0\0", 8) +
                                 QByteArray("\x02\0\0\0\x07\0\0\0\xff\xff\xff\xff", 12) +
                                 QByteArray("\xff\xff\xff\xff", 4) +
                                 QByteArray("\x01\0\0\0\x01\0\0\0a\x05\0\0\0", 13);
@@ -117,7 +117,7 @@ TEST_F(SaveFileTest, EveryScalarRoundTripsAtItsExtremes)
     load([&](SaveFile& f) {
         EXPECT_TRUE(f.isReading());
         EXPECT_FALSE(f.isWriting());
-        EXPECT_EQ(f.loadVersion(), 19);
+        EXPECT_EQ(f.loadVersion(), 20);
         for (qint8 v : chars) EXPECT_EQ(f.readChar(), v);
         for (qint32 v : ints) EXPECT_EQ(f.readInt32(), v);
         for (quint32 v : uints) EXPECT_EQ(f.readUInt32(), v);

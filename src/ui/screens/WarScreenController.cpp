@@ -252,19 +252,20 @@ void WarScreenController::fillFromGame(bool onlyChanged)
         m_fortDataSource->setBuildable(false);
         m_fortsShown = us->fortifications();
     }
-    const auto rowsOf = [](const QList<const Raid*>& raids) {
+    const auto rowsOf = [us](const QList<const Raid*>& raids) {
         QList<RaidDataSource::Row> rows;
         for (const Raid* raid : raids)
-            if (raid) rows.append({raid->otherClan, raid->type, raid->winner});
+            if (raid) rows.append({raid->otherClan, raid->type, raid->winner, us->endedUnfought(raid)});
         return rows;
     };
     const auto same = [](const QList<RaidDataSource::Row>& a, const QList<RaidDataSource::Row>& b) {
         return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const RaidDataSource::Row& x, const RaidDataSource::Row& y) {
-            return x.otherClan == y.otherClan && x.type == y.type && x.winner == y.winner;
+            return x.otherClan == y.otherClan && x.type == y.type && x.winner == y.winner && x.unfought == y.unfought;
         });
     };
     const QList<RaidDataSource::Row> raidedBy = rowsOf(us->raidedUsList());
-    const QList<RaidDataSource::Row> raided = rowsOf(us->weRaidedList());
+    // Ours: the raids fought and the herd raids that ended before a fight.
+    const QList<RaidDataSource::Row> raided = rowsOf(us->raidsWeMadeList());
     if (!onlyChanged || !same(raidedBy, m_raidedByDataSource->raids())) m_raidedByDataSource->setRaids(raidedBy);
     if (!onlyChanged || !same(raided, m_raidedDataSource->raids())) m_raidedDataSource->setRaids(raided);
     fillWarriors();

@@ -1,6 +1,7 @@
 // The War screen (screen 5): the clan's fighting strength (the healthy elite and regular
-// warriors with those away, sick and wounded), the clans it raided and those that raided it with
-// each raid's outcome, and the fortifications it has built. Its buttons open the warriors,
+// warriors with those away, sick and wounded), the clans it raided (its herd raids that ended
+// before a fight among them) and those that raided it with each raid's outcome, and the
+// fortifications it has built. Its buttons open the warriors,
 // fortify, raid and herd-raid dialogs. The figures are read once, when the screen is made. It
 // holds no rules.
 #pragma once

@@ -57,10 +57,14 @@ protected:
     }
 
 private:
+    // The control a press on `hit` gives the keys to: the first that Tab stops at from `hit`
+    // outwards, or the one a part hands its keys to (a slider's stepper, its slider).
     static QWidget* controlAt(const QWidget* content, QWidget* hit)
     {
-        for (QWidget* w = hit; w && w != content; w = w->parentWidget())
+        for (QWidget* w = hit; w && w != content; w = w->parentWidget()) {
+            if (QWidget* proxy = w->focusProxy(); proxy && w->isEnabled() && FocusScope::usable(proxy)) return proxy;
             if (FocusScope::usable(w)) return w;
+        }
         return nullptr;
     }
 };

@@ -7,7 +7,9 @@
 #include <QPainterPath>
 #include <QWidget>
 
-bool FocusRing::shows(const QWidget* widget) { return widget && widget->hasFocus() && widget->isEnabled(); }
+// A widget that hands its keys to another (a slider's stepper) counts as holding them while that
+// one does: the one that holds them draws the ring, and only it.
+bool FocusRing::shows(const QWidget* widget) { return widget && widget->hasFocus() && !widget->focusProxy() && widget->isEnabled(); }
 
 void FocusRing::paint(QPainter& painter, const QRectF& rect, double radius)
 {

@@ -11,7 +11,8 @@ class QWidget;
 namespace FocusRing {
 // The width of the ring with its edge, in points.
 inline constexpr double kWidth = 3.0;
-// Whether `widget` shows its focus now: it holds the keyboard focus of an active window.
+// Whether `widget` shows its focus now: it holds the keyboard focus of an active window itself,
+// not through another it hands its keys to.
 bool shows(const QWidget* widget);
 // Draws the ring just inside `rect`, its corners rounded by `radius`.
 void paint(QPainter& painter, const QRectF& rect, double radius = 5);

@@ -23,9 +23,14 @@ constexpr TypeOutcomes kOutcomes[] = {
 
 }  // namespace
 
-RaidDataSource::Outcome RaidDataSource::outcome(qint32 type, qint32 winner)
+RaidDataSource::Outcome RaidDataSource::outcome(qint32 type, qint32 winner, bool unfought)
 {
     const Outcome inconclusive{QStringLiteral("InconclusiveBattle_"), QString()};
+    // A herd raid that ended before any fighting: the herd raid's runes, and how it ended in words.
+    if (unfought && winner == 1)
+        return {QStringLiteral("RuneRaidHerd_Victory_"), QStringLiteral(" (herd raid: nobody saw us, and we drove their herds off)")};
+    if (unfought)
+        return {QStringLiteral("RuneRaidHerd_Loss_"), QStringLiteral(" (herd raid: they saw us, and we came home before any fighting)")};
     for (const TypeOutcomes& o : kOutcomes) {
         if (o.type != type) continue;
         const char* const* pick = winner == 1     ? o.victory
@@ -60,7 +65,8 @@ QVariant RaidDataSource::dataForRow(int row) const
     const Row& r = m_raids[row];
     return QVariantMap{{QStringLiteral("otherClan"), r.otherClan},
                        {QStringLiteral("type"), r.type},
-                       {QStringLiteral("winner"), r.winner}};
+                       {QStringLiteral("winner"), r.winner},
+                       {QStringLiteral("unfought"), r.unfought}};
 }
 
 void RaidDataSource::fillCell(int row, ListCell& cell) const
@@ -70,7 +76,7 @@ void RaidDataSource::fillCell(int row, ListCell& cell) const
     // A record of a clan that is gone names nobody rather than failing.
     const Clan* clan = Clan::clanWithIndexIfAny(r.otherClan);
     const QString name = clan ? clan->name() : QString();
-    const Outcome o = outcome(r.type, r.winner);
+    const Outcome o = outcome(r.type, r.winner, r.unfought);
     cell.mainText = name;
     if (cell.icon) cell.icon->show(o.image);
     cell.accessibilityLabel = name + o.suffix;

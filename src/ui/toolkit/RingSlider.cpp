@@ -246,7 +246,10 @@ void RingSlider::createSubviews()
         b->setTitleColor(art ? GameUI::buttonColor() : GameUI::textColor(), ControlButton::Normal);
         b->setTitleColor(GameUI::lightUIColor(), ControlButton::Disabled);
         b->setTitleFont(GameUI::buttonFont());
-        b->setFocusPolicy(Qt::NoFocus);
+        // No stop of Tab: a click hands the keys to the slider it steps (below), whose thumb
+        // shows the ring, as when Tab reached it; Tab goes on from there.
+        b->setFocusPolicy(Qt::ClickFocus);
+        b->setFocusProxy(m_slider);
         b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
         return b;
     };
