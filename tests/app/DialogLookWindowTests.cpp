@@ -7,8 +7,8 @@
 // controls to the player: the tip's line to the leader sheet's skill buttons crosses none of the
 // sheet's words, no tip stays over the About card, the balloon that tells of a clan chosen in a
 // dialog's list covers no control and stands on the page, and the caravan's clan list keeps its scroll bar off the choices beside it.
-// The council's remarks on a dialog cover none of its words and controls and, on the tablet, point
-// at the face that speaks.
+// The council's remarks on a dialog cover none of its words and controls, keep a clear gap from
+// the controls and, on the tablet, point at the face that speaks.
 // A sacrifice with no blessing to ask for greys its blessings and gives its note room; the venture
 // dialog opens on a venture that can start.
 #include "AppShellFixture.h"
@@ -68,8 +68,12 @@
 #include "ui/tutorial/TutorialView.h"
 #include "TutorialTestSupport.h"
 
+#include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QHash>
 #include <QLabel>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPointer>
 #include <QScreen>
 #include <QAbstractTextDocumentLayout>
@@ -83,6 +87,7 @@
 #include <climits>
 #include <QFontMetrics>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -753,39 +758,94 @@ TEST_P(DialogLookWindowTest, TheVentureDialogOpensOnAVentureThatCanStart)
     EXPECT_EQ(dialog->startButton()->isEnabled(), dialog->leader() != nullptr) << "START VENTURE follows the leader chosen alone";
 }
 
-// The caravan dialog with the council up (on the phone brought up by the advice button): each
-// seat's remark covers none of the dialog's controls and words, where the parchment opens and
-// where it is scrolled to its foot (on the phone the parchment scrolls above the seats, and the
-// remark stood where SEND CARAVAN comes into sight).
-// A dialog the council advises on, opened from its page by the button of that name, on the
-// profiles given.
+// A dialog the council advises on, opened from its page by the button of that name.
 struct AdvisedDialog {
     int screen;
     const char* button;
     int dialog;
-    bool onPhone;
 };
 
 const AdvisedDialog kAdvisedDialogs[] = {
-    {screen_Wealth, "Send Caravan", screen_Caravan, true},
-    {screen_Relations, "Send Emissary", screen_Emissary, true},
-    {screen_War, "Raid", screen_Raid, false},
-    {screen_War, "Herd Raid", screen_CattleRaid, false},
+    {screen_Wealth, "Send Caravan", screen_Caravan},
+    {screen_Relations, "Send Emissary", screen_Emissary},
+    {screen_War, "Raid", screen_Raid},
+    {screen_War, "Herd Raid", screen_CattleRaid},
 };
+
+// The controls under `root` that show (buttons, sliders, the rows of lists; a greyed one too,
+// read now and pressed once the page allows it), each as much of it as its parents leave in
+// sight, that the outline `balloon` draws (its path under the pen it is painted with) comes
+// nearer to than `gap` points, one line each; the controls inside `besides` (the council's row,
+// whose seat the remark points at) aside.
+QStringList controlsWithin(QWidget* root, const DescriptionBox& balloon, int gap, const QWidget* besides, const QWidget* installed)
+{
+    QPainterPathStroker pen;
+    pen.setWidth(2);
+    const QPainterPath outline = balloon.makePath();
+    const QPainterPath drawn = outline.united(pen.createStroke(outline)).translated(QPointF(balloon.mapTo(root, QPoint())));
+    const auto shownOf = [root](const QWidget* w, const QRect& r) {
+        QRect shown = r;
+        for (const QWidget* p = w; p && p != root; p = p->parentWidget()) shown &= QRect(p->mapTo(root, QPoint()), p->size());
+        return shown;
+    };
+    const auto inBalloon = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const DescriptionBox*>(w)) return true;
+        return false;
+    };
+    // In play where a click at its middle reaches it, or the balloon over it; and not beneath
+    // the page the installed screen draws (a dialog's parchment) unless it is of that screen (the
+    // tablet's side panel under a dialog takes no click there).
+    QRect page;
+    if (const auto* drawn = dynamic_cast<const DrawnBorder*>(installed); drawn && installed->isVisible())
+        page = drawn->drawnBorderRect().toAlignedRect().translated(installed->mapTo(root, QPoint()));
+    const auto inPlay = [&](const QWidget* w, const QRect& shown) {
+        if (page.contains(shown.center()) && !installed->isAncestorOf(w)) return false;
+        QWidget* hit = root->childAt(shown.center());
+        return !hit || hit == w || w->isAncestorOf(hit) || inBalloon(hit);
+    };
+    QStringList near;
+    const auto check = [&](const QWidget* w, const QString& what, const QRect& shown) {
+        // Nearer than `gap`: its ink reaches into the band of that width round the control.
+        const double nearer = gap - 0.5;
+        if (shown.isEmpty() || !inPlay(w, shown) || !drawn.intersects(QRectF(shown).adjusted(-nearer, -nearer, nearer, nearer))) return;
+        const QRectF ink = drawn.boundingRect();
+        near << QStringLiteral("the remark drawn at (%1,%2 %3x%4) comes nearer than %5 points to %6 (%7,%8 %9x%10)")
+                    .arg(ink.x(), 0, 'f', 1).arg(ink.y(), 0, 'f', 1).arg(ink.width(), 0, 'f', 1).arg(ink.height(), 0, 'f', 1)
+                    .arg(gap).arg(what).arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height());
+    };
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(root) || inBalloon(w) || (besides && (w == besides || besides->isAncestorOf(w)))) continue;
+        if (auto* list = qobject_cast<QAbstractItemView*>(w); list && list->model()) {
+            const QPoint origin = list->viewport()->mapTo(root, QPoint());
+            for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row)
+                check(list->viewport(), QStringLiteral("row %1 of %2").arg(row).arg(list->accessibleName()),
+                      shownOf(list->viewport(), list->visualRect(list->model()->index(row, 0, list->rootIndex())).translated(origin)));
+            continue;
+        }
+        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QAbstractSlider*>(w) && !w->inherits("RingSlider")) continue;
+        check(w, QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName()),
+              shownOf(w, QRect(w->mapTo(root, QPoint()), w->size())));
+    }
+    return near;
+}
 
 // Each seat of the council heard on each dialog it advises on, the dialog's parchment scrolled
 // to its top and to its end: the remark covers no control and no words of the dialog (the
-// sliders' values and maxima among them), and on the tablet, whose council stands below the page,
-// it points at the face that speaks with a pointer that reads as one, however far from the face it
-// stands, so that the speaker need not be marked. (On the tablet the remarks on the emissary, the
-// raids and the caravan stood far to the right of the face with no pointer: the side menu beneath
-// the dialog's page was kept clear of as if it were in play, leaving no room beside the lists.)
+// sliders' values and maxima among them), its drawn outline keeps a clear gap of two points from
+// every control, a list's scroll bar among them (on the phone's raids scrolled to their end it
+// stood against RAID, the pointer it reached back with before the scroll running across it; the
+// caravan's stood where SEND CARAVAN comes into sight), and
+// on the tablet, whose council stands below the page, it points at the face that speaks with a
+// pointer that reads as one, however far from the face it stands, so that the speaker need not be
+// marked. (On the tablet the remarks on the emissary, the raids and the caravan stood far to the
+// right of the face with no pointer: the side menu beneath the dialog's page was kept clear of as
+// if it were in play, leaving no room beside the lists.)
 TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnADialogPointAtTheirSpeakerAndCoverNothing)
 {
     resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
     for (const AdvisedDialog& kind : kAdvisedDialogs) {
-        if (GameUI::smallLayout() && !kind.onPhone) continue;
         SCOPED_TRACE(kind.button);
         auto* dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
         ASSERT_FALSE(HasFatalFailure());
@@ -851,6 +911,7 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnADialogPointAtTheirSpeakerAndCo
                     if (!fault.contains(QStringLiteral("Advisor")) && !fault.contains(QStringLiteral("Leader")) &&
                         std::none_of(blankOnly.begin(), blankOnly.end(), [&fault](const QString& blank) { return fault.startsWith(blank); }))
                         faults << fault;
+                faults += controlsWithin(window->root(), *balloon, 2, row, shell()->installedScreen());
                 // Where no place of its size in the window is clear of the controls and the words
                 // (and of the HUD's buttons), it covers some all the same.
                 if (!faults.isEmpty()) {
@@ -1610,10 +1671,11 @@ TEST_P(DialogLookWindowTest, NoTipStaysOverTheAboutCard)
 
 // A dialog with a clan chosen in its list (the raid's targets, the emissary's clans): the balloon
 // that tells of the clan covers none of the dialog's controls (it stood over RAID, and over the
-// ends of the rows beside the chosen one) and none of its words; its pointer touches the chosen
-// row alone; and it stands wholly on the page, inside the rim the dialog draws round it (it stood
-// across the raid's right roll under CLOSE on the tablet, and hung below the phone's emissary
-// page, whose clans, leader and sliders left no place of its size, over the HUD's strip).
+// ends of the rows beside the chosen one) and none of its words; where it points, its pointer ends
+// on the chosen row and touches that row alone; and it stands wholly on the page, inside the rim
+// the dialog draws round it (it stood across the raid's right roll under CLOSE on the tablet, and
+// hung below the phone's emissary page, whose clans, leader and sliders left no place of its
+// size, over the HUD's strip).
 struct ClanRowBalloon {
     int screen;
     const char* button;
@@ -1661,6 +1723,16 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
                 if (!fault.contains(itsRow)) under << fault;
             if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
             EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "row " << row << ": the balloon covers them";
+            // Where it points, it points at the row it tells of: the tip of its pointer, its own
+            // or the longer one it reaches back with, lies on that row as the list shows it. (A
+            // balloon with no way back to its row over nothing draws none: the row shows chosen.)
+            std::optional<QPointF> tip = balloon->pointsAt();
+            if (tip) *tip += QPointF(balloon->parentWidget()->mapTo(window->root(), QPoint()));
+            const QRect rowAt = clans->visualRect(clans->model()->index(row, 0)).translated(clans->viewport()->mapTo(window->root(), QPoint()));
+            const bool pointsAtItsRow = !tip || rowAt.adjusted(-1, -1, 1, 1).contains(tip->toPoint());
+            if (!pointsAtItsRow) SaveScreenshot(window.get(), shot + QStringLiteral("-pointer"));
+            EXPECT_TRUE(pointsAtItsRow) << "row " << row << ": the balloon points at " << (tip ? tip->x() : -1) << "," << (tip ? tip->y() : -1) << ", its row is at ("
+                << rowAt.x() << "," << rowAt.y() << " " << rowAt.width() << "x" << rowAt.height() << ")";
             const QRectF outline = balloon->makePath().boundingRect().translated(QPointF(balloon->mapTo(window->root(), QPoint())));
             if (!page.contains(outline)) SaveScreenshot(window.get(), shot + QStringLiteral("-off-page"));
             EXPECT_TRUE(page.contains(outline)) << "row " << row << ": the balloon (" << outline.x() << "," << outline.y() << " "

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -410,6 +411,10 @@ namespace BalloonPlacement {
 // they run up to some 340.
 constexpr double kLongestPointer = 0.5;
 
+// The gap a balloon's drawn outline keeps from every control, in points: touching, the outline
+// reads as part of the control's frame.
+constexpr int kClearOfControls = 2;
+
 Obstacles obstaclesIn(QWidget* root, const QWidget* except)
 {
     using namespace balloonplacement;
@@ -463,9 +468,13 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
         const QRect shown = shownRect(w, root);
         if (shown.isEmpty() || !inPlay(w, root, shown)) continue;
         if (auto* list = qobject_cast<QAbstractItemView*>(w)) {
-            // A list is used on its rows: the rows that show, not the empty space below them.
+            // A list is used on its rows: the rows that show, not the empty space below them;
+            // and on its scroll bar, where it shows one.
             appendRows(list, root, shown, &found.controls);
             appendRowWords(list, root, shown, &found.words);
+            for (const QScrollBar* bar : {list->verticalScrollBar(), list->horizontalScrollBar()})
+                if (bar && bar->isVisibleTo(root) && bar->maximum() > bar->minimum())
+                    if (const QRect at = shownRect(bar, root); !at.isEmpty()) found.scrollBars.append(at);
             continue;
         }
         if (control) {
@@ -626,13 +635,23 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     // Where it stands it crosses no frame of a view that draws its own words: the frames weigh as
     // controls do where it stands, not on the way its pointer reaches back (which may well run out
     // of the map to the face that speaks beside it).
-    const QList<QRect> covering = obstacles.controls + obstacles.frames;
+    // The balloon's outline is drawn up to the edge of its rectangle: a place whose rectangle
+    // merely does not meet a control leaves its ink against the control's edge. Where it stands,
+    // each control reaches a clear gap further.
+    QList<QRect> covering;
+    for (const QRect& control : obstacles.controls + obstacles.scrollBars)
+        covering << control.adjusted(-kClearOfControls, -kClearOfControls, kClearOfControls, kClearOfControls);
+    covering += obstacles.frames;
     const QList<QRect> standClear = covering + keepOff;
     const auto coversAt = [&](const QRect& at) {
         return balloonplacement::coverOf(at, covering, obstacles.figures, Cover::ControlsFirst, drawnWords);
     };
     QRect placed = placeClearOf(was, standClear, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
-    if (placed == was) return {false, coversAt(was)};
+    // Where it stands it may stay, unless the longer pointer it reaches back with now lies over
+    // what has come under it since it was placed (a page scrolled beneath it brings its action
+    // up across the pointer's way): that is tested below, with the ways back.
+    const bool reachesAlready = box && box->standing().reachTip.has_value();
+    if (placed == was && !reachesAlready) return {false, coversAt(was)};
     // The pointer reaching back crosses nothing the player uses or reads: no control's leather
     // but that of what its tip touches (the face that speaks), no label's words, no button's
     // title, no word a view draws (a map's names); nor the lines it is kept off.
@@ -652,12 +671,15 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     std::optional<balloonplacement::ReachTest> reach;
     if (pointed) reach.emplace(*box, *pointed, overAny, borders, longest);
     const auto crosses = [&](const QRect& at) { return reach->crosses(at); };
+    if (placed == was && !crosses(was)) return {false, coversAt(was)};
     // Moved only along the edge its pointer stands on, with its point still beside the straight
     // part of that edge (clear of the rounded corners), it keeps its own pointer, moved the other
     // way so that it still points at what it speaks of.
     constexpr double kPointerReach = 21;
+    // (One that reaches back already draws no pointer of its own to keep: moved at all, its
+    // longer pointer is tested and drawn again from where it stands.)
     const auto keepsOwnPointer = [&](const QRect& at) {
-        if (!box) return false;
+        if (!box || reachesAlready) return false;
         const QPoint moved = at.topLeft() - was.topLeft();
         const QPointF offset = box->offset() - QPointF(moved);
         const int side = box->side();
@@ -787,16 +809,24 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     }
     balloon->setGeometry(placed);
     if (!box) return {true, coversAt(placed)};
+    // Drawing no pointer, it draws none at all: not the longer one it reached back with from
+    // where it stood before (a remark placed again as the page scrolls beneath it).
+    const auto drawNoPointer = [box] {
+        DescriptionBox::Standing none = box->standing();
+        none.reachTip.reset();
+        none.pointerHidden = true;
+        box->standAs(none);
+    };
     // Moved otherwise than along its pointer's edge, a longer pointer reaches back to what it
     // speaks of from the balloon's nearest edge, so that the player still sees who or what speaks.
-    if (pointerless) box->setPointerHidden(true);
+    if (pointerless) drawNoPointer();
     else if (reshaped) {
         if (pointed) box->reachTo(*pointed, clearly);
     } else if (keepsOwnPointer(placed)) box->setOffset(box->offset() - QPointF(placed.topLeft() - was.topLeft()));
     else if (pointed && reaches) box->reachTo(*pointed, clearly);
     // Where every way back would lie over a control or a text, it draws no pointer (its speaker
     // is marked instead).
-    else box->setPointerHidden(true);
+    else drawNoPointer();
     return {true, coversAt(balloon->geometry())};
 }
 

@@ -36,6 +36,9 @@ struct Obstacles {
     // The cards a page deals (the leader sheet's candidates, property "card"): a picture and
     // words together, which a tip's line runs round rather than across.
     QList<QRect> cards;
+    // The scroll bars of the lists (each shown at a list's side): a balloon stands clear of them,
+    // while a longer pointer may cross one on its way to a row of that list.
+    QList<QRect> scrollBars;
 };
 
 // The visible controls, figures and drawn words under `root` that the player sees at their
