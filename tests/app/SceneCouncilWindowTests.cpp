@@ -368,7 +368,7 @@ TEST_P(TabletSceneCouncilWindowTest, TheAdvisorsRowsSeatsAndClicks)
 // second opened a card without a name over four faces and the season's name.)
 TEST_P(TabletSceneCouncilWindowTest, AFaceClickedInASceneWithoutRemarksShowsItsNamedCardClearOfTheRow)
 {
-    QPointer<SceneController> scene = play(6, QStringLiteral("scene_FirstSpring"));
+    QPointer<SceneController> scene = play(6, QStringLiteral("scene_ShowcaseTraders"));
     ASSERT_TRUE(scene);
     ASSERT_FALSE(scene->canShowAdvice()) << "the scene gives the council words";
     openAdvice();
