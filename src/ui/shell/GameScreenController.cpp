@@ -76,6 +76,16 @@ bool coversWhatIsRead(QWidget& root, const DescriptionBox& box, const QWidget* c
     return false;
 }
 
+// Whether the advice `box` stands over a control of the screen's page (a scene's response)
+// outside the council's row it speaks from.
+bool coversPageControl(QWidget& root, const DescriptionBox& box)
+{
+    const QRect outline = box.makePath().boundingRect().toAlignedRect().translated(box.pos());
+    for (const QRect& r : BalloonPlacement::controlRects(&root, &box))
+        if (r.intersects(outline)) return true;
+    return false;
+}
+
 GameScreenController* g_shared = nullptr;
 
 // A tip card up and open over the screen holds the keys.
@@ -1181,8 +1191,16 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget* asking) cons
 
 void GameScreenController::placeAdvice(QWidget* balloon) const
 {
-    if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;
+    if (!balloon || balloon->parentWidget() != this) return;
     auto* box = qobject_cast<DescriptionBox*>(balloon);
+    if (GameController::sharedController().currentScreen() > screen_Menu) {
+        // A scene's remark stands pinned by its row; where it would stand over one of the page's
+        // responses, it moves clear of them and reaches back to its face.
+        if (box && GameController::sharedController().currentScreen() == screen_Scene
+            && gamescreen::coversPageControl(*const_cast<GameScreenController*>(this), *box))
+            placeAdviceClear(balloon);
+        return;
+    }
     auto* card = qobject_cast<TutorialView*>(m_tutorialView.data());
     if (card && (card->parentWidget() != this || !card->isVisible() || card->isHiding())) card = nullptr;
     const std::optional<DescriptionBox::Standing> asShown = box ? std::optional(box->standing()) : std::nullopt;
