@@ -1187,20 +1187,23 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget* asking) cons
     else balloon->raise();
     // A scene's advice stands pinned beside its advisors row.
     placeAdvice(balloon);
+    // There, a council member's balloon that would stand over one of the page's responses moves
+    // clear of them and reaches back to its face.
+    const auto fromCouncil = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const AdvisorsView*>(w)) return true;
+        return false;
+    };
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    if (box && fromCouncil(asking) && GameController::sharedController().currentScreen() == screen_Scene
+        && gamescreen::coversPageControl(*self, *box))
+        placeAdviceClear(balloon);
 }
 
 void GameScreenController::placeAdvice(QWidget* balloon) const
 {
-    if (!balloon || balloon->parentWidget() != this) return;
+    if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;
     auto* box = qobject_cast<DescriptionBox*>(balloon);
-    if (GameController::sharedController().currentScreen() > screen_Menu) {
-        // A scene's remark stands pinned by its row; where it would stand over one of the page's
-        // responses, it moves clear of them and reaches back to its face.
-        if (box && GameController::sharedController().currentScreen() == screen_Scene
-            && gamescreen::coversPageControl(*const_cast<GameScreenController*>(this), *box))
-            placeAdviceClear(balloon);
-        return;
-    }
     auto* card = qobject_cast<TutorialView*>(m_tutorialView.data());
     if (card && (card->parentWidget() != this || !card->isVisible() || card->isHiding())) card = nullptr;
     const std::optional<DescriptionBox::Standing> asShown = box ? std::optional(box->standing()) : std::nullopt;
