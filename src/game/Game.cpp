@@ -4,6 +4,7 @@
 
 #include "combat/Combat.h"
 
+#include "playerclan/CouncilAdvice.h"
 #include "playerclan/PlayerClan.h"
 #include "playerclan/PlayerClanTracker.h"
 #include "platform/RunningUnitTests.h"
@@ -387,6 +388,7 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     VH_PARAMETER_ASSERT(chapter != nullptr);
     m_randomSeed = g_seedForNextGame ? *g_seedForNextGame : FreshRandomSeed();
     SeedRandom(m_randomSeed, 0);
+    CouncilAdvice::restartStockLines(m_randomSeed);
     m_started = QDateTime::currentDateTimeUtc();
 
     m_osl = std::make_unique<OSL>();

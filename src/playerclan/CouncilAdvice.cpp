@@ -78,6 +78,8 @@ int g_stockLineCounter = 0;
 
 void CouncilAdvice::resetStockLinesForTesting(int counter) { g_stockLineCounter = counter; }
 
+void CouncilAdvice::restartStockLines(quint32 seed) { g_stockLineCounter = int(seed % kStockLineCount) + 1; }
+
 // --- Reading the scene's variables and the members ----------------------------------------------------
 
 int CouncilAdvice::variablePerson(const QString& name) const

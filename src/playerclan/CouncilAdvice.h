@@ -42,6 +42,10 @@ public:
     // "%@ has multiple Storytelling".
     void validateAdvice(const QString& sceneName) const;
 
+    // A new game's stock lines start from its seed, not from where the last game in the process
+    // left them: a game played again from its seed says the same lines (and logs them alike),
+    // and no line is drawn from the game's random source.
+    static void restartStockLines(quint32 seed);
     // Tests: the stock-line counter (0: the next line is picked at random, outside the game's
     // random source).
     static void resetStockLinesForTesting(int counter = 0);

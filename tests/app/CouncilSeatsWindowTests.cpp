@@ -216,7 +216,7 @@ TEST_P(CouncilSeatsWindowTest, EverySeatShowsWhole)
 // The council's faces at a few of the places it sits: the round badge of each member's deity
 // (its rune on a dark disc) lies whole in the face's lower right corner, within the face and its
 // card, and the window draws it there. (The badges stood half past the faces' right edge, cut off
-// by the card.)
+// by the card; on the phone's small seats, a scene's among them, it covered the face's lower half.)
 class CouncilBadgesWindowTest : public CouncilSeatsWindowTest {};
 
 TEST_P(CouncilBadgesWindowTest, EveryRuneBadgeShowsWholeInItsFacesCorner)
@@ -241,6 +241,10 @@ TEST_P(CouncilBadgesWindowTest, EveryRuneBadgeShowsWholeInItsFacesCorner)
         const QRectF portrait = face->imageRect() & QRectF(face->rect());
         EXPECT_LE(std::abs(inFace.right() + 1 - portrait.right()), 1.0) << "the badge stands off the portrait's right edge";
         EXPECT_LE(std::abs(inFace.bottom() + 1 - portrait.bottom()), 2.0) << "the badge stands off the portrait's foot";
+        // As small as the face asks: less than half its width and height, so that the face's
+        // middle (the eyes, the nose and the mouth) shows beside it.
+        EXPECT_LE(inFace.width(), portrait.width() * 0.45) << "the badge takes " << inFace.width() << " of the face's " << portrait.width() << " wide";
+        EXPECT_LE(inFace.height(), portrait.height() * 0.45) << "the badge takes " << inFace.height() << " of the face's " << portrait.height() << " high";
         QWidget* card = face->parentWidget();
         EXPECT_TRUE(card->rect().contains(QRect(badge->mapTo(card, QPoint()), badge->size()))) << "the badge runs past its card";
         // Drawn there: the window's pixels change where it is when it is hidden.
@@ -254,7 +258,7 @@ TEST_P(CouncilBadgesWindowTest, EveryRuneBadgeShowsWholeInItsFacesCorner)
     EXPECT_GT(badges, 2) << "faces with a deity's badge";
 }
 
-const SeatsPlace kBadgePlaces[] = {kSeatsPlaces[0], kSeatsPlaces[7], kSeatsPlaces[9]};
+const SeatsPlace kBadgePlaces[] = {kSeatsPlaces[0], kSeatsPlaces[7], kSeatsPlaces[8], kSeatsPlaces[9]};
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilBadgesWindowTest,
                          ::testing::Combine(::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), ::testing::ValuesIn(kBadgePlaces)),

@@ -29,6 +29,7 @@
 #include "ui/toolkit/DeviceProfile.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/LeaderButton.h"
+#include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/ScreenReader.h"
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
@@ -368,7 +369,7 @@ TEST_P(TabletSceneCouncilWindowTest, TheAdvisorsRowsSeatsAndClicks)
 // second opened a card without a name over four faces and the season's name.)
 TEST_P(TabletSceneCouncilWindowTest, AFaceClickedInASceneWithoutRemarksShowsItsNamedCardClearOfTheRow)
 {
-    QPointer<SceneController> scene = play(6, QStringLiteral("scene_FirstSpring"));
+    QPointer<SceneController> scene = play(6, QStringLiteral("scene_ShowcaseTraders"));
     ASSERT_TRUE(scene);
     ASSERT_FALSE(scene->canShowAdvice()) << "the scene gives the council words";
     openAdvice();
@@ -940,6 +941,73 @@ TEST_P(PhoneSceneCouncilWindowTest, TheCouncilAndTheSagaAsTheWindowShowsThem)
     SaveCheckedScreenshot(window.get(), QStringLiteral("scene-window-saga-%1").arg(DeviceProfile::current().name));
     click(saga->closeButton());
     EXPECT_FALSE(scene->showingSaga());
+}
+
+// A page of a scene the turns bring, with responses (the wolves at the fold): a click on a face
+// of the council's row gives that member's advice on the page, the remark the scene's council
+// placed for the seat, in a balloon that points at the face, drawn where it stands, and covering
+// none of the page's responses; on the phone the face clicked grows and shows its name, so that the
+// player knows who speaks. (The faces gave only their cards, and on the phone the card covered the
+// text and two of the three responses.)
+TEST_P(SceneCouncilWindowTest, AFaceClickedOnAPageWithResponsesGivesItsAdviceClearOfThem)
+{
+    QPointer<SceneController> scene = play(6, QStringLiteral("scene_WolvesAtTheFold"));
+    ASSERT_TRUE(scene);
+    ASSERT_NE(window->view()->scale(), 1.0);
+    ASSERT_TRUE(scene->canShowAdvice()) << "the council has nothing to say on the wolves";
+    const QList<StandardButton*> answers = responses(scene);
+    ASSERT_EQ(answers.size(), 3);
+    QStringList remarks;
+    for (const AdviceWords& words : scene->script()->advice()) remarks << words.text;
+    openAdvice();
+    ASSERT_FALSE(HasFatalFailure());
+    AdvisorsView* council = row();
+    ASSERT_TRUE(council->isVisible());
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    QList<int> seats;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (council->leaderAtPosition(seat) && council->buttonAtPosition(seat)->isEnabled() && council->leaderAtPosition(seat)->isAvailable())
+            seats << seat;
+    ASSERT_GE(seats.size(), 3);
+    int ownWords = 0;
+    for (const int seat : {seats[0], seats[1], seats.last()}) {
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        if (council->currentPosition() == seat) {
+            // The speaking face: its remark is up already (a click would turn to the card).
+            ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingAdvice);
+        } else {
+            click(council->buttonAtPosition(seat));
+        }
+        ASSERT_EQ(council->currentPosition(), seat);
+        ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingAdvice) << "the click gave no advice";
+        DescriptionBox* balloon = council->advisorHelper()->adviceBox();
+        ASSERT_NE(balloon, nullptr);
+        ASSERT_TRUE(balloon->isVisible());
+        const QString said = scene->script()->adviceForAdvisor(seat);
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(balloon->descriptionLabel()->text(), said);
+        ownWords += remarks.contains(said);
+        // It points at the face clicked.
+        const std::optional<QPointF> tip = balloon->pointsAt();
+        ASSERT_TRUE(tip) << "the balloon points at nothing";
+        const QPoint at = balloon->parentWidget()->mapTo(root, tip->toPoint());
+        const QRect face = inRoot(council->buttonAtPosition(seat)->parentWidget());
+        EXPECT_TRUE(face.adjusted(-2, -2, 2, 2).contains(at)) << "the pointer ends at (" << at.x() << "," << at.y() << "), the face is at ("
+                                                            << face.x() << "," << face.y() << " " << face.width() << "x" << face.height() << ")";
+        // Clear of every response, its outline and the pointer it reaches back with.
+        for (const QRect& covered : PlacedCovers::areaOf(balloon))
+            for (StandardButton* answer : answers)
+                EXPECT_FALSE(covered.intersects(inRoot(answer))) << "the balloon covers \"" << answer->text().toStdString() << "\"";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, balloon), windowlook::kSameLook) << "the balloon is not drawn where it is";
+        // Whose words they are: the face's name shows under it.
+        QLabel* name = council->nameAtPosition(seat);
+        EXPECT_TRUE(name->isVisible()) << "the face that speaks is not named";
+        EXPECT_TRUE(council->leaderAtPosition(seat)->name().startsWith(name->text().remove(QChar(0x2026)))) << name->text().toStdString();
+        EXPECT_FALSE(name->text().isEmpty());
+    }
+    EXPECT_GE(ownWords, 2) << "the faces said stock lines, not the scene's advice";
+    SaveCheckedScreenshot(window.get(), QStringLiteral("scene-window-wolves-advice-%1").arg(DeviceProfile::current().name));
 }
 
 const auto profileName = [](const ::testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); };

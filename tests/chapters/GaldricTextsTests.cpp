@@ -23,9 +23,15 @@
 #include "utilities/DataRecord.h"
 #include "utilities/Dice.h"
 #include "utilities/RandomSource.h"
+#include "script/Advice.h"
+#include "script/Script.h"
+#include "SampleBundle.h"
 
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 
 namespace {
 
@@ -583,4 +589,132 @@ TEST_F(GaldricTextsTest, TheCaravansBargainingNamesNoCargo)
         }
     }
     EXPECT_GT(checked, 0) << "the sample has Rider or Wheel clans to trade with";
+}
+
+namespace {
+
+// The scenes of the sample's sources that offer responses, played on the scene screen, where the
+// council sits: not the founding's questions (asked before there is a council), not a battle's
+// parleys (asked on the battle screen), not the showcase of the screen's controls (never offered
+// in play).
+QStringList ScenesWithResponses()
+{
+    QStringList names;
+    for (const QString& path : SampleSceneSources()) {
+        if (QFileInfo(path).fileName() == QStringLiteral("showcase.scene")) continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "cannot read " << path.toStdString();
+            continue;
+        }
+        QString scene;
+        bool intro = false;
+        bool responds = false;
+        const auto close = [&] {
+            if (!scene.isEmpty() && responds && !intro && !scene.startsWith(QStringLiteral("battle_"))) names << scene;
+        };
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("scene "))) {
+                close();
+                scene = line.mid(6).trimmed();
+                intro = responds = false;
+            } else if (line.trimmed() == QStringLiteral("trigger intro")) {
+                intro = true;
+            } else if (line.trimmed().startsWith(QStringLiteral("Response "))) {
+                responds = true;
+            }
+        }
+        close();
+    }
+    return names;
+}
+
+}  // namespace
+
+// Every page of a sample scene that waits for the player's response has the council's advice on
+// it, the page's own: each remark names only responses of that page and is one the rules can give
+// (a skill of the seven at a level a member can have, a god the chapter knows), the chief or
+// anybody is among those who may speak, and at least two seats of the clan's council say the
+// page's own words rather than a stock line. Each page is reached by every path of answers.
+TEST_F(GaldricTextsTest, EveryScenePageWithResponsesHasTheCouncilsAdviceOnIt)
+{
+    const QStringList names = ScenesWithResponses();
+    ASSERT_TRUE(names.contains(QStringLiteral("scene_WolvesAtTheFold"))) << names.join(QLatin1Char(' ')).toStdString();
+    Clan* other = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (!clan->isPlayerClan() && !clan->isGroup() && clan->isActive() && !other) other = clan;
+    ASSERT_NE(other, nullptr);
+    int seatsAtHand = 0;
+    for (int seat = 1; seat <= kMaxRing; ++seat)
+        if (clan->ringMember(seat) && clan->ringMember(seat)->isAvailableOrOnScreen()) ++seatsAtHand;
+    ASSERT_GE(seatsAtHand, 3) << "the fixture's council sits";
+    ASSERT_TRUE(clan->ringMember(1) && clan->ringMember(1)->isAvailableOrOnScreen()) << "the fixture's chief is at hand";
+
+    Script::rethrowExceptions(true);
+    int pages = 0;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        // Plays the scene afresh along `path` (the responses taken, from 1), then every response of
+        // the page it comes to in turn.
+        std::function<void(const QList<int>&)> walk = [&](const QList<int>& path) {
+            Game::setVariableToClan(QStringLiteral("triggerClan"), other);
+            Game::setVariableToClan(QStringLiteral("otherClan"), other);
+            const std::unique_ptr<Script> scene = Script::scriptWithName(game->scripts(), name);
+            OSL runner(&game->osl());
+            scene->runWithOSL(runner);
+            const auto waitsForResponse = [&scene] { return scene->result() == kNewChoice && scene->whatChoice() == kChooseOptions; };
+            // A question asked on the way (yes or no) is answered yes.
+            const auto answerPrompts = [&scene, &waitsForResponse] {
+                for (int i = 0; i < 4 && !scene->isDone() && scene->result() == kNewChoice && !waitsForResponse(); ++i) {
+                    scene->setChoiceValue(1);
+                    scene->restart();
+                }
+            };
+            answerPrompts();
+            for (const int response : path) {
+                if (!waitsForResponse()) return;
+                scene->doResponse(response);
+                answerPrompts();
+            }
+            if (!waitsForResponse() || path.size() > 3) {
+                scene->completed();
+                return;
+            }
+            ++pages;
+            SCOPED_TRACE(testing::Message() << "the page after " << path.size() << " answers: " << scene->text().left(60).toStdString());
+            EXPECT_FALSE(scene->advice().isEmpty()) << "the council has nothing to say";
+            if (!path.isEmpty()) {
+                EXPECT_FALSE(scene->eraseBeforeAddingAdvice()) << "the page shows the advice on the page before it";
+            }
+            QStringList own;
+            bool anybody = false;
+            for (const AdviceWords& words : scene->advice()) {
+                const Advice remark(words);
+                SCOPED_TRACE(remark.description().toStdString());
+                anybody = anybody || remark.isChief() || remark.isDefault();
+                for (qint32 labels = remark.suggestions; labels != 0; labels >>= 4)
+                    EXPECT_GE(scene->responses().indexOfResponseLabeled(labels & 0xF), 1) << "a response the page lacks";
+                if (remark.isSkill()) {
+                    EXPECT_TRUE(remark.what >= 1 && remark.what <= 7) << "no such skill";
+                    EXPECT_TRUE(remark.value >= 2 && remark.value <= 6) << "no member is placed by that level";
+                }
+                if (remark.isReligion()) {
+                    EXPECT_NE(game->infoForDeity(remark.what), nullptr) << "a god the chapter lacks";
+                }
+                EXPECT_FALSE(remark.text.trimmed().isEmpty());
+                own << Game::replacePlaceholdersIn(remark.text);
+            }
+            EXPECT_TRUE(anybody) << "neither the chief nor anybody may speak";
+            int speaking = 0;
+            for (int seat = 1; seat <= kMaxRing; ++seat)
+                if (own.contains(scene->adviceForAdvisor(seat))) ++speaking;
+            EXPECT_GE(speaking, 2) << "seats that say the page's own words";
+            const int count = scene->responseCount();
+            scene->completed();
+            for (int response = 1; response <= count; ++response) walk(path + QList<int>{response});
+        };
+        walk({});
+    }
+    Script::rethrowExceptions(false);
+    EXPECT_GE(pages, names.size()) << "a page with responses for each scene";
 }

@@ -186,6 +186,35 @@ TEST_F(CouncilAdviceTest, OneDefaultRemarkPerDetermination)
     EXPECT_TRUE(isStockLine(says(5)));
 }
 
+// A game started from a seed says the same stock lines as another game started from that seed,
+// whatever lines the games before it in the process said; none is drawn from the game's random
+// source. (The first line was drawn at random, and the next game went on where the last stopped:
+// two plays of one seeded game logged different councils.)
+TEST_F(CouncilAdviceTest, AGameStartedAgainFromItsSeedSaysTheSameStockLines)
+{
+    const auto linesOfAGameFrom = [this](quint32 seed, int scenesBefore) {
+        start(seed);
+        PlayerClan::playerClan()->setRoyal(false);
+        const quint32 draws = RandomDrawCount();
+        QStringList said;
+        for (int scene = 0; scene <= scenesBefore; ++scene) {
+            said.clear();
+            determine({remark('K', "Nobody says this.")});
+            for (int seat = 1; seat <= 7; ++seat) said << says(seat);
+        }
+        EXPECT_EQ(RandomDrawCount(), draws) << "a stock line drew from the game's random source";
+        return said;
+    };
+    const QStringList first = linesOfAGameFrom(77, 0);
+    ASSERT_EQ(first.size(), 7);
+    for (const QString& line : first) EXPECT_TRUE(isStockLine(line)) << line.toStdString();
+    // Another game in between, and scenes of its own; then the first seed again.
+    linesOfAGameFrom(78, 3);
+    EXPECT_EQ(linesOfAGameFrom(77, 0), first);
+    linesOfAGameFrom(77, 5);
+    EXPECT_EQ(linesOfAGameFrom(77, 0), first);
+}
+
 TEST_F(CouncilAdviceTest, StockLinesRotate)
 {
     const char* const lines[] = {"", "Whatever the rest of you decide.", "", "This is a tough one.",

@@ -77,6 +77,16 @@ bool coversWhatIsRead(QWidget& root, const DescriptionBox& box, const QWidget* c
     return false;
 }
 
+// Whether the advice `box` stands over a control of the screen's page (a scene's response)
+// outside the council's row it speaks from.
+bool coversPageControl(QWidget& root, const DescriptionBox& box)
+{
+    const QRect outline = box.makePath().boundingRect().toAlignedRect().translated(box.pos());
+    for (const QRect& r : BalloonPlacement::controlRects(&root, &box))
+        if (r.intersects(outline)) return true;
+    return false;
+}
+
 GameScreenController* g_shared = nullptr;
 
 // A tip card up and open over the screen holds the keys.
@@ -1178,6 +1188,17 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget* asking) cons
     else balloon->raise();
     // A scene's advice stands pinned beside its advisors row.
     placeAdvice(balloon);
+    // There, a council member's balloon that would stand over one of the page's responses moves
+    // clear of them and reaches back to its face.
+    const auto fromCouncil = [](const QWidget* w) {
+        for (; w; w = w->parentWidget())
+            if (qobject_cast<const AdvisorsView*>(w)) return true;
+        return false;
+    };
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    if (box && fromCouncil(asking) && GameController::sharedController().currentScreen() == screen_Scene
+        && gamescreen::coversPageControl(*self, *box))
+        placeAdviceClear(balloon);
 }
 
 void GameScreenController::placeAdvice(QWidget* balloon) const

@@ -66,13 +66,18 @@ void LeaderButton::layoutRune()
     // The portrait as it shows: a picture larger than the button (the council's smaller seats)
     // is drawn centred and cut at the button's edges, and the badge sits in the corner that shows.
     const QRectF portrait = imageRect() & QRectF(rect());
-    const QSizeF backgroundSize = m_runeBackground->image().size();
+    const QSizeF imageSize = m_runeBackground->image().size();
+    // As large as its picture, but no larger than the face asks: on a small face (the phone's
+    // council row) the badge keeps to its corner and leaves the eyes, nose and mouth in sight.
+    const double side = std::min({imageSize.width(), portrait.width() * kRuneShare, portrait.height() * kRuneShare});
+    const double scale = imageSize.width() > 0 ? std::max(0.0, side) / imageSize.width() : 1.0;
+    const QSizeF backgroundSize = imageSize * scale;
     const double drop = GameUI::bigLayout() ? 1 : 0;
     const double bottom = std::min(portrait.bottom() + drop, double(height()));
     const QRectF background(portrait.right() - backgroundSize.width(), bottom - backgroundSize.height(), backgroundSize.width(),
                             backgroundSize.height());
     m_runeBackground->setGeometry(background.toRect());
-    const QSizeF runeSize = m_deityRune->image().size();
+    const QSizeF runeSize = m_deityRune->image().size() * scale;
     QRectF rune(QPointF(), runeSize);
     rune.moveCenter(background.center());
     m_deityRune->setGeometry(rune.toRect());

@@ -30,6 +30,9 @@ public:
 
     void setImage(const QImage& image, int state) override;
 
+    // The most of the portrait's width (and of its height) that the deity's badge takes.
+    static constexpr double kRuneShare = 0.4;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
