@@ -5,7 +5,8 @@
 // top border; the Map screen's Menu leads back to the menu screen; the Magic screen shows its
 // four filter titles whole, its texts uncut and its selected god marked; a scene's
 // more-information panel ends above the More button; and every decision dialog, with the
-// council's row up, shows whole above its seats and scrolls.
+// council's row up, shows whole above its seats and scrolls, the keys bringing each control they
+// reach into sight above the seats and clear of the chief's remark (RAID held the keys unseen).
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
 #include "GameScreenFixture.h"
@@ -33,7 +34,9 @@
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/StandardButton.h"
 #include "WaitUntil.h"
 
@@ -42,6 +45,7 @@
 #include <algorithm>
 #include <QGraphicsView>
 #include <QHash>
+#include <QSet>
 #include <QLabel>
 #include <QListView>
 #include <QScrollArea>
@@ -802,6 +806,78 @@ TEST_F(PhoneLayoutWindowTest, EveryDialogShowsWholeAboveTheCouncilsRowAndScrolls
     }
     EXPECT_GE(withCouncil, 12) << "dialogs with the council up";
     EXPECT_GT(scrolled, 0) << "no dialog needed its page scrolled";
+}
+
+// With the council up and its chief's remark showing, every enabled control of the dialogs a
+// player takes to war and to other clans (RAID and the raid's lists and sliders, RECRUIT, SEND)
+// comes into sight as the keys reach it, and then shows whole above the seats and
+// clear of the remark's outline and pointer: none is left under the council's row or its words.
+TEST_F(PhoneLayoutWindowTest, EveryControlOfTheWarAndEmissaryDialogsShowsAboveTheCouncilAndItsRemark)
+{
+    resume(5);
+    GuidanceController* hud = shell()->guidance();
+    for (int number : {screen_Raid, screen_CattleRaid, screen_Warriors, screen_Emissary, screen_Caravan}) {
+        SCOPED_TRACE(ScreenDescription(number).toStdString());
+        shell()->showManagementScreen(number);
+        settle();
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        auto* dialog = qobject_cast<ManagementDialogController*>(vellum->interior());
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(hud->adviceButton()->isVisible()) << "the dialog offers advice";
+        click(hud->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000))
+            << "the advice button brings up the council's row";
+        settle();
+        AdvisorsView* row = dialog->adviceRow();
+        QList<QRectF> seats;
+        for (int i = 1; i <= row->advisorCount(); ++i)
+            for (QWidget* part : {static_cast<QWidget*>(row->buttonAtPosition(i)), static_cast<QWidget*>(row->nameAtPosition(i))})
+                if (part && part->isVisible()) seats << inRoot(part);
+        ASSERT_FALSE(seats.isEmpty());
+        DescriptionBox* remark = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
+        ASSERT_TRUE(remark && remark->isVisible()) << "the chief speaks as the council comes up";
+
+        QWidget* area = vellum->interiorArea();
+        // Each control the keys reach, Tab after Tab round the page: it comes into sight whole (a
+        // list a row of it at the least) above the seats, clear of the remark.
+        QSet<QWidget*> reached;
+        for (int press = 0; press < 40; ++press) {
+            windowlook::pressKey(*window, Qt::Key_Tab);
+            QWidget* w = windowlook::holdingTheKeys(*window);
+            if (!w || !dialog->isAncestorOf(w) || reached.contains(w)) continue;
+            reached.insert(w);
+            const QString name = QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(w->metaObject()->className()), w->accessibleName());
+            const QRectF at = inRoot(w) & inRoot(area);
+            const auto* list = qobject_cast<QAbstractItemView*>(w);
+            const double least = list && list->model() && list->model()->rowCount() > 0 ? std::min<double>(w->height(), list->sizeHintForRow(0))
+                                                                                         : w->height();
+            EXPECT_GE(at.height(), least - 0.5) << name.toStdString() << " holds the keys out of sight";
+            for (const QRectF& seat : seats) EXPECT_FALSE(at.intersects(seat)) << name.toStdString() << " lies under a seat";
+            QStringList met;
+            for (const QString& fault : UnderCover(window.get(), remark))
+                if (fault.contains(QString::fromLatin1(w->metaObject()->className())) && (w->accessibleName().isEmpty() || fault.contains(w->accessibleName())))
+                    met << fault;
+            if (!met.isEmpty()) SaveScreenshot(window.get(), QStringLiteral("window-phone-remark-over-%1").arg(ScreenDescription(number)));
+            EXPECT_TRUE(met.isEmpty()) << name.toStdString() << " under the remark: " << met.join(QLatin1Char('\n')).toStdString();
+        }
+        int controls = 0;
+        for (QWidget* w : dialog->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QAbstractItemView*>(w);
+            if (control && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !reached.contains(w))
+                ADD_FAILURE() << w->metaObject()->className() << " \"" << w->accessibleName().toStdString() << "\" never holds the keys";
+            if (control && w->isVisible() && w->isEnabled()) ++controls;
+        }
+        EXPECT_GT(controls, 0) << "the dialog offers controls";
+        QAbstractButton* action = dialog->actionButton();
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isVisible()) << "the dialog's action is offered";
+
+        click(hud->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000));
+        settle();
+        closeDialog(dialog);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "game/Game.h"
 #include "game/GameTypes.h"
+#include "game/TreasureList.h"
 #include "model/Person.h"
 #include "playerclan/PlayerClan.h"
 #include "script/QueueKinds.h"
@@ -43,12 +44,12 @@ protected:
 
     QRectF inRoot(const QWidget* w) const { return QRectF(w->mapTo(window->root(), QPoint()), w->size()); }
 
-    // The saved game in a window scaled by 0.75 with the tips on and none seen yet, and the
-    // showcase scene played in it.
-    void playTheShowcaseSceneWithTips()
+    // The saved game in a window scaled by `scale` with the tips on and none seen yet, and the
+    // scene `name` (the showcase scene unless named) played in it.
+    void playTheShowcaseSceneWithTips(const QString& name = QStringLiteral("scene_ShowcaseWell"), double scale = 0.75)
     {
         savedGame(6);
-        startOnProfile(0.75);
+        startOnProfile(scale);
         ASSERT_FALSE(HasFatalFailure());
         resumeSavedGame();
         ASSERT_FALSE(HasFatalFailure());
@@ -57,7 +58,6 @@ protected:
         ClearTutorialRecords();
         UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
         Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
-        const QString name = QStringLiteral("scene_ShowcaseWell");
         Game::sharedGame().setCurrentScene(name, kQueueScene);
         shell()->showScene(name, kQueueScene, false);
     }
@@ -733,40 +733,83 @@ TEST_P(TipCardWindowTest, TheScenesTipTellsHowToRaiseTheCouncilItSpeaksOf)
     }
 }
 
-// The scene's tip turned to its second page, then More clicked where the window shows it: the
-// info panel slides in beside the scene's text, and the card, open or folded to its " ? ", lies
-// over none of the panel's words (it stayed where it stood, over the known clans and the
-// treasures' "None"). The phone's scene raises its council without More.
-class TipCardMoreInfoTest : public TipCardWindowTest {};
+// The scene's tip on its first page or turned to its second, in the showcase scene or the
+// clan's first spring (whose text stands lower), the window scaled down more or less, then More clicked
+// where the window shows it: the info panel slides in beside the scene's text, and the card, open
+// or folded to its " ? ", lies over none of the panel's words (it stayed where it stood, over the
+// known clans and the treasures' "None") and stands wholly on the panel or beside it (it stood
+// across the panel's rim, its edge against "None"). The phone's scene raises its council without
+// More.
+struct MoreInfoCase {
+    const char* scene;
+    int page;
+    double scale;
+};
+
+class TipCardMoreInfoTest : public TipCardWindowTest {
+protected:
+    void moreWithTheTipUp(const MoreInfoCase& shown)
+    {
+        SCOPED_TRACE(testing::Message() << shown.scene << ", page " << shown.page << ", scale " << shown.scale);
+        playTheShowcaseSceneWithTips(QString::fromLatin1(shown.scene), shown.scale);
+        ASSERT_FALSE(HasFatalFailure());
+        SceneController* scene = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (scene = qobject_cast<SceneController*>(shell()->installedScreen())) != nullptr; }))
+            << "the scene plays";
+        ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the scene's tip comes";
+        SettleEventsAndAnimations();
+        TutorialView* tip = card();
+        ASSERT_GE(tip->card()->texts().size(), shown.page) << "the scene's tip has that page";
+        for (int page = 1; page < shown.page; ++page) {
+            ASSERT_TRUE(tip->nextButton()->isVisible());
+            click(tip->nextButton());
+            SettleEventsAndAnimations();
+        }
+        ASSERT_EQ(card(), tip);
+        ASSERT_FALSE(tip->isSmall()) << "the card is open on its page";
+
+        GuidanceController* hud = shell()->guidance();
+        ControlButton* more = nullptr;
+        for (ControlButton* button : hud->findChildren<ControlButton*>())
+            if (button->isVisible() && button->isEnabled() && button->accessibleName() == QStringLiteral("More Info")) more = button;
+        ASSERT_NE(more, nullptr) << "the scene offers More";
+        click(more);
+        ASSERT_TRUE(WaitUntil([scene] { return scene->showingInfo() && scene->infoSlide() >= 1; }, 3000)) << "More brings the info panel in";
+        SettleEventsAndAnimations();
+        ASSERT_EQ(card(), tip) << "the tip stays up";
+        ASSERT_TRUE(scene->infoClans()->isVisible());
+        const QString name =
+            QStringLiteral("%1-%2-%3-%4").arg(QString::fromLatin1(shown.scene)).arg(shown.page).arg(int(shown.scale * 100)).arg(DeviceProfile::current().name);
+        SaveScreenshot(window.get(), QStringLiteral("scene-tip-more-") + name);
+        expectCoversNothing(tip, QStringLiteral("scene-tip-more-covers-") + name);
+        // Open or folded, it stands wholly on the panel or wholly beside it, never across the
+        // panel's rim among its last words (the treasures' "None" beside the card's edge).
+        const QRectF at = inRoot(tip);
+        const QRectF panel = inRoot(scene->infoView());
+        EXPECT_TRUE(!at.intersects(panel) || panel.contains(at))
+            << (tip->isSmall() ? "the \" ? \" (" : "the open card (") << at.x() << "," << at.y() << " " << at.width() << "x" << at.height()
+            << ") lies across the panel's rim (" << panel.x() << "," << panel.y() << " " << panel.width() << "x" << panel.height() << ")";
+    }
+};
 
 TEST_P(TipCardMoreInfoTest, TheScenesTipStandsClearOfTheInfoPanelMoreBringsIn)
 {
-    playTheShowcaseSceneWithTips();
-    ASSERT_FALSE(HasFatalFailure());
-    SceneController* scene = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (scene = qobject_cast<SceneController*>(shell()->installedScreen())) != nullptr; })) << "the scene plays";
-    ASSERT_TRUE(WaitUntil([this] { return card() && card()->hasArrived(); }, 3000)) << "the scene's tip comes";
-    SettleEventsAndAnimations();
-    TutorialView* tip = card();
-    ASSERT_GE(tip->card()->texts().size(), 2) << "the scene's tip has a second page";
-    ASSERT_TRUE(tip->nextButton()->isVisible());
-    click(tip->nextButton());
-    SettleEventsAndAnimations();
-    ASSERT_EQ(card(), tip);
-    ASSERT_FALSE(tip->isSmall()) << "the card is open on its second page";
+    moreWithTheTipUp({"scene_ShowcaseWell", 2, 0.75});
+}
 
-    GuidanceController* hud = shell()->guidance();
-    ControlButton* more = nullptr;
-    for (ControlButton* button : hud->findChildren<ControlButton*>())
-        if (button->isVisible() && button->isEnabled() && button->accessibleName() == QStringLiteral("More Info")) more = button;
-    ASSERT_NE(more, nullptr) << "the scene offers More";
-    click(more);
-    ASSERT_TRUE(WaitUntil([scene] { return scene->showingInfo() && scene->infoSlide() >= 1; }, 3000)) << "More brings the info panel in";
-    SettleEventsAndAnimations();
-    ASSERT_EQ(card(), tip) << "the tip stays up";
-    ASSERT_TRUE(scene->infoClans()->isVisible());
-    SaveScreenshot(window.get(), QStringLiteral("scene-tip-more-%1").arg(DeviceProfile::current().name));
-    expectCoversNothing(tip, QStringLiteral("scene-tip-more-covers-%1").arg(DeviceProfile::current().name));
+TEST_P(TipCardMoreInfoTest, TheScenesFirstTipStandsClearOfTheInfoPanel)
+{
+    moreWithTheTipUp({"scene_ShowcaseWell", 1, 0.75});
+}
+
+TEST_P(TipCardMoreInfoTest, TheFirstSpringsTipStandsClearOfTheInfoPanel)
+{
+    moreWithTheTipUp({"scene_FirstSpring", 1, 0.75});
+}
+
+TEST_P(TipCardMoreInfoTest, TheFirstSpringsSecondTipStandsClearOfTheInfoPanel)
+{
+    moreWithTheTipUp({"scene_FirstSpring", 2, 0.85});
 }
 
 class TipCardCouncilGoesTest : public TipCardWindowTest {};

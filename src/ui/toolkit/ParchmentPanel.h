@@ -2,12 +2,14 @@
 // battle and quest screens lay their text on it.
 #pragma once
 
+#include "ui/toolkit/DrawnBorder.h"
+
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
 
-class ParchmentPanel : public QWidget {
+class ParchmentPanel : public QWidget, public DrawnBorder {
 public:
     explicit ParchmentPanel(const QString& name, QWidget* parent, QColor fill = QColor(0xF4, 0xEA, 0xD2, 242),
                             QColor edge = QColor(0x6B, 0x4A, 0x2B))
@@ -15,6 +17,11 @@ public:
     {
         setObjectName(name);
     }
+
+    // Its rim, drawn round its rounded rectangle: a card or balloon stands wholly on the panel or
+    // wholly beside it, never across the rim (a card across it hides where the panel ends and
+    // sits among its last words).
+    QRectF drawnBorderRect() const override { return QRectF(rect()).adjusted(1, 1, -1, -1); }
 
 protected:
     void paintEvent(QPaintEvent*) override
