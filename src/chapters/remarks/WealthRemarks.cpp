@@ -430,8 +430,8 @@ void AdviceGaldric::determineWealthAdvice()
         QStringLiteral("If we explored our own lands, we might discover some <rare/unusual> items that our crafters could "
                        "use."));
     say(!Game::booleanVariable(QStringLiteral("ramDebut")), best(skill_Bargaining),
-        QStringLiteral("We don’t really know if the Rams on the other side of the Black Eel River would accept our traders, "
-                       "or simply <rob/kill> them."));
+        QStringLiteral("We don’t really know if the Rams up on the high crags would accept our traders, or simply "
+                       "<rob/kill> them."));
 
     // 18. The members still silent: crafts magic (said once), the sun, songs of the harvest's
     // deity (the chapter's deity of the herds and the harvest, named as the chapter names it;
