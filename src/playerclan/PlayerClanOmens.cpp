@@ -342,7 +342,9 @@ void PlayerClan::generateForecast()
         if (m_goodsTraded > 0) {
             r += marketSize() == 0 ? Key(" Our market made a profit of ")
                                    : QStringLiteral(" Our %1 market made a profit of ").arg(marketFrequencyText().toLower());
-            r += Cows(m_goodsTraded) + Key(" worth of goods.");
+            QString worth;
+            appendPlural(worth, m_goodsTraded, QString::fromUtf8("cow\u2019s"), QString::fromUtf8("cows\u2019"));
+            r += worth + Key(" worth of goods.");
         } else if (marketSize() == 0) {
             r += QString::fromUtf8(" But we didn\u2019t have a regular market for other clans to visit.");
         }

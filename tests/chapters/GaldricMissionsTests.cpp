@@ -638,3 +638,30 @@ TEST(GaldricMissionsPlaces, TheNamedPlacesOfferTheirScenesHalfWay)
     EXPECT_EQ(Game::integerVariable(QStringLiteral("foundBearCave")), 1) << "the cave found is remembered";
     EXPECT_EQ(Game::integerVariable(QStringLiteral("foundWolfCave")), 0);
 }
+
+// The emissary's report of a first visit reads with any name the player gives the clan: the
+// clan's name is a proper name, never "the Redbank", and the report names it where it should.
+TEST_F(GaldricMissionsTest, TheFirstVisitsReportReadsWithAnyClanName)
+{
+    Clan* other = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (clan != us && !clan->isGroup()) other = clan;
+    ASSERT_NE(other, nullptr);
+    const QString original = us->name();
+    for (const char* name : {"Redbank", "Varnmark", "Galdrings", "Ashgrove"}) {
+        for (const int gifts : {0, 40}) {
+            SCOPED_TRACE(std::string(name) + " gifts " + std::to_string(gifts));
+            us->setName(QString::fromLatin1(name));
+            Game::setVariableToPerson(QStringLiteral("expeditionLeader"), leader, leader->index());
+            Game::setVariableToClan(QStringLiteral("otherClan"), other);
+            Game::setVariableToInteger(QStringLiteral("gifts"), gifts);
+            const QString text = game->textFromRunningScript(QStringLiteral("mission_DiplomacyFirstVisit"));
+            ASSERT_FALSE(text.isEmpty());
+            EXPECT_FALSE(text.contains(QStringLiteral("the %1").arg(QLatin1String(name)), Qt::CaseInsensitive)) << text.toStdString();
+            if (gifts >= 30) {
+                EXPECT_TRUE(text.contains(QLatin1String(name))) << text.toStdString();
+            }
+        }
+    }
+    us->setName(original);
+}

@@ -59,12 +59,12 @@ bool AdviceGaldric::composeSacrificePass(int deity)
         int face = Dice::rollSides(4);
         if (face == 2 && deity == Galdric::kHealerDeity) face = 1;
         say(face == 1, magician,
-            QStringLiteral("As we spin, we should sacrifice at least <six/seven> cows worth, as a fitting gift to <g>.")) ||
+            QStringLiteral("As we spin, we should sacrifice at least <six/seven> cows’ worth, as a fitting gift to <g>.")) ||
             say(face == 2, magician,
                 QStringLiteral("A worthy gift for <g> would be seven cows in goods or livestock. A larger gift would be more "
                                "worthy.")) ||
             say(face == 3, magician,
-                QStringLiteral("<g> will be more likely to respond if we offer <him/her> at least seven cows worth of "
+                QStringLiteral("<g> will be more likely to respond if we offer <him/her> at least seven cows’ worth of "
                                "sacrifice.")) ||
             say(true, magician,
                 QStringLiteral("The gods don’t always answer our requests, but a sacrifice worth at least six cows <should "
@@ -102,7 +102,7 @@ bool AdviceGaldric::composeSacrificePass(int deity)
 
     // 8 to 11. Temperaments.
     say(true, trait(trait_Miser),
-        QStringLiteral("We need to gift the gods, but we cannot hope to match their generosity. A few cows is enough."));
+        QStringLiteral("We need to gift the gods, but we cannot hope to match their generosity. A few cows are enough."));
     say(true, trait(trait_GodSeeker),
         QStringLiteral("A large sacrifice will attract <g>’s attention. With an even larger sacrifice, maybe <he/she> will "
                        "visit us in person."));

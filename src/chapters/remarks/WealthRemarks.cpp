@@ -370,7 +370,7 @@ void AdviceGaldric::determineWealthAdvice()
     if (const int trader = us.availableRingMemberWithBest(skill_Bargaining); trader != -1) {
         const bool market = us.marketSize() != 0;
         say(market && let(QStringLiteral("m"), us.estimatedMarketProfit()), seat(trader),
-            QStringLiteral("Our market <will probably/will likely> make a profit of <m> <cow#cows> worth of goods this "
+            QStringLiteral("Our market <will probably/will likely> make a profit of <m> <cow’s#cows’> worth of goods this "
                            "year.")) ||
             say(true, seat(trader),
                 QStringLiteral("<Because we have/With> no trading partners, we have no market. We should send out caravans "
@@ -381,7 +381,7 @@ void AdviceGaldric::determineWealthAdvice()
     if (const int trader = us.availableRingMemberWithBest(skill_Bargaining); trader != -1) {
         let(QStringLiteral("c"), int(us.craftProduction()));
         say(true, seat(trader),
-            QStringLiteral("Our crafters <will probably/should> make about <c> <cow#cows> worth of goods in the coming "
+            QStringLiteral("Our crafters <will probably/should> make about <c> <cow’s#cows’> worth of goods in the coming "
                            "year."));
     }
 
