@@ -2,6 +2,7 @@
 // report (logged, dropped, the party home), what an exploring party finds half-way, and the wait
 // before a foraging or horse event may happen again.
 #include "chapters/GaldricGame.h"
+#include "game/ConcernTypes.h"
 #include "game/Mission.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
@@ -664,4 +665,27 @@ TEST_F(GaldricMissionsTest, TheFirstVisitsReportReadsWithAnyClanName)
         }
     }
     us->setName(original);
+}
+
+// The first harvest's news agrees with the Wealth screen's concerns: while the crops are poor
+// (the clan raided in the planting or the harvest) it is not told as a heavy harvest.
+TEST_F(GaldricMissionsTest, TheFirstHarvestsNewsAgreesWithPoorCrops)
+{
+    Game::setVariableToInteger(QStringLiteral("fieldsPlanted"), 1);
+    for (const bool poor : {false, true}) {
+        SCOPED_TRACE(poor);
+        if (poor) {
+            game->setTime(3 * 11 + 1);  // the planting season
+            ASSERT_EQ(game->season(), 1);
+            us->addConcernsForRaid(-4, 200, nullptr);  // a raid with many warriors
+            ASSERT_GE(us->levelOfConcern(concern_CropStress), 1);
+        } else {
+            ASSERT_EQ(us->levelOfConcern(concern_CropStress), 0);
+        }
+        const int food = us->food();
+        const QString text = game->textFromRunningScript(QStringLiteral("news_FirstHarvest"));
+        EXPECT_EQ(us->food(), food + 15) << "the harvest comes in either way";
+        EXPECT_EQ(text.contains(QStringLiteral("heavy")), !poor) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("grain pits"))) << text.toStdString();
+    }
 }
