@@ -23,7 +23,7 @@ return {
   { concernID = 109, type = PERMANENT, screen = CLAN, name = "Clan benefit", favorable = 1, justWhy = 1 },
   { concernID = 121, type = WARNING, screen = CLAN, name = "Sickness is spreading" },
   { concernID = 122, type = WARNING, screen = CLAN, secondScreen = WAR, name = "Many wounded" },
-  { concernID = 123, type = WARNING, screen = CLAN, name = "Few children born" },
+  { concernID = 123, type = WARNING, screen = CLAN, name = "Few children in the clan" },
   { concernID = 124, type = WARNING, screen = CLAN, name = "No one sits in the chief's seat" },
   { concernID = 125, type = WARNING, screen = CLAN, name = "The council is not full" },
   { concernID = 126, type = WARNING, screen = CLAN, secondScreen = WEALTH, name = "Idle hands this season" },

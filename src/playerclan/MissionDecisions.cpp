@@ -123,8 +123,8 @@ QString MissionDecisions::explanationForGoal(int goal, const PlayerClan& us, int
     case goal_Forage: return QStringLiteral("It’s easier to find food outside any clan lands, though not too far to bring back.");
     case goal_CaptureHorses:
         if (chapterCode == 2) return QStringLiteral("The song lets us look for Imbrela’s golden daughters.");
-        return us.blessingActive(QStringLiteral("Horsebreaker")) ? QStringLiteral("Capturing wild horses uses Vorstan’s Horsebreaker blessing.")
-                                                                 : QStringLiteral("Capturing wild horses requires Vorstan’s Horsebreaker blessing.");
+        return us.blessingActive(QStringLiteral("Horsebreaker")) ? QStringLiteral("Capturing wild horses uses the Horsebreaker blessing.")
+                                                                 : QStringLiteral("Capturing wild horses requires the Horsebreaker blessing.");
     case goal_SearchForSpirits: return QStringLiteral("It’s easier to find spirits outside any clan lands.");
     case goal_SearchForWeddingTreasure: return QStringLiteral("Search outside clan lands for wedding treasures.");
     case goal_SearchForRegalia: return QStringLiteral("Search outside clan lands for regalia.");

@@ -333,8 +333,13 @@ void PlayerClan::generateForecast()
         r += Key(" than last Sacred Time.");
         r += QStringLiteral(" We are %1 in livestock, and have ")
                  .arg(herdsAreSurplus() ? Key("rich") : herdsAreScant() ? Key("poor") : Key("sufficient"));
-        r += QStringLiteral("%1 horses.")
-                 .arg(horsesAreSurplus() ? Key("many") : horsesAreScant() ? Key("too few") : Key("enough"));
+        // The horses are counted against the clan's size; the warning on the Bows counts them
+        // against the fighters a raid musters, and while it stands "enough" says which.
+        if (!horsesAreSurplus() && !horsesAreScant() && !concernsWithID(concern_HorseShortage).isEmpty())
+            r += Key("horses enough for a clan of our size, though too few to mount all our Bows.");
+        else
+            r += QStringLiteral("%1 horses.")
+                     .arg(horsesAreSurplus() ? Key("many") : horsesAreScant() ? Key("too few") : Key("enough"));
         takeRecap(r, 0);
         takeRecap(r, 1);
         r += Key("\n\nOur crafters produced goods worth ") + Cows(m_goodsProduced) + Key(".");
@@ -342,7 +347,9 @@ void PlayerClan::generateForecast()
         if (m_goodsTraded > 0) {
             r += marketSize() == 0 ? Key(" Our market made a profit of ")
                                    : QStringLiteral(" Our %1 market made a profit of ").arg(marketFrequencyText().toLower());
-            r += Cows(m_goodsTraded) + Key(" worth of goods.");
+            QString worth;
+            appendPlural(worth, m_goodsTraded, QString::fromUtf8("cow\u2019s"), QString::fromUtf8("cows\u2019"));
+            r += worth + Key(" worth of goods.");
         } else if (marketSize() == 0) {
             r += QString::fromUtf8(" But we didn\u2019t have a regular market for other clans to visit.");
         }

@@ -2,6 +2,7 @@
 // report (logged, dropped, the party home), what an exploring party finds half-way, and the wait
 // before a foraging or horse event may happen again.
 #include "chapters/GaldricGame.h"
+#include "game/ConcernTypes.h"
 #include "game/Mission.h"
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
@@ -637,4 +638,54 @@ TEST(GaldricMissionsPlaces, TheNamedPlacesOfferTheirScenesHalfWay)
     }
     EXPECT_EQ(Game::integerVariable(QStringLiteral("foundBearCave")), 1) << "the cave found is remembered";
     EXPECT_EQ(Game::integerVariable(QStringLiteral("foundWolfCave")), 0);
+}
+
+// The emissary's report of a first visit reads with any name the player gives the clan: the
+// clan's name is a proper name, never "the Redbank", and the report names it where it should.
+TEST_F(GaldricMissionsTest, TheFirstVisitsReportReadsWithAnyClanName)
+{
+    Clan* other = nullptr;
+    for (Clan* clan : Clan::allClans())
+        if (clan != us && !clan->isGroup()) other = clan;
+    ASSERT_NE(other, nullptr);
+    const QString original = us->name();
+    for (const char* name : {"Redbank", "Varnmark", "Galdrings", "Ashgrove"}) {
+        for (const int gifts : {0, 40}) {
+            SCOPED_TRACE(std::string(name) + " gifts " + std::to_string(gifts));
+            us->setName(QString::fromLatin1(name));
+            Game::setVariableToPerson(QStringLiteral("expeditionLeader"), leader, leader->index());
+            Game::setVariableToClan(QStringLiteral("otherClan"), other);
+            Game::setVariableToInteger(QStringLiteral("gifts"), gifts);
+            const QString text = game->textFromRunningScript(QStringLiteral("mission_DiplomacyFirstVisit"));
+            ASSERT_FALSE(text.isEmpty());
+            EXPECT_FALSE(text.contains(QStringLiteral("the %1").arg(QLatin1String(name)), Qt::CaseInsensitive)) << text.toStdString();
+            if (gifts >= 30) {
+                EXPECT_TRUE(text.contains(QLatin1String(name))) << text.toStdString();
+            }
+        }
+    }
+    us->setName(original);
+}
+
+// The first harvest's news agrees with the Wealth screen's concerns: while the crops are poor
+// (the clan raided in the planting or the harvest) it is not told as a heavy harvest.
+TEST_F(GaldricMissionsTest, TheFirstHarvestsNewsAgreesWithPoorCrops)
+{
+    Game::setVariableToInteger(QStringLiteral("fieldsPlanted"), 1);
+    for (const bool poor : {false, true}) {
+        SCOPED_TRACE(poor);
+        if (poor) {
+            game->setTime(3 * 11 + 1);  // the planting season
+            ASSERT_EQ(game->season(), 1);
+            us->addConcernsForRaid(-4, 200, nullptr);  // a raid with many warriors
+            ASSERT_GE(us->levelOfConcern(concern_CropStress), 1);
+        } else {
+            ASSERT_EQ(us->levelOfConcern(concern_CropStress), 0);
+        }
+        const int food = us->food();
+        const QString text = game->textFromRunningScript(QStringLiteral("news_FirstHarvest"));
+        EXPECT_EQ(us->food(), food + 15) << "the harvest comes in either way";
+        EXPECT_EQ(text.contains(QStringLiteral("heavy")), !poor) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("grain pits"))) << text.toStdString();
+    }
 }

@@ -509,6 +509,32 @@ TEST_F(PlayerClanEconomyTest, TheForecastTellsTheYearAndTheOmen)
     EXPECT_TRUE(clan->recap(0).isEmpty()) << "the forecast consumes the recap";
 }
 
+// The recap's horses are counted against the clan's size; while the warning that the Bows lack
+// horses stands, a clan with horses enough for its size is told which "enough" it has, and never
+// told plainly that it has enough horses.
+TEST_F(PlayerClanEconomyTest, TheForecastsHorsesAgreeWithTheBowsWarning)
+{
+    for (const bool warned : {false, true}) {
+        SCOPED_TRACE(warned);
+        game->setTime(TimeOfTurn(11));
+        ASSERT_NE(clan->addOmen(concern_Vague1Omen), nullptr);
+        clan->setCurrentOmen(concern_Vague1Omen);
+        // The fewest horses that are not scant for the clan's size.
+        int horses = clan->warriors();
+        for (clan->setHorses(horses); clan->horsesAreScant(); clan->setHorses(++horses)) {}
+        ASSERT_FALSE(clan->horsesAreSurplus());
+        if (warned) {
+            clan->addWarning(concern_HorseShortage, 0);
+        } else {
+            ASSERT_TRUE(clan->concernsWithID(concern_HorseShortage).isEmpty());
+        }
+        clan->generateForecast();
+        const QString forecast = clan->forecast();
+        EXPECT_EQ(forecast.contains(Key("have enough horses.")), !warned) << forecast.toStdString();
+        EXPECT_EQ(forecast.contains(Key("too few to mount all our Bows")), warned) << forecast.toStdString();
+    }
+}
+
 TEST_F(PlayerClanEconomyTest, BargainsLastByTheirOffer)
 {
     struct Case {

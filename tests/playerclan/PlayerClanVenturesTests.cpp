@@ -8,6 +8,7 @@
 #include "game/Venture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -245,6 +246,30 @@ TEST_F(PlayerClanVentureTest, TheHallsThreeVenturesOpenASecondVentureAYear)
     EXPECT_EQ(clan->maxPossibleVentures(), 2);
 }
 
+// A venture runs on after its start, so its news speaks of what its season or year will bring in
+// the future: each sentence of a start text that names the time the work takes says "will", and
+// the Clan page still calls it ongoing.
+TEST_F(PlayerClanVentureTest, StartNewsTellsTheWorkToComeAsNotYetDone)
+{
+    const QRegularExpression span(QStringLiteral("end of the year|year's end|season is out|dark months"),
+                                  QRegularExpression::CaseInsensitiveOption);
+    int spoken = 0;
+    for (const auto& venture : Venture::allVentures()) {
+        SCOPED_TRACE(venture->ventureID().toStdString());
+        const int now = game->time();
+        const QString text = clan->startVenture(venture, leader, true);
+        EXPECT_GT(clan->ventures().back()->ends, now);
+        EXPECT_TRUE(clan->ventureText().startsWith(VenS("Ongoing"))) << clan->ventureText().toStdString();
+        for (const QString& sentence : text.split(QRegularExpression(QStringLiteral("(?<=[.!?])\\s+")))) {
+            if (!span.match(sentence).hasMatch()) continue;
+            ++spoken;
+            EXPECT_TRUE(sentence.contains(VenS(" will "))) << sentence.toStdString();
+        }
+    }
+    // The clearing's and the crafts' news name the time their work takes.
+    EXPECT_GE(spoken, 2);
+}
+
 TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)
 {
     Game::setVariableToInteger(VenS("cohesionLost"), 1);
@@ -254,7 +279,7 @@ TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)
     EXPECT_EQ(clan->ventures().back()->ends, now) << "the venture ends at once";
 
     const QString worked = clan->startVenture(V("venture_CombatTraining"), leader, true);
-    EXPECT_TRUE(worked.contains(VenS("drilled"))) << worked.toStdString();
+    EXPECT_TRUE(worked.contains(VenS("drilling"))) << worked.toStdString();
     EXPECT_EQ(clan->ventures().back()->ends, now + 11);
 }
 

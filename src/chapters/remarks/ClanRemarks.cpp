@@ -278,7 +278,7 @@ void AdviceGaldric::determineClanAdvice()
     if (familiesOnRing != us.familiesAlive()) {
         if (Dice::rollSides(2) == 1)
             say(true, religion(Galdric::kTricksterDeity),
-                QStringLiteral("Having every family on the <.council> was not one of Vorstan’s <best ideas/brightest "
+                QStringLiteral("Having every family on the <.council> was not one of our forebears’ <best ideas/brightest "
                                "plans>. We don’t have to change anything."));
         else
             say(true, trait(trait_Harsh),
@@ -315,10 +315,21 @@ void AdviceGaldric::determineClanAdvice()
         }
     }
 
-    // 18. Herd magic at Sacred Time.
-    say(game.maxMagic(2) <= 1, best(skill_Food),
-        QStringLiteral("<With/If we had> a representative of Calvessa, Hethra, or Fennavel on the <.council>, we could spend "
-                       "more magic helping our herds during Sacred Time."));
+    // 18. Herd magic at Sacred Time: the herd gods named as the chapter names them, and unsaid
+    // where the chapter has none of them.
+    {
+        QStringList herdGods;
+        for (const int deity : {Galdric::kHerdsDeity, Galdric::kHorseMotherDeity, Galdric::kCattleDeity})
+            if (const QString name = deityName(deity); !name.isNull()) herdGods << name;
+        const QString gods = herdGods.size() <= 1 ? herdGods.value(0)
+                                                  : herdGods.mid(0, herdGods.size() - 1).join(QStringLiteral(", ")) +
+                                                        (herdGods.size() > 2 ? QStringLiteral(", or ") : QStringLiteral(" or ")) +
+                                                        herdGods.last();
+        say(game.maxMagic(2) <= 1 && !gods.isEmpty(), best(skill_Food),
+            QStringLiteral("<With/If we had> a representative of %1 on the <.council>, we could spend more magic helping "
+                           "our herds during Sacred Time.")
+                .arg(gods));
+    }
 
     // 19. A clan grown too large.
     if (us.levelOfConcern(concern_SizeStress) >= 1) {

@@ -7,6 +7,7 @@
 
 #include "game/ConcernTypes.h"
 #include "game/Game.h"
+#include "game/GameCalendar.h"
 #include "game/GameTypes.h"
 #include "model/Person.h"
 #include "model/PersonTraits.h"
@@ -70,8 +71,8 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     // 3. A trickster chief speaks up, whatever the chief's seat said before.
     const Person* chief = us.ringMember(1);
     say(chief && chief->deity() == Galdric::kTricksterDeity, seat(1),
-        QStringLiteral("<Let’s feed Raven! It didn’t work for Vorstan, but times have changed./If we honor Raven for "
-                       "seven years, we can become Ravenings instead of Saskarons.>"));
+        QStringLiteral("<Let’s feed Raven! It didn’t work in the old days, but times have changed./If we honor Raven "
+                       "for seven years, we can become Ravenings.>"));
 
     // 4. The concerns of magic and of exploring.
     commentOnConcernsFor(screen_Magic, skill_Mythology);
@@ -200,9 +201,14 @@ void AdviceGaldric::determineMagicAdviceForDeity(int)
     // 14. sworn spirits due a bargain likewise.
     const Chapter& chapter = game.chapter();
     const int ritualYears = (game.time() - us.lastOtherworld()) / 11 - chapter.yearsWithoutRitualsLeadsToDisfavor();
+    // The time since the last ride reads by what the clan has done: a clan that never rode has
+    // not been in the land for years.
+    const int yearsSinceRide = (game.time() - us.lastOtherworld()) / kTurnsPerYear;
+    const QString sinceRide = us.lastOtherworld() == 0 ? QStringLiteral("We have not yet ridden to the Other Side to visit the gods.")
+                              : yearsSinceRide >= 2    ? QStringLiteral("It’s been years since we rode to the Other Side to visit the gods.")
+                                                       : QStringLiteral("It’s been a year since we rode to the Other Side to visit the gods.");
     say(ritualYears == -2 || ritualYears == -1, best(skill_Magic),
-        QStringLiteral("It’s been years since we rode to the Other Side to visit the gods. If we don’t perform such a "
-                       "ritual fairly soon, they will withhold favor from us."));
+        sinceRide + QStringLiteral(" If we don’t perform such a ritual fairly soon, they will withhold favor from us."));
     const QStringList spirits = us.spiritsKnownExceptRaven();
     if (!spirits.isEmpty()) {
         const int bargainYears = (game.time() - us.lastBargain()) / 11 - chapter.yearsWithoutBargainLeadsToStress();

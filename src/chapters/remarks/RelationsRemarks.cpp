@@ -230,9 +230,12 @@ void AdviceGaldric::determineEmissaryAdvice()
                        "worth a favor."));
 
     // 29. A blessing for emissaries, from the first silent member with some magic.
-    say(!us.blessingKnown(QStringLiteral("Silvertongue")), firstVersedInMagic(),
-        QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s Silvertongue blessing before "
-                       "sending an emissary."));
+    // Only where the chapter has that blessing, named by its deity as the chapter names it.
+    const int silvertongueDeity = deityOfBlessing(QStringLiteral("Silvertongue"));
+    say(silvertongueDeity != 0 && !us.blessingKnown(QStringLiteral("Silvertongue")), firstVersedInMagic(),
+        QStringLiteral("It would be <handy/helpful> for us to <learn/know> %1 Silvertongue blessing before sending an "
+                       "emissary.")
+            .arg(deityPossessive(silvertongueDeity)));
 
     // 30. The Relations remarks.
     determineRelationsAdviceWithGestalt(false);
@@ -370,8 +373,7 @@ void AdviceGaldric::determineRelationsAdviceWithGestalt(bool gestalt)
     // 17. The Rams, before they have come.
     const bool ramDebut = Game::booleanVariable(QStringLiteral("ramDebut"));
     say(!ramDebut && !chapter.isTrainer(), best(skill_Leadership),
-        QStringLiteral("We really don’t have much common interest with the Rams on the other side of the Black Eel "
-                       "River."));
+        QStringLiteral("We really don’t have much common interest with the Rams up on the high crags."));
 
     // 18, 19. The Quelmir schism.
     if (variable(QStringLiteral("quelmirBelieverClans"))->count() != 0) {

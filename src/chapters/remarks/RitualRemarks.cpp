@@ -92,8 +92,10 @@ void AdviceGaldric::determineRitualAdvice()
     // 4, 5. Herds and wealth.
     if (us.herdsHaveConcern() || us.herdsAreScant()) {
         const Speaker herder = seat(us.availableRingMemberWithReligionOrBest(Galdric::kHerdsDeity, skill_Herding));
-        say(performable(kCalvessaStory), herder, QStringLiteral("Calvessa can help our herds.")) ||
-            say(true, herder, QStringLiteral("If we knew her story better, Calvessa could help our herds."));
+        // Only where the chapter tells that story.
+        const bool herdStory = game.chapter().infoForMyth(kCalvessaStory) != nullptr;
+        say(herdStory && performable(kCalvessaStory), herder, QStringLiteral("Calvessa can help our herds.")) ||
+            say(herdStory, herder, QStringLiteral("If we knew her story better, Calvessa could help our herds."));
     }
     say((us.wealthHasConcern() || us.goodsAreScant()) && performable(kFourTrades), religionOrBest(Galdric::kTradeDeity, skill_Bargaining),
         QStringLiteral("Performing the “Four Trades” story will help our wealth."));
@@ -133,7 +135,8 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("We should not visit the Otherworld when the omens are bad."));
     say(us.levelOfConcern(concern_QuestingGoodOmen) != 0, best(skill_Magic),
         QStringLiteral("We should take advantage of the omens and visit the Otherworld this year."));
-    say(us.levelOfConcern(concern_Ritual1Auspicious) != 0, best(skill_Magic),
+    say(us.levelOfConcern(concern_Ritual1Auspicious) != 0 && game.chapter().infoForMyth(kHorseMotherStory) != nullptr,
+        best(skill_Magic),
         QStringLiteral("Thanks to our helping Hippogriff, <it/now> is <a good time/an auspicious time> to perform the Hethra "
                        "Horse Mother ritual."));
     say(us.ritualMagic() >= 2, best(skill_Magic),
@@ -211,7 +214,12 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("The gods will surely smile on us. But even if they don’t, they would never curse us for visiting "
                        "them."));
     say(true, trait(trait_Pessimist), QStringLiteral("Visiting the Otherworld is <always/very> dangerous."));
-    say(true, trait(trait_GoatFan), QStringLiteral("We should learn some Fennavel rituals, so we can visit her in the Gods War."));
+    // The goat fan's god: whose blessing the goats' milk is in the chapter.
+    if (const int goatGod = deityOfBlessing(QStringLiteral("GoatMilk")); goatGod != 0) {
+        say(true, trait(trait_GoatFan),
+            QStringLiteral("We should learn some %1 rituals, so we can visit %2 in the Gods War.")
+                .arg(deityName(goatGod), byGender(goatGod, QStringLiteral("him"), QStringLiteral("her"))));
+    }
     say(true, trait(trait_Teamwork),
         QStringLiteral("Although only one person will ride to the Gods War, all of us will lend ritual support."));
     say(true, trait(trait_Daring), QStringLiteral("I am ready to ride to the Otherworld!"));
@@ -225,8 +233,23 @@ void AdviceGaldric::determineRitualAdvice()
         QStringLiteral("We can sacrifice for Mysteries and learn the specifics of more rituals."));
     say(ritualDone, best(skill_Magic),
         QStringLiteral("We just performed a Gods War ritual. It’s too soon to perform another."));
-    say(!performable(kTabletsOfVorstan), religionOrBest(Galdric::kCityPeaceDeity, skill_Mythology),
-        QStringLiteral("Unfortunately, we don’t know “The Tablets of Vorstan” well enough to perform it."));
+    // A story the clan cannot yet perform: the lawgiver's tablets where the chapter tells them,
+    // else the first of the chapter's own stories the clan does not know well enough.
+    {
+        QString unperformed;
+        if (const MythInfo* tablets = game.chapter().infoForMyth(kTabletsOfVorstan)) {
+            if (!performable(kTabletsOfVorstan)) unperformed = tablets->name;
+        } else {
+            for (const MythInfo& myth : game.chapter().allMyths()) {
+                if (!myth.name.isEmpty() && !performable(myth.key)) {
+                    unperformed = myth.name;
+                    break;
+                }
+            }
+        }
+        say(!unperformed.isEmpty(), religionOrBest(Galdric::kCityPeaceDeity, skill_Mythology),
+            QStringLiteral("Unfortunately, we don’t know “%1” well enough to perform it.").arg(unperformed));
+    }
     say(performable(kHorseMotherStory), trait(trait_PureHorse),
         QStringLiteral("To further our goal of becoming a Pure Horse Clan, we should visit the Horse Mother."));
     say(true, trait(trait_Waffler),

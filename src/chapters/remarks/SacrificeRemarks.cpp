@@ -59,12 +59,12 @@ bool AdviceGaldric::composeSacrificePass(int deity)
         int face = Dice::rollSides(4);
         if (face == 2 && deity == Galdric::kHealerDeity) face = 1;
         say(face == 1, magician,
-            QStringLiteral("As we spin, we should sacrifice at least <six/seven> cows worth, as a fitting gift to <g>.")) ||
+            QStringLiteral("As we spin, we should sacrifice at least <six/seven> cows’ worth, as a fitting gift to <g>.")) ||
             say(face == 2, magician,
                 QStringLiteral("A worthy gift for <g> would be seven cows in goods or livestock. A larger gift would be more "
                                "worthy.")) ||
             say(face == 3, magician,
-                QStringLiteral("<g> will be more likely to respond if we offer <him/her> at least seven cows worth of "
+                QStringLiteral("<g> will be more likely to respond if we offer <him/her> at least seven cows’ worth of "
                                "sacrifice.")) ||
             say(true, magician,
                 QStringLiteral("The gods don’t always answer our requests, but a sacrifice worth at least six cows <should "
@@ -102,7 +102,7 @@ bool AdviceGaldric::composeSacrificePass(int deity)
 
     // 8 to 11. Temperaments.
     say(true, trait(trait_Miser),
-        QStringLiteral("We need to gift the gods, but we cannot hope to match their generosity. A few cows is enough."));
+        QStringLiteral("We need to gift the gods, but we cannot hope to match their generosity. A few cows are enough."));
     say(true, trait(trait_GodSeeker),
         QStringLiteral("A large sacrifice will attract <g>’s attention. With an even larger sacrifice, maybe <he/she> will "
                        "visit us in person."));
@@ -136,12 +136,17 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
 {
     PlayerClan& us = m_clan;
     const auto known = [&us](const char* blessing) { return us.blessingKnown(QString::fromUtf8(blessing)); };
+    // A row about a blessing is said only where the chapter gives that blessing to this deity,
+    // and names the deity as the chapter does.
+    const auto ours = [deity](const char* blessing) { return deityOfBlessing(QString::fromUtf8(blessing)) == deity; };
+    const QString possessive = deityPossessive(deity);
+    const QString his = byGender(deity, QStringLiteral("his"), QStringLiteral("her"));
+    const QString him = byGender(deity, QStringLiteral("him"), QStringLiteral("her"));
     switch (deity) {
     case 2:
-        say(known("CowMilk") && !known("Calf Blessing"), religionOrBest(2, skill_Herding),
-            QStringLiteral("The Cow Mother’s Calf Blessing will increase our herds. We should sacrifice to learn it."));
-        say(!known("CowMilk"), religionOrBest(2, skill_Food),
-            QStringLiteral("Calvessa’s Milk Blessing will help feed us. We should sacrifice to learn it."));
+        say(ours("CowMilk") && ours("Calf Blessing") && known("CowMilk") && !known("Calf Blessing"),
+            religionOrBest(2, skill_Herding),
+            QStringLiteral("%1 Calf Blessing will increase our herds. We should sacrifice to learn it.").arg(possessive));
         break;
     case 3:
         say(mysteriesLeft && Game::integerVariable(QStringLiteral("qaFirstGod")) == 3, religionOrBest(3, skill_Magic),
@@ -203,53 +208,53 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
         break;
     }
     case 6:
-        say(true, trait(trait_Matriarchal), QStringLiteral("Perrith is a more reliable provider."));
-        say(!known("Sureshot"), religionOrBest(6, skill_Food),
-            QStringLiteral("Harrek’s Sureshot blessing will help feed us. We should sacrifice to learn it."));
+        say(!deityName(Galdric::kPlainsTrackerDeity).isNull(), trait(trait_Matriarchal),
+            QStringLiteral("%1 is a more reliable provider.").arg(deityName(Galdric::kPlainsTrackerDeity)));
+        say(ours("Sureshot") && !known("Sureshot"), religionOrBest(6, skill_Food),
+            QStringLiteral("%1 Sureshot blessing will help feed us. We should sacrifice to learn it.").arg(possessive));
         break;
     case 10:
-        say(known("Market") && !known("Trading"), religionOrBest(10, skill_Bargaining),
+        say(ours("Trading") && known("Market") && !known("Trading"), religionOrBest(10, skill_Bargaining),
             QStringLiteral("The Trading Blessing will increase our wealth. We should sacrifice to learn it.")) ||
-            say(!known("Market"), religionOrBest(10, skill_Bargaining),
-                QStringLiteral("Solmira’s Market blessing will help enrich us. We should sacrifice to learn it."));
+            say(ours("Market") && !known("Market"), religionOrBest(10, skill_Bargaining),
+                QStringLiteral("%1 Market blessing will help enrich us. We should sacrifice to learn it.").arg(possessive));
         break;
     case 102:
-        say(!known("Colt Blessing"), religionOrBest(102, skill_Herding),
-            QStringLiteral("The Horse Mother’s Colt Blessing will increase our herds. We should sacrifice to her to learn "
-                           "it."));
-        say(!known("Kumis"), religion(Galdric::kTricksterDeity),
-            QStringLiteral("More kumis is always a good thing. Sacrifice to the Horse Mother so we can get that blessing."));
+        say(ours("Colt Blessing") && !known("Colt Blessing"), religionOrBest(102, skill_Herding),
+            QStringLiteral("%1 Colt Blessing will increase our herds. We should sacrifice to %2 to learn it.").arg(possessive, him));
+        say(ours("Kumis") && !known("Kumis"), religion(Galdric::kTricksterDeity),
+            QStringLiteral("More kumis is always a good thing. Sacrifice to <g> so we can get that blessing."));
         break;
     case 103: {
         // The lawspeaker's seat: what it says of the Law blessing gives way to the mysteries.
         const int lawspeaker = us.availableRingMemberWithReligionOrBest(103, skill_Leadership);
         const Speaker h = seat(lawspeaker);
-        if (us.mood() < -15) {
+        if (us.mood() < -15 && ours("Law")) {
             say(known("Law") && us.blessingActive(QStringLiteral("Law")), h,
-                QStringLiteral("We already have Vorstan’s Law blessing, which is helping keeping the clan mood from getting "
-                               "worse.")) ||
+                QStringLiteral("We already have %1 Law blessing, which is helping keeping the clan mood from getting "
+                               "worse.").arg(possessive)) ||
                 say(known("Law"), h, QStringLiteral("Sacrifice for Law so the clan mood doesn’t get worse.")) ||
                 say(true, h,
-                    QStringLiteral("Sacrifice for Mysteries, and Vorstan may <reveal/bring to light> his Law blessing."));
+                    QStringLiteral("Sacrifice for Mysteries, and <g> may <reveal/bring to light> %1 Law blessing.").arg(his));
         }
         say(mysteriesLeft, h,
-            QStringLiteral("We call ourselves Saskarons, but we don’t know all of Vorstan’s mysteries!"));
+            QStringLiteral("We don’t know all of %1 mysteries!").arg(possessive));
         break;
     }
     case 104:
         Game::setVariableToValue(QStringLiteral("h"), OSLValue::valueWithDeity(6));
         say(true, trait(trait_Patriarchal), QStringLiteral("Better to sacrifice to <h>."));
-        say(!known("Rootle"), religionOrBest(104, skill_Food),
-            QStringLiteral("Sacrifice for Mysteries, so we can learn Perrith’s Rootle blessing and bring home more food."));
+        say(ours("Rootle") && !known("Rootle"), religionOrBest(104, skill_Food),
+            QStringLiteral("Sacrifice for Mysteries, so we can learn %1 Rootle blessing and bring home more food.").arg(possessive));
         break;
     case 105:
         say(mysteriesLeft, religion(105),
-            QStringLiteral("We should spin to Venlith and ask her to reveal some of her mysteries to us."));
-        say(mysteriesLeft, best(skill_Combat), QStringLiteral("Firearrow will help us fight. Sacrifice for Mysteries."));
+            QStringLiteral("We should pray to <g> and ask %1 to reveal some of %2 mysteries to us.").arg(him, his));
+        say(mysteriesLeft && ours("Firearrow"), best(skill_Combat), QStringLiteral("Firearrow will help us fight. Sacrifice for Mysteries."));
         say(true, trait(trait_Patriarchal),
-            QStringLiteral("With all the other gods, we don’t need to ask Venlith for anything."));
+            QStringLiteral("With all the other gods, we don’t need to ask <g> for anything."));
         say(us.templeSize(105) >= 1, religionOrBest(105, skill_Combat),
-            QStringLiteral("Our shrine to Venlith already provides her magic."));
+            QStringLiteral("Our shrine to <g> already provides %1 magic.").arg(his));
         break;
     case 106: {
         const Speaker p = seat(us.availableRingMemberWithReligionOrBest(3, skill_Food));
@@ -268,14 +273,19 @@ void AdviceGaldric::giveSacrificeAdviceOfDeity(int deity, bool mysteriesLeft)
         break;
     }
     case Galdric::kCattleDeity:
-        say(true, trait(trait_GoatFan),
-            QStringLiteral("Why are we even <discussing/talking about> not sacrificing to the Goat Mother?"));
-        say(known("GoatMilk") && !known("Kid Blessing"), religionOrBest(Galdric::kCattleDeity, skill_Herding),
-            QStringLiteral("Fennavel’s Kid Blessing will increase our herds. We should sacrifice to learn it."));
-        say(!known("GoatMilk"), religionOrBest(Galdric::kCattleDeity, skill_Food),
-            QStringLiteral("The Goat Mother’s Milk Blessing will help feed us. We should sacrifice to learn it."));
+        say(ours("GoatMilk"), trait(trait_GoatFan),
+            QStringLiteral("Why are we even <discussing/talking about> not sacrificing to <g>?"));
+        say(ours("GoatMilk") && ours("Kid Blessing") && known("GoatMilk") && !known("Kid Blessing"),
+            religionOrBest(Galdric::kCattleDeity, skill_Herding),
+            QStringLiteral("%1 Kid Blessing will increase our herds. We should sacrifice to learn it.").arg(possessive));
         break;
     default: break;
+    }
+    // The milk blessing of whichever deity the chapter gives it to, by a follower or the best with
+    // food.
+    for (const char* milk : {"CowMilk", "GoatMilk"}) {
+        say(ours(milk) && !known(milk), religionOrBest(deity, skill_Food),
+            QStringLiteral("%1 Milk Blessing will help feed us. We should sacrifice to learn it.").arg(possessive));
     }
 }
 
@@ -339,8 +349,10 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
     say(code == 1, religionOrBest(107, skill_Magic),
         QStringLiteral("Think of this as an investment. It will cost less than sacrificing every time we want a blessing "
                        "from <g>."));
-    say(templeCodeFor(Galdric::kCattleDeity) == 1 && deity != Galdric::kCattleDeity, trait(trait_GoatFan),
-        QStringLiteral("Instead of <g>, we should be building for Fennavel."));
+    // The goat fan's god: whose blessing the goats' milk is in the chapter.
+    const int goatGod = deityOfBlessing(QStringLiteral("GoatMilk"));
+    say(goatGod != 0 && templeCodeFor(goatGod) == 1 && deity != goatGod, trait(trait_GoatFan),
+        QStringLiteral("Instead of <g>, we should be building for %1.").arg(deityName(goatGod)));
     say(true, trait(trait_Waffler), QStringLiteral("Do we have to decide <right now/today>?"));
 
     // 11. The Magic screen's remarks for the seats still silent.
@@ -349,7 +361,11 @@ void AdviceGaldric::determineTempleAdviceForDeity(int deity)
 
 void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
 {
-    const bool goatFirst = templeCodeFor(Galdric::kCattleDeity) == 1;
+    // The goat fan's god (whose blessing the goats' milk is in the chapter) first, where its holy
+    // place may be built and it is not the deity of the dialog.
+    const int goatGod = deityOfBlessing(QStringLiteral("GoatMilk"));
+    const bool goatFirst = goatGod != 0 && goatGod != deity && templeCodeFor(goatGod) == 1;
+    const QString goatName = deityName(goatGod);
     const int firstGod = Game::integerVariable(QStringLiteral("qaFirstGod"));
     // The deity named as the chapter names it, with its words by gender.
     const QString name = deityName(deity);
@@ -365,9 +381,9 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
         case 2:
             say(true, trait(trait_PureHorse), QStringLiteral("We should be herding horses, not cattle."));
             say(goatFirst, trait(trait_GoatFan),
-                QStringLiteral("First we should honor Fennavel, mother of the noble goat."));
-            say(true, religion(2), QStringLiteral("We should honor the Cow Mother and build a <n>."));
-            say(true, religionOrBest(2, skill_Food), QStringLiteral("A Calvessa <n> will feed us."));
+                QStringLiteral("First we should honor %1, who makes the goats thrive.").arg(goatName));
+            say(true, religion(2), QStringLiteral("We should honor <g> and build a <n>."));
+            say(true, religionOrBest(2, skill_Food), QStringLiteral("A <n> to <g> will feed us."));
             break;
         case 3:
             say(firstGod == 3, religionOrBest(3, skill_Magic),
@@ -384,14 +400,14 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             break;
         case Galdric::kHealerDeity:
             say(true, religionOrBest(Galdric::kHealerDeity, skill_Magic),
-                QStringLiteral("A <n> to the White Goddess will keep the clan healthier."));
+                QStringLiteral("A <n> to <g> will keep the clan healthier."));
             say(true, trait(trait_ProRam),
-                QStringLiteral("Lenvara’s compassion can help us deal with foreigners like the Rams."));
+                QStringLiteral("%1 compassion can help us deal with foreigners like the Rams.").arg(deityPossessive(deity)));
             say(true, trait(trait_Harsh), QStringLiteral("People shouldn’t get sick in the first place."));
             break;
         case 6:
-            say(true, religionOrBest(6, skill_Hunting), QStringLiteral("A <n> to Harrek will help in many ways."));
-            say(true, religion(104), QStringLiteral("Honor Perrith’s husband with a <n>."));
+            say(true, religionOrBest(6, skill_Hunting), QStringLiteral("A <n> to <g> will help in many ways."));
+            say(true, religion(104), QStringLiteral("Honor <g> with a <n>."));
             break;
         case 10:
             say(true, best(skill_Bargaining), QStringLiteral("A <n> to <g> will help us prosper."));
@@ -409,22 +425,23 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
                     .arg(name, him));
             break;
         case 102:
-            say(goatFirst, trait(trait_GoatFan), QStringLiteral("First we should honor Fennavel, the Goat Mother."));
-            say(true, religion(2), QStringLiteral("We should honor Mother Mare and build a <n>."));
-            say(true, trait(trait_PureHorse), QStringLiteral("Hethra is the best of all goddesses."));
+            say(goatFirst, trait(trait_GoatFan), QStringLiteral("First we should honor %1, who makes the goats thrive.").arg(goatName));
+            say(true, religion(2), QStringLiteral("We should honor <g> and build a <n>."));
+            say(true, trait(trait_PureHorse), QStringLiteral("%1 is the best of all the gods.").arg(name));
             break;
         case 103:
             say(true, religionOrBest(103, skill_Magic),
-                QStringLiteral("A <n> to Vorstan will show we are <true Saskarons/proud Riders>."));
+                QStringLiteral("A <n> to <g> will keep the peace among us."));
             break;
         case 104:
             say(true, religionOrBest(104, skill_Foraging),
-                QStringLiteral("A <n> to Perrith will let us share in her ability to find things."));
-            say(true, religion(6), QStringLiteral("Honor Harrek’s wife with a <n>."));
+                QStringLiteral("A <n> to <g> will let us share in %1 ability to find things.").arg(his));
+            say(true, religion(6), QStringLiteral("Honor <g> with a <n>."));
             break;
         case 105:
-            say(true, religion(105), QStringLiteral("Venlith can help all our archers, not just the women."));
-            say(true, religionOrBest(105, skill_Combat), QStringLiteral("Firearrow is certainly useful. Let’s build a <n>."));
+            say(true, religion(105), QStringLiteral("<g> can help all our warriors."));
+            say(deityOfBlessing(QStringLiteral("Firearrow")) == deity, religionOrBest(105, skill_Combat),
+                QStringLiteral("Firearrow is certainly useful. Let’s build a <n>."));
             say(true, trait(trait_Warlike), QStringLiteral("Yes, we need to improve our war magic."));
             break;
         case 106:
@@ -433,13 +450,13 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             break;
         case 107:
             say(true, religionOrBest(107, skill_Lore),
-                QStringLiteral("Orrimel has much to teach us. We should build a <n>."));
+                QStringLiteral("<g> has much to teach us. We should build a <n>."));
             break;
         case Galdric::kCattleDeity:
-            say(true, trait(trait_GoatFan), QStringLiteral("Of course we need a <n> to the Goat Mother."));
-            say(true, trait(trait_PureHorse), QStringLiteral("A Pure Horse clan has no need for goats or their goddess."));
-            say(true, religion(Galdric::kCattleDeity), QStringLiteral("We should honor Fennavel and build a <n>."));
-            say(true, religionOrBest(Galdric::kCattleDeity, skill_Food), QStringLiteral("An Fennavel <n> will feed us."));
+            say(goatGod == deity, trait(trait_PureHorse),
+                QStringLiteral("A Pure Horse clan has no need for goats or their %1.").arg(god));
+            say(true, religion(Galdric::kCattleDeity), QStringLiteral("We should honor <g> and build a <n>."));
+            say(true, religionOrBest(Galdric::kCattleDeity, skill_Food), QStringLiteral("A <n> to <g> will feed us."));
             break;
         case 109:
             say(true, best(skill_Exploring), QStringLiteral("Build a <n> so our missions are safer."));
@@ -447,6 +464,8 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
             break;
         default: break;
         }
+        // The goat fan in the dialog of the goats' deity.
+        say(goatGod == deity, trait(trait_GoatFan), QStringLiteral("Of course we need a <n> to <g>."));
         return;
     }
     switch (deity) {
@@ -474,8 +493,8 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
         break;
     case Galdric::kHealerDeity:
         say(true, religion(Galdric::kHealerDeity),
-            QStringLiteral("All blessings from the White Goddess are helpful. We should sacrifice to learn more, then build "
-                           "a <n> to her."));
+            QStringLiteral("All blessings from <g> are helpful. We should sacrifice to learn more, then build "
+                           "a <n> to %1.").arg(him));
         break;
     case 10:
         say(true, best(skill_Farming),
@@ -489,13 +508,13 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
         break;
     case 102:
         say(true, religion(102),
-            QStringLiteral("All of the Mare Mother’s blessings are helpful. Sacrifice to learn one, then build a <n> to "
-                           "her."));
+            QStringLiteral("All of %1 blessings are helpful. Sacrifice to learn one, then build a <n> to %2.")
+                .arg(deityPossessive(deity), him));
         break;
     case 103:
         say(true, religionOrBest(103, skill_Magic),
-            QStringLiteral("To show we are <true Saskarons/proud Riders>, we should sacrifice to Vorstan to learn more of "
-                           "his mysteries, and then build a <n>."));
+            QStringLiteral("To keep the peace among us, we should sacrifice to <g> to learn more of %1 mysteries, and "
+                           "then build a <n>.").arg(his));
         break;
     case 106:
         say(barleyDeity, best(skill_Farming),
@@ -503,7 +522,7 @@ void AdviceGaldric::giveTempleAdviceOfDeity(int deity, int code)
         break;
     case 107:
         say(true, religionOrBest(107, skill_Lore),
-            QStringLiteral("First, Orrimel must teach us his mysteries. Then we can build a <n>."));
+            QStringLiteral("First, <g> must teach us %1 mysteries. Then we can build a <n>.").arg(his));
         break;
     case 109:
         say(true, best(skill_Exploring),

@@ -123,7 +123,7 @@ bool AdviceGaldric::giveVentureAdvice()
         {sceneWasUsed(QStringLiteral("scene_355TimeToBuild")) && !m_clan.clanHallComplete(), skill_Leadership,
          QStringLiteral("We should complete preparing our clan hall.")},
         {canPerformVenture(QStringLiteral("venture_RestorePastures")), skill_Food,
-         QStringLiteral("We can try restoring our pastures, if we don’t want to find Calvessa on the Other Side.")},
+         QStringLiteral("We can try restoring our pastures, if we don’t want our herds to starve.")},
         {canPerformVenture(QStringLiteral("venture_RestoreReputation")), skill_Diplomacy,
          QStringLiteral("We can send out diplomats to improve our reputation among our neighbors.")},
         {canPerformVenture(QStringLiteral("venture_ReligiousDenounce")), skill_Mythology,
@@ -175,11 +175,13 @@ void AdviceGaldric::giveVentureAdvicePart2()
         say(omen == concern_HuntingGoodOmen && hunting, best(skill_Hunting),
             QStringLiteral("This is a good year to hunt for food or furs."));
     say(true, trait(trait_Arbitrary), QStringLiteral("Emphasize <hunting/foraging/archery>, I always say."));
-    say(true, religion(10), QStringLiteral("Let’s start a venture and send out many traders."));
-    say(true, trait(trait_Miser), QStringLiteral("The Trade venture will increase our wealth."));
+    // The trading and foraging ventures are spoken of only where the chapter has them.
+    const bool trading = canPerformVenture(QStringLiteral("venture_Trade"));
+    say(trading, religion(10), QStringLiteral("Let’s start a venture and send out many traders."));
+    say(trading, trait(trait_Miser), QStringLiteral("The Trade venture will increase our wealth."));
     say(canPerformVenture(QStringLiteral("venture_GuardHerds")), trait(trait_GoatFan), QStringLiteral("Guard the goats!"));
     say(true, trait(trait_GoatFan), QStringLiteral("Make sure the herders spend special attention on our goats."));
-    say(true, religion(104), QStringLiteral("A Foraging venture never hurts."));
+    say(foraging, religion(104), QStringLiteral("A Foraging venture never hurts."));
 }
 
 void AdviceGaldric::giveVentureCoordinationAdvice()

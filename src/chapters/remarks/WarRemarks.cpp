@@ -102,10 +102,10 @@ void AdviceGaldric::determineRaidAdvice(int screen)
         say(true, best(skill_Combat), QStringLiteral("The <c.plural> are the weakest of the nearby clans."));
     }
 
-    // 8. The Rams, before they have come across the river.
+    // 8. The Rams, before they have come down from the crags.
     say(!ramDebut, best(skill_Leadership),
-        QStringLiteral("The Rams are still on the far side of the Black Eel River. Let’s not provoke them until we are "
-                       "better established in the valley."));
+        QStringLiteral("The Rams still keep to the high crags. Let’s not provoke them until we are better established "
+                       "in the valley."));
 
     // 9, 10. Herds to take, or warriors to send.
     if (screen == screen_CattleRaid) {
@@ -186,12 +186,11 @@ void AdviceGaldric::determineWarAdvice(int screen)
             QStringLiteral("The Gods War came to the <destroyedClan.plural>."));
     }
 
-    // 2. The Rams across the river.
+    // 2. The Rams down from the crags.
     if (isQueued(QStringLiteral("scene_22MeetTheRamPeople"))) {
-        say(true, trait(trait_Pessimist), QStringLiteral("If Rams can raid across the Black Eel River, we are doomed."));
+        say(true, trait(trait_Pessimist), QStringLiteral("If the Rams can come down from the crags to raid us, we are doomed."));
         say(true, best(skill_War),
-            QStringLiteral("Rams raiding from across the river! I am still trying to figure out how we can deal with "
-                           "that."));
+            QStringLiteral("Rams raiding from the crags! I am still trying to figure out how we can deal with that."));
     }
 
     // 3. The Beaver spirit's help with building.

@@ -167,9 +167,11 @@ void AdviceGaldric::determineCaravanAdvice()
     giveIndividualAdviceInMission(true);
 
     // 8. The trading blessing, by the first silent member at home with magic.
-    say(!us.blessingKnown(QStringLiteral("Trading")), firstVersedInMagic(),
-        QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s Trading blessing before sending "
-                       "a caravan."));
+    // Only where the chapter has that blessing, named by its deity as the chapter names it.
+    const int tradingDeity = deityOfBlessing(QStringLiteral("Trading"));
+    say(tradingDeity != 0 && !us.blessingKnown(QStringLiteral("Trading")), firstVersedInMagic(),
+        QStringLiteral("It would be <handy/helpful> for us to <learn/know> %1 Trading blessing before sending a caravan.")
+            .arg(deityPossessive(tradingDeity)));
 
     // 9. Goods to send.
     say(us.goods() == 0, best(skill_Bargaining), QStringLiteral("We have no goods to sell.")) ||

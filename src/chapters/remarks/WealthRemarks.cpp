@@ -370,7 +370,7 @@ void AdviceGaldric::determineWealthAdvice()
     if (const int trader = us.availableRingMemberWithBest(skill_Bargaining); trader != -1) {
         const bool market = us.marketSize() != 0;
         say(market && let(QStringLiteral("m"), us.estimatedMarketProfit()), seat(trader),
-            QStringLiteral("Our market <will probably/will likely> make a profit of <m> <cow#cows> worth of goods this "
+            QStringLiteral("Our market <will probably/will likely> make a profit of <m> <cow’s#cows’> worth of goods this "
                            "year.")) ||
             say(true, seat(trader),
                 QStringLiteral("<Because we have/With> no trading partners, we have no market. We should send out caravans "
@@ -381,7 +381,7 @@ void AdviceGaldric::determineWealthAdvice()
     if (const int trader = us.availableRingMemberWithBest(skill_Bargaining); trader != -1) {
         let(QStringLiteral("c"), int(us.craftProduction()));
         say(true, seat(trader),
-            QStringLiteral("Our crafters <will probably/should> make about <c> <cow#cows> worth of goods in the coming "
+            QStringLiteral("Our crafters <will probably/should> make about <c> <cow’s#cows’> worth of goods in the coming "
                            "year."));
     }
 
@@ -430,8 +430,8 @@ void AdviceGaldric::determineWealthAdvice()
         QStringLiteral("If we explored our own lands, we might discover some <rare/unusual> items that our crafters could "
                        "use."));
     say(!Game::booleanVariable(QStringLiteral("ramDebut")), best(skill_Bargaining),
-        QStringLiteral("We don’t really know if the Rams on the other side of the Black Eel River would accept our traders, "
-                       "or simply <rob/kill> them."));
+        QStringLiteral("We don’t really know if the Rams up on the high crags would accept our traders, or simply "
+                       "<rob/kill> them."));
 
     // 18. The members still silent: crafts magic (said once), the sun, songs of the harvest's
     // deity (the chapter's deity of the herds and the harvest, named as the chapter names it;

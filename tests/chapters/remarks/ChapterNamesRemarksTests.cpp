@@ -8,6 +8,10 @@
 
 #include "chapters/GaldricIds.h"
 #include "game/GameTypes.h"
+#include "game/Venture.h"
+#include "map/MapZone.h"
+#include "map/WorldMap.h"
+#include "model/Lineage.h"
 #include "model/Clan.h"
 #include "script/Chapter.h"
 #include "utilities/RandomSource.h"
@@ -22,10 +26,14 @@
 
 namespace {
 
-// Gods and a city of another land, the smith god no clan of the sample brought with it, and the
-// epithets of gods the sample has not.
+// Gods and a city of another land, the smith god no clan of the sample brought with it, the
+// epithets of gods the sample has not, rivers and a people of another land, and ventures the
+// sample does not offer.
 const char* const kForeignNames[] = {"Sorvan", "Kasmar", "Ombrisa", "Taldrun", "Tirsa", "Ruvalos", "Venlith",
-                                     "Barley Goddess", "Earth Mother"};
+                                     "Barley Goddess", "Earth Mother", "Calvessa", "Hethra", "Fennavel", "Solmira",
+                                     "Vorstan", "Perrith", "Harrek", "Lenvara", "Cow Mother", "Goat Mother",
+                                     "Black Eel", "Dunmara", "Vellin", "Saskarons", "Trade venture",
+                                     "Foraging venture"};
 
 // The first foreign name the text holds; empty when none.
 std::string ForeignNameIn(const QString& text)
@@ -130,6 +138,20 @@ const NamesCase kNameCases[] = {
          us.setTempleSizeFor(4, 0);
      },
      {}, {"would provide battle magic", "more battle magic"}},
+    {"the Clan screen's herd gods, none of them on the council", screen_Clan, 0,
+     {{{"Aki", kMale, 1, {}, {}},
+       {"Bo", kMale, 1, {}, {}},
+       {"Cai", kFemale, 1, {}, {}},
+       {"Dag", kMale, 1, {}, {}},
+       {"Eir", kFemale, 1, {}, {}},
+       {"Frey", kMale, 1, {}, {}},
+       {"Mord", kMale, 1, {}, {{skill_Food, 6.0}}}}},
+     [](PlayerClan&, Game& game) { game.setTime(40); },
+     [] {
+         return QStringLiteral("a representative of %1, %2, or %3 on the")
+             .arg(ChapterDeityName(2), ChapterDeityName(102), ChapterDeityName(108));
+     },
+     {}},
     {"a raid, no blessings of battle known", screen_Raid, 0, kFollowers,
      [](PlayerClan&, Game& game) { game.setTime(40); },
      {}, {"Firearrow", "Morale"}},
@@ -256,6 +278,26 @@ TEST_F(ChapterNamesRemarksTest, TheFirstYearsStockpileAgreesWithWhatItShows)
     }
 }
 
+// The names above are foreign to the sample indeed: none is a god, clan, family, place or
+// venture of its data, so that the checks below never forbid a name the chapter has.
+TEST_F(ChapterNamesRemarksTest, TheForeignNamesAreNoneOfTheChaptersOwn)
+{
+    QStringList own;
+    for (auto it = game->allDeities().cbegin(); it != game->allDeities().cend(); ++it) {
+        own << game->nameOfDeity(it.key(), false) << game->nameOfDeity(it.key(), true);
+    }
+    for (const QVariant& record : game->chapter().clans()) own << record.toMap().value(QStringLiteral("name")).toString();
+    for (const Clan* other : Clan::allClans()) own << other->name() << other->plural();
+    for (const Lineage* family : Lineage::allLineages()) own << family->name();
+    for (const auto& venture : Venture::allVentures()) own << venture->name() << venture->ventureID();
+    for (const MapZone* zone : WorldMap::sharedMap()->allZones()) own << zone->label() << zone->name();
+    ASSERT_GT(own.size(), 20);
+    for (const char* name : kForeignNames) {
+        const QString foreign = QString::fromLatin1(name);
+        for (const QString& ours : own) EXPECT_FALSE(ours.contains(foreign)) << name << " in " << ours.toStdString();
+    }
+}
+
 // Every screen's remarks after each turn of a few played games, and each deity dialog for every
 // deity the clan knows: nothing names a god or a city of another land.
 TEST(ChapterNamesInPlay, NoRemarkOfAPlayedGameNamesAForeignGod)
@@ -291,5 +333,40 @@ TEST(ChapterNamesInPlay, NoRemarkOfAPlayedGameNamesAForeignGod)
             }
         }));
         EXPECT_GT(compositions, 0);
+    }
+}
+
+// The Magic screen's warning of the gods' disfavour tells the time since the last ride to the Other
+// Side as the clan lived it: a clan that never rode has not been in the land for years.
+TEST_F(ChapterNamesRemarksTest, TheTimeSinceTheLastRideReadsByTheClansAge)
+{
+    struct RideCase {
+        int time;
+        int lastRide;  // 0: never
+        const char* expected;
+    };
+    const RideCase cases[] = {
+        {23, 0, "We have not yet ridden to the Other Side"},
+        {34, 0, "We have not yet ridden to the Other Side"},
+        {43, 12, "It’s been years since we rode to the Other Side"},
+    };
+    for (const RideCase& c : cases) {
+        SCOPED_TRACE(c.time);
+        TearDown();
+        SetUp();
+        // Magicians enough that one is still silent when the row comes.
+        seatCouncil({{{"Mord", kMale, 1, {}, {{skill_Magic, 6.0}}},
+                      {"Nial", kMale, 1, {}, {{skill_Magic, 5.0}}},
+                      {"Osk", kFemale, 1, {}, {{skill_Magic, 4.0}}},
+                      {"Pal", kMale, 1, {}, {{skill_Magic, 3.0}}},
+                      {}, {}, {}}});
+        game->setTime(c.time);
+        clan->setLastOtherworld(c.lastRide);
+        clan->determineAdviceForScreen(screen_Magic, 0);
+        const QString seats = seatsText();
+        EXPECT_TRUE(seats.contains(QString::fromUtf8(c.expected))) << seats.toStdString();
+        if (c.lastRide == 0) {
+            EXPECT_FALSE(seats.contains(QStringLiteral("been years"))) << seats.toStdString();
+        }
     }
 }

@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 
+#include "chapters/GaldricIds.h"
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
 #include "game/GameTypes.h"
@@ -20,6 +21,7 @@
 #include "script/OSLValue.h"
 #include "utilities/Dice.h"
 #include "utilities/RandomSource.h"
+#include "utilities/TextPhrases.h"
 
 #include <functional>
 
@@ -55,6 +57,29 @@ const std::array<CouncilMember, kMaxRing> kUnschooled{{
     {"Mist", kFemale, 2, {}, {}},
     {"Nef", kMale, 2, {}, {}},
 }};
+
+// The same council following the deity whose blessing the cows' milk is in the chapter.
+const std::array<CouncilMember, kMaxRing> kUnschooledMilkers{{
+    {"Hall", kMale, Galdric::kCattleDeity, {}, {{skill_Magic, 3.0}}},
+    {"Inga", kFemale, Galdric::kCattleDeity, {}, {}},
+    {"Jon", kMale, Galdric::kCattleDeity, {}, {}},
+    {"Kolla", kFemale, Galdric::kCattleDeity, {}, {}},
+    {"Loki", kMale, 11, {trait_Waffler}, {}},
+    {"Mist", kFemale, Galdric::kCattleDeity, {}, {}},
+    {"Nef", kMale, Galdric::kCattleDeity, {}, {}},
+}};
+
+// The milk row of the deity whose blessing the cows' milk is, as the chapter names it; the
+// council above follows that deity.
+QString MilkRow()
+{
+    const QVariantMap* milk = Game::sharedGame().blessing(QStringLiteral("CowMilk"));
+    EXPECT_NE(milk, nullptr);
+    const int deity = milk ? milk->value(QStringLiteral("deity")).toInt() : 0;
+    EXPECT_EQ(deity, Galdric::kCattleDeity);
+    return QStringLiteral("%1 Milk Blessing will help feed us. We should sacrifice to learn it.")
+        .arg(possessiveOf(Game::sharedGame().nameOfDeity(deity, true), Game::sharedGame().nameOfDeity(deity, false)));
+}
 
 // Builders, herders and horse lovers.
 const std::array<CouncilMember, kMaxRing> kBuilders{{
@@ -321,22 +346,22 @@ TEST_F(SacrificeRemarksTest, TheHealerNeverHearsTheSecondOpening)
 
 // The silent seats 1 to 6 either pass or, on the die's other face, ask for the remarks to be
 // made over; every composition ends with seats 1 to 6 spoken, and seat 7 never passes. Each
-// pass gives the Cow Mother's milk remark to the next of her members still silent, so the
+// pass gives the milk remark to the next of the milk deity's members still silent, so the
 // number of those remarks counts the passes: with fair dice some dialogs take one pass, some
 // more.
 TEST_F(SacrificeRemarksTest, SilentSeatsPassOrAskAgainAndTheLastSeatNeverPasses)
 {
-    const QString milk = QStringLiteral("Calvessa’s Milk Blessing will help feed us. We should sacrifice to learn it.");
+    const QString milk = MilkRow();
     int onePass = 0;
     int morePasses = 0;
     for (quint32 seed = 1; seed <= 60; ++seed) {
         TearDown();
         SetUp();
-        seatCouncil(kUnschooled);
+        seatCouncil(kUnschooledMilkers);
         Unschool(*clan, {2, 3, 4, 5, 6, 7});
         game->setTime(80);
         SeedRandom(seed, 0);
-        clan->determineAdviceForScreen(screen_Sacrifice, 2);
+        clan->determineAdviceForScreen(screen_Sacrifice, Galdric::kCattleDeity);
         const QStringList said = Said(*clan);
         int passes = 0;
         for (int s = 1; s <= 6; ++s) {
@@ -352,18 +377,18 @@ TEST_F(SacrificeRemarksTest, SilentSeatsPassOrAskAgainAndTheLastSeatNeverPasses)
 }
 
 // With dice that always show 1 every silent seat asks for another pass. Each pass gives the
-// Cow Mother's milk remark to the next of her members still silent, so the passes reach the
+// milk deity's remark to the next of its members still silent, so the passes reach the
 // last seat; the trickster in seat 5 is never given a remark, so every pass asks for another,
 // and still the passes come to an end, leaving him the line of a seat with nothing to say.
 TEST_F(SacrificeRemarksTest, PassesEndWhenTheDiceAlwaysAskForAnother)
 {
-    seatCouncil(kUnschooled);
+    seatCouncil(kUnschooledMilkers);
     Unschool(*clan, {2, 3, 4, 5, 6, 7});
     game->setTime(80);
     Dice::setDicePreference(-1);
-    clan->determineAdviceForScreen(screen_Sacrifice, 2);
+    clan->determineAdviceForScreen(screen_Sacrifice, Galdric::kCattleDeity);
     const QStringList said = Said(*clan);
-    const QString milk = QStringLiteral("Calvessa’s Milk Blessing will help feed us. We should sacrifice to learn it.");
+    const QString milk = MilkRow();
     EXPECT_TRUE(said[0].startsWith(QStringLiteral("As we spin, we should sacrifice at least "))) << said[0].toStdString();
     for (const int s : {2, 3, 4, 6, 7}) EXPECT_EQ(said[s - 1], milk) << "seat " << s << "\n" << said.join('\n').toStdString();
     EXPECT_FALSE(clan->ringHasAdvice(5));
@@ -434,22 +459,32 @@ TEST_F(SacrificeRemarksTest, HealerOnTheSickAndTheWoundedAtTheThresholds)
     }
 }
 
-// Vorstan in a gloomy clan: the remark on his Law blessing gives way, in the same seat, to the
-// one on his mysteries while any are left; at a mood of -15 there is no Law remark.
+// The lawgiver in a gloomy clan, in a chapter that gives him a Law blessing: the remark on it
+// gives way, in the same seat, to the one on his mysteries while any are left; at a mood of -15
+// there is no Law remark.
 TEST_F(SacrificeRemarksTest, LawRemarkGivesWayToTheMysteries)
 {
-    const QString law = QStringLiteral("Sacrifice for Mysteries, and Vorstan may ");
-    const QString mysteries = QStringLiteral("We call ourselves Saskarons, but we don’t know all of Vorstan’s mysteries!");
     for (const int mood : {-16, -15}) {
         for (const bool allKnown : {false, true}) {
             TearDown();
             SetUp();
+            QVariantList magic;
+            for (const QVariantMap& entry : game->chapter().magic()) magic.append(entry);
+            magic.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("Law")},
+                                     {QStringLiteral("name"), QStringLiteral("Law")},
+                                     {QStringLiteral("deity"), 103},
+                                     {QStringLiteral("priority"), 4}});
+            game->chapter().setMagic(magic);
+            const QString name = game->nameOfDeity(103, false);
+            // All known, the Law blessing is known too: the row asks to call on it.
+            const QString law = QStringLiteral("Sacrifice for Law so the clan mood");
+            const QString mysteries = QStringLiteral("We don’t know all of %1’s mysteries!").arg(name);
             seatCouncil(kDevout);
             game->setTime(70);
             clan->setMood(mood);
             clan->setDeityKnown(103, true);
             if (allKnown) {
-                Know(*clan, 103, {"CityPeace", "Advice", "Cooperation"});
+                Know(*clan, 103, {"CityPeace", "Advice", "Cooperation", "Law"});
                 for (const MythInfo& myth : game->chapter().allMyths())
                     if (myth.deity == 103) clan->setMythKnown(myth.key, 3);
             }
@@ -504,9 +539,15 @@ TEST_F(SacrificeRemarksTest, BuildDialogRowsByWhatTheDeityStillNeeds)
             << clan->adviceForAdvisor(4).toStdString();
     }
 
-    // With two goat lovers and a Goat Mother's shrine that can be built, the second goat lover
-    // asks to build for her in another deity's dialog, never in her own.
-    for (const int deity : {2, 108}) {
+    // With two goat lovers and a shrine to the goats' deity (whose blessing the goats' milk is in
+    // the chapter) that can be built, the second goat lover asks to build for it in another
+    // deity's dialog, never in its own.
+    const QVariantMap* goatMilk = game->blessing(QStringLiteral("GoatMilk"));
+    ASSERT_NE(goatMilk, nullptr);
+    const int goatGod = goatMilk->value(QStringLiteral("deity")).toInt();
+    ASSERT_NE(goatGod, 2);
+    const QString goatName = game->nameOfDeity(goatGod, false);
+    for (const int deity : {2, goatGod}) {
         TearDown();
         SetUp();
         seatCouncil({{{"Herd", kMale, 2, {}, {{skill_Magic, 5.0}, {skill_Food, 5.0}}},
@@ -520,18 +561,20 @@ TEST_F(SacrificeRemarksTest, BuildDialogRowsByWhatTheDeityStillNeeds)
         game->setTime(40);
         clan->setGoods(500);
         Know(*clan, 2, {"RainCall"});
-        Know(*clan, 108, {"FatCattle"});
+        clan->setDeityKnown(goatGod, true);
+        // The goats' deity's first blessing, which its shrine needs.
+        Know(*clan, goatGod, {"SwiftHooves"});
         ASSERT_EQ(clan->canImproveTemple(2), 1);
-        ASSERT_EQ(clan->canImproveTemple(108), 1);
+        ASSERT_EQ(clan->canImproveTemple(goatGod), 1);
         SeedRandom(3, 0);
         clan->determineAdviceForScreen(screen_Temple, deity);
         const QString goat1 = clan->adviceForAdvisor(2);
         const QString goat2 = clan->adviceForAdvisor(3);
         if (deity == 2) {
-            EXPECT_EQ(goat1, QStringLiteral("First we should honor Fennavel, mother of the noble goat."));
-            EXPECT_EQ(goat2, QStringLiteral("Instead of Esla, we should be building for Fennavel."));
+            EXPECT_EQ(goat1, QStringLiteral("First we should honor %1, who makes the goats thrive.").arg(goatName));
+            EXPECT_EQ(goat2, QStringLiteral("Instead of %1, we should be building for %2.").arg(game->nameOfDeity(2, false), goatName));
         } else {
-            EXPECT_EQ(goat1, QStringLiteral("Of course we need a shrine to the Goat Mother."));
+            EXPECT_EQ(goat1, QStringLiteral("Of course we need a shrine to %1.").arg(game->nameOfDeity(goatGod, true)));
             EXPECT_FALSE(goat2.startsWith(QStringLiteral("Instead of "))) << goat2.toStdString();
         }
     }

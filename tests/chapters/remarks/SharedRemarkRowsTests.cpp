@@ -569,7 +569,7 @@ TEST_F(SharedRemarkRowsTest, VentureSuggestions)
     checkRows({{"scant food", [this] { clan->setFood(10); }, 4,
                 "To help feed the clan, we could send out <hunters/foragers>."},
                {"the pastures", enable({"venture_RestorePastures"}), 4,
-                "We can try restoring our pastures, if we don’t want to find Calvessa on the Other Side."},
+                "We can try restoring our pastures, if we don’t want our herds to starve."},
                {"our name", enable({"venture_RestoreReputation"}), 3,
                 "We can send out diplomats to improve our reputation among our neighbors."},
                {"denouncing", enable({"venture_ReligiousDenounce"}), 0,
@@ -630,11 +630,16 @@ TEST_F(SharedRemarkRowsTest, MoreVentureSuggestions)
                 "This is a good year to hunt for food or furs."},
                {"no foraging to do", omenWith(concern_ForagingGoodOmen, {}), 0, nullptr},
                {"the arbitrary one", trait(5, trait_Arbitrary), 5, "Emphasize <hunting/foraging/archery>, I always say."},
-               {"the trader's god", deity(6, 10), 6, "Let’s start a venture and send out many traders."},
-               {"the miser", trait(6, trait_Miser), 6, "The Trade venture will increase our wealth."},
+               // The sample has no trading venture: neither speaks of one.
+               {"the trader's god, no trading venture", deity(6, 10), 0, nullptr},
+               {"the miser, no trading venture", trait(6, trait_Miser), 0, nullptr},
                {"the goats guarded", trait(6, trait_GoatFan, {"venture_GuardHerds"}), 6, "Guard the goats!"},
                {"the goats minded", trait(6, trait_GoatFan), 6, "Make sure the herders spend special attention on our goats."},
-               {"the hunters' god", deity(7, 104), 7, "A Foraging venture never hurts."},
+               {"the hunters' god", [this] {
+                    setDeity(7, 104);
+                    clan->enableVenture(QStringLiteral("venture_ForageForFood"));
+                }, 7, "A Foraging venture never hurts."},
+               {"the hunters' god, no foraging venture", deity(7, 104), 0, nullptr},
                {"nobody has a word", {}, 0, nullptr}},
               [](AdviceGaldric& a) { a.giveVentureAdvicePart2(); });
 }

@@ -12,6 +12,7 @@
 #include "game/GameTypes.h"
 #include "model/Clan.h"
 #include "model/ClanTypes.h"
+#include "script/Chapter.h"
 #include "script/OSL.h"
 #include "script/OSLValue.h"
 #include "utilities/RandomSource.h"
@@ -350,6 +351,22 @@ protected:
         clan->setHerds(clan->population() * 12 / 10);
         clan->setFood(120);
     }
+
+    // The chapter's blessings with a trading blessing of the trade deity added; its row names
+    // that deity as the chapter does.
+    QString AddTradingBlessing()
+    {
+        QVariantList magic;
+        for (const QVariantMap& entry : game->chapter().magic()) magic.append(entry);
+        magic.append(QVariantMap{{QStringLiteral("key"), QStringLiteral("Trading")},
+                                 {QStringLiteral("name"), QStringLiteral("Trading")},
+                                 {QStringLiteral("deity"), 10},
+                                 {QStringLiteral("priority"), 4}});
+        game->chapter().setMagic(magic);
+        return QStringLiteral("It would be <handy/helpful> for us to <learn/know> %1’s Trading blessing before sending a "
+                              "caravan.")
+            .arg(game->nameOfDeity(10, false));
+    }
 };
 
 // The richest clans met: the first of equal clans (in the order the clans are listed, by name)
@@ -390,8 +407,9 @@ TEST_F(CaravanRemarksTest, GoodsToSendAndTheTradingBlessing)
         EXPECT_EQ(SeatSaying(texts, tooFew) != -1, few) << goods;
         EXPECT_EQ(SeatSaying(texts, none) != -1, nothing) << goods;
     }
-    const QString blessing = QStringLiteral(
-        "It would be <handy/helpful> for us to <learn/know> Solmira’s Trading blessing before sending a caravan.");
+    // A chapter without the trading blessing does not speak of it.
+    for (const QString& text : compose(screen_Caravan)) EXPECT_FALSE(text.contains(QStringLiteral("Trading blessing"))) << text.toStdString();
+    const QString blessing = AddTradingBlessing();
     int speakers = 0;
     for (const QString& text : compose(screen_Caravan)) speakers += SaysRemark(text, blessing) ? 1 : 0;
     EXPECT_EQ(speakers, 1);
@@ -404,12 +422,12 @@ TEST_F(CaravanRemarksTest, TheWealthRemarksFillOnlyTheSeatsTheCaravanLeftSilent)
 {
     MeetClans({{{300, 40, 50}}});
     clan->setSacredTimeMagic(4, 3);
+    const QString blessing = AddTradingBlessing();
     const QStringList texts = compose(screen_Caravan);
     EXPECT_TRUE(texts.at(0).startsWith(QStringLiteral("The "))) << texts.at(0).toStdString();
     EXPECT_TRUE(SaysRemark(texts.at(1), QStringLiteral("We should sell some trade goods and buy horses.")))
         << texts.at(1).toStdString();
-    EXPECT_TRUE(SaysRemark(texts.at(3), QStringLiteral("It would be <handy/helpful> for us to <learn/know> Solmira’s "
-                                                       "Trading blessing before sending a caravan.")))
+    EXPECT_TRUE(SaysRemark(texts.at(3), blessing))
         << texts.at(3).toStdString();
     EXPECT_TRUE(SaysRemark(texts.at(4), QStringLiteral("<In Sacred Time/During the Sacred Time rituals>, we devoted three "
                                                        "points of our clan magic to crafts. That will help a trader.")))
