@@ -44,6 +44,13 @@ void Combat::noLoot()
         SetCombatInteger(name, 0);
 }
 
+void Combat::takeUnseenHerds()
+{
+    noLoot();
+    if (m_type != type_CattleRaid || m_wasSpotted || !m_them->isDefender()) return;
+    grabLootFrom(*m_them, *m_us);
+}
+
 int Combat::defenderFortificationValue() const
 {
     const Combatant& d = defendingCombatant();

@@ -344,6 +344,8 @@ int PlayerClan::doesRaidArrive_noStress(int kind)
     }
     if (kind == type_CattleRaid) {
         if (combat->shouldProceedToBattle()) return 1;
+        // Unseen, the raiders drive the cattle home; the news tells what they took.
+        if (!combat->wasSpotted()) combat->takeUnseenHerds();
         queue.queueScript(combat->resultScript(), kAtOnce);
         return -3;
     }
