@@ -191,6 +191,8 @@ TEST_F(GaldricBattleTest, TheDuelAnswersTheOrderItTakesThePlaceOf)
     QStringList texts;
     for (const CombatOption* option : orders) {
         SCOPED_TRACE(option->key().toStdString());
+        // Each order is a battle of its own: the hero wounded in the last one's lost duel is well again.
+        for (Person* leader : player->leaders()) leader->setWounded(0);
         Combat& combat = raidOnUs();
         combat.setState(state_InContact);
         Game::setVariableToString(QStringLiteral("ourOption"), QStringLiteral("an order of a round before"));
@@ -577,4 +579,45 @@ TEST_F(GaldricBattleTest, EachLinesTollAddsUpAndTheClanCountsTheSameLosses)
         game->setBattle(nullptr);
     }
     EXPECT_GT(savedElite, 0) << "some battle had elite warriors saved by the helpers";
+}
+
+// A war leader who loses a duel is carried from the field wounded, and in the rounds after it gives
+// no word on how well the two war leaders are matched: another leader at hand judges the sides
+// in that leader's place, and when the wounded leader was named to lead the raid, nobody does.
+TEST_F(GaldricBattleTest, AWarLeaderCarriedWoundedFromADuelDoesNotJudgeHowTheSidesMatch)
+{
+    makeFoe(4, "");
+    setLeaders(1, 4);
+    Game::setVariableToInteger(QStringLiteral("directToBattle"), 1);  // nobody breaks
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named to lead the raid" : "the clan's best at war");
+        for (Person* leader : player->leaders()) leader->setWounded(0);
+        Game::setVariableToInteger(QStringLiteral("raidLeader"), 0);
+        Person* hero = player->findPerson(player->warLeader());
+        ASSERT_NE(hero, nullptr);
+        if (named) Game::setVariableToPerson(QStringLiteral("raidLeader"), hero, hero->index());
+        Combat& combat = raidOnUs();
+        combat.setState(state_InContact);
+        Game::setVariableToPerson(QStringLiteral("ourHero"), hero, hero->index());
+        Game::setVariableToString(QStringLiteral("ourOption"), QStringLiteral("press"));
+        SkillTests::forceTestResult(SkillTests::test_Lose);
+        SkillTests::forceTestDegree(1);
+        const QString duel = game->textFromRunningScript(QStringLiteral("battle_Alone"));
+        ASSERT_TRUE(duel.contains(QStringLiteral("was carried back to our line bleeding"))) << duel.toStdString();
+        EXPECT_FALSE(hero->isHealthy()) << "the hero is wounded";
+
+        combat.us().setOption(&CombatOption::optionWithKey(QStringLiteral("hold")));
+        combat.them().setOption(&CombatOption::optionWithKey(QStringLiteral("press")));
+        combat.performInContactRound();
+        SkillTests::resetDebuggingForTesting();
+        const QString round = combat.resultText();
+        SCOPED_TRACE(round.toStdString());
+        EXPECT_FALSE(round.contains(hero->name() + QStringLiteral(" said that")));
+        EXPECT_FALSE(round.contains(QStringLiteral("well matched")) && round.contains(hero->name()));
+        const bool someoneElse = player->warLeader() >= 1 && player->warLeader() != hero->index();
+        EXPECT_EQ(combat.reportedRelativeAbility(), !named && someoneElse);
+        game->setBattle(nullptr);
+    }
+    Game::setVariableToInteger(QStringLiteral("directToBattle"), 0);
+    Game::setVariableToInteger(QStringLiteral("raidLeader"), 0);
 }
