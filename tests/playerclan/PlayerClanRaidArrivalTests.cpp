@@ -6,6 +6,8 @@
 #include "game/Game.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
+#include "script/OSL.h"
+#include "script/QueueItem.h"
 #include "script/SceneQueue.h"
 #include "utilities/Dice.h"
 #include "TestSupport.h"
@@ -140,9 +142,10 @@ TEST_F(RaidArrivalTest, AFinishedCombatEntersTheRaidHistoryAndAnswersTheRaidOmen
 }
 
 // A herd raid that nobody saw (under the herd-raid omen, with no more than a dozen fighters) ends
-// without a battle, yet takes the loot of a won herd raid: the target's cattle come home with the
-// raiders, no treasure and no goods beyond the herd raid's share, and the news counts the head
-// that were driven off. A clan with no cattle gives none, and the news does not speak of them.
+// without a battle, yet drives the target's cattle home, as many head as a won raid's loot takes
+// and never more than three quarters of their herd, and no goods, horses or treasure. The news,
+// shown as the game shows it (the scene variables reset, the queue item's clan and value set),
+// counts the head driven off. A clan with no cattle gives none, and the news does not speak of them.
 TEST_F(RaidArrivalTest, AHerdRaidNobodySawDrivesTheTargetsCattleHome)
 {
     const struct Case {
@@ -154,30 +157,44 @@ TEST_F(RaidArrivalTest, AHerdRaidNobodySawDrivesTheTargetsCattleHome)
         SCOPED_TRACE(c.theirHerds);
         game->queue().clear();
         target->setHerds(c.theirHerds);
-        target->setHorses(0);
+        target->setHorses(50);
+        target->setGoods(200);
         player->setHerds(300);
+        const int horses = player->horses();
+        const int goods = player->goods();
         player->setOmenOfConcern(556);
         Game::setVariableToInteger(QStringLiteral("chosenHerds"), 77);  // a stale count from an earlier fight
+        Game::setVariableToInteger(QStringLiteral("triggerValue"), 77);
         const int treasures = player->treasures().allTreasures().size();
         ASSERT_EQ(send(type_CattleRaid, 2, 8), -3);
         ASSERT_FALSE(game->battle()->wasSpotted());
-        const int taken = Game::integerVariable(QStringLiteral("chosenHerds"));
+        const QueueItemPtr item = game->queue().earliestOccurrenceOf(QStringLiteral("news_HerdRaidWin"));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->value().has_value());
+        EXPECT_EQ(item->clan(), target->index());
+        const int taken = item->value()->integer();
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("chosenHerds")), taken);
         EXPECT_EQ(player->herds(), 300 + taken);
         EXPECT_EQ(target->herds(), c.theirHerds - taken);
+        EXPECT_EQ(target->horses(), 50);
+        EXPECT_EQ(target->goods(), 200);
+        EXPECT_EQ(player->horses(), horses);
+        EXPECT_EQ(player->goods(), goods);
         EXPECT_EQ(player->treasures().allTreasures().size(), treasures);
         if (c.cattle) {
-            // At least two seven-sided dice and two, cut to seven tenths when the raiders only
-            // mean to come home alive; never more than three quarters of their herd.
-            EXPECT_GE(taken, 2);
+            // At least two seven-sided dice and two; never more than three quarters of their herd.
+            EXPECT_GE(taken, std::min(4, c.theirHerds * 3 / 4));
             EXPECT_LE(taken, c.theirHerds * 3 / 4);
         } else {
             EXPECT_EQ(taken, 0);
         }
-        ASSERT_TRUE(game->queue().isInQueue(QStringLiteral("news_HerdRaidWin")));
+        game->osl().resetVariablesBeforeInteractivity();
+        game->setVariablesForQueueItem(*item);
         const QString news = game->textFromRunningScript(QStringLiteral("news_HerdRaidWin"));
         SCOPED_TRACE(news.toStdString());
         EXPECT_EQ(news.contains(QStringLiteral("%1 head now graze with our herds").arg(taken)), c.cattle);
         EXPECT_EQ(news.contains(QStringLiteral("the cattle were already on our side")), c.cattle);
+        EXPECT_EQ(news.contains(QStringLiteral("the pastures they reached stood empty")), !c.cattle);
     }
 }
 
