@@ -82,6 +82,9 @@ public:
     // Destroys the clan's outermost work and answers the chapter's text for it (null for none).
     QString destroyFortFor(Clan& clan);
     void noLoot();
+    // A herd raid that nobody saw drives the defender's cattle home without a fight, as many head
+    // as the loot of a won raid would take ("chosenHerds"); answers how many.
+    int takeUnseenHerds();
     int defenderFortificationValue() const;
     static void setDebugLoseFortifications(bool on);
 

@@ -44,6 +44,22 @@ void Combat::noLoot()
         SetCombatInteger(name, 0);
 }
 
+int Combat::takeUnseenHerds()
+{
+    noLoot();
+    if (m_type != type_CattleRaid || m_wasSpotted || !m_them->isDefender()) return 0;
+    Clan& lc = *m_them->clan();
+    Clan& wc = *m_us->clan();
+    const int cv = m_us->combatValue();
+    const int herdDice = m_degreeOfSuccess + (cv < 100 ? 1 : cv <= 200 ? 2 : 3);
+    const int herds = int(qMin(0.75 * lc.herds(), double(Dice::roll(herdDice, 7) + 2)));
+    Log::message(QStringLiteral("takeUnseenHerds: %1 \U0001F402:%2 taken %3").arg(lc.name()).arg(lc.herds()).arg(herds));
+    lc.setHerds(lc.herds() - herds);
+    wc.setHerds(wc.herds() + herds);
+    SetCombatInteger("chosenHerds", herds);
+    return herds;
+}
+
 int Combat::defenderFortificationValue() const
 {
     const Combatant& d = defendingCombatant();

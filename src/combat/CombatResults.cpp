@@ -168,6 +168,7 @@ void Combat::prepareResults()
         {"eliteKilled", m_us->eliteWarriorsKilled()},       {"eliteWounded", m_us->eliteWarriorsWounded()},
         {"regularKilled", m_us->regularWarriorsKilled()},   {"regularWounded", m_us->regularWarriorsWounded()},
         {"auxiliariesSaved", m_us->killsPrevented()},       {"auxiliariesHelped", m_us->woundsPrevented()},
+        {"eliteSaved", m_us->eliteKillsPrevented()},        {"eliteHelped", m_us->eliteWoundsPrevented()},
         {"eliteWeKilled", m_them->eliteWarriorsKilled()},   {"eliteWeWounded", m_them->eliteWarriorsWounded()},
         {"regularWeKilled", m_them->regularWarriorsKilled()}, {"regularWeWounded", m_them->regularWarriorsWounded()},
     };

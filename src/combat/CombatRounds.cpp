@@ -9,6 +9,7 @@
 #include "game/Treasure.h"
 #include "game/TreasureTable.h"
 #include "model/Clan.h"
+#include "model/Person.h"
 #include "platform/Assert.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Script.h"
@@ -483,9 +484,12 @@ void Combat::performInContactRound()
             if (!standing.isEmpty()) text = QStringLiteral("%1 %2").arg(text, standing);
 
             // The war leader's word on the two sides' skill; with no war leader at hand (every
-            // leader away or fallen) nobody gives it, and it waits for a later round.
+            // leader away or fallen) nobody gives it, and it waits for a later round. A war leader
+            // carried wounded from the field (a duel lost) gives no word on how the sides match.
             const PlayerClan* player = PlayerClan::playerClan();
-            if (!m_reportedRelativeAbility && player && player->warLeader() >= 1) {
+            const int warLeader = player ? player->warLeader() : -1;
+            const Person* leader = warLeader >= 1 ? player->findPerson(warLeader) : nullptr;
+            if (!m_reportedRelativeAbility && warLeader >= 1 && (!leader || leader->isHealthy())) {
                 QString remark;
                 if (cwUs > cwThem)
                     remark = won ? QStringLiteral("<.warLeader> said that <nothing was certain/only the gods could say for sure> "

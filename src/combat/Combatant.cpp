@@ -357,24 +357,25 @@ void Combatant::applyAuxiliaries()
     }
     const int temple = m_clan->templeSizeFor(kHealingDeity) > 1 ? 1 : 0;
     // Takes saved warriors off a pair of tallies, the elite twice as likely as their number.
-    const auto save = [](int n, int& elite, int& regular, int& prevented) {
+    // The elite among the saved are counted apart, so that the results can tell each line's losses.
+    const auto save = [](int n, int& elite, int& regular, int& prevented, int& elitePrevented) {
         for (int k = n; k >= 1; --k) {
-            if (Dice::rollSides(k) > 2 * elite) {
-                if (regular > 0) --regular;
-                else --elite;
+            const bool regularSaved = Dice::rollSides(k) > 2 * elite ? regular > 0 : elite <= 0;
+            if (regularSaved) {
+                --regular;
             } else {
-                if (elite > 0) --elite;
-                else --regular;
+                --elite;
+                ++elitePrevented;
             }
             ++prevented;
         }
     };
     const int wounds = qMin(Dice::roll(2, m_auxiliaries) / 3 + healer + health + temple,
                             m_eliteWarriorsWounded + m_regularWarriorsWounded);
-    save(wounds, m_eliteWarriorsWounded, m_regularWarriorsWounded, m_woundsPrevented);
+    save(wounds, m_eliteWarriorsWounded, m_regularWarriorsWounded, m_woundsPrevented, m_eliteWoundsPrevented);
     const int kills = qMin(Dice::roll(2, m_auxiliaries) / 3 + (healer > 0 ? 1 : 0) + health + temple,
                            m_eliteWarriorsKilled + m_regularWarriorsKilled - m_permanentDeaths);
-    save(kills, m_eliteWarriorsKilled, m_regularWarriorsKilled, m_killsPrevented);
+    save(kills, m_eliteWarriorsKilled, m_regularWarriorsKilled, m_killsPrevented, m_eliteKillsPrevented);
     Log::message(QStringLiteral("%1 auxiliaries prevented %2 kills and %3 wounds")
                      .arg(name())
                      .arg(m_killsPrevented)

@@ -162,6 +162,9 @@ public:
     void setAuxiliaries(int v) { m_auxiliaries = v; }
     int auxiliariesLost() const { return m_auxiliariesLost; }
     int killsPrevented() const { return m_killsPrevented; }
+    // Of the kills and wounds that the auxiliaries prevented, those of elite warriors.
+    int eliteKillsPrevented() const { return m_eliteKillsPrevented; }
+    int eliteWoundsPrevented() const { return m_eliteWoundsPrevented; }
     int woundsPrevented() const { return m_woundsPrevented; }
     int objective() const { return m_objective; }
     void setObjective(int v) { m_objective = v; }
@@ -215,6 +218,8 @@ private:
     int m_objective = 0;
     int m_auxiliariesLost = 0;
     int m_killsPrevented = 0;
+    int m_eliteKillsPrevented = 0;
+    int m_eliteWoundsPrevented = 0;
     int m_woundsPrevented = 0;
     int m_bonus = 0;
     int m_fatigue = 0;

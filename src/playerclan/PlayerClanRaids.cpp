@@ -364,6 +364,12 @@ int PlayerClan::doesRaidArrive_noStress(int kind)
     }
     if (kind == type_CattleRaid) {
         if (combat->shouldProceedToBattle()) return 1;
+        // Unseen, the raiders drive the cattle home; the news tells how many head ("triggerValue").
+        if (!combat->wasSpotted()) {
+            const int taken = combat->takeUnseenHerds();
+            queue.queueScript(combat->resultScript(), kAtOnce, target.index(), OSLValue::valueWithInteger(taken));
+            return -3;
+        }
         queue.queueScript(combat->resultScript(), kAtOnce);
         return -3;
     }

@@ -19,7 +19,7 @@
     X(chosenRegular) X(chosenTreasure) X(clanWeWereJustExploring) X(commonersCaptured) \
     X(continuedFrom) X(currentScene) X(debugCombatChance) X(deceased) X(defaultSacrificeLocation) \
     X(defeat) X(departedSpirits) X(detail) X(difficultyLevel) X(directionWeWereJustExploring) \
-    X(directToBattle) X(dontBreakSaga) X(dontEraseText) X(eliteKilled) X(eliteWeKilled) \
+    X(directToBattle) X(dontBreakSaga) X(dontEraseText) X(eliteHelped) X(eliteKilled) X(eliteSaved) X(eliteWeKilled) \
     X(eliteWeWounded) X(eliteWounded) X(endGamePicture) X(enemyElite) X(enemyRegular) \
     X(excludeFromTest) X(expeditionAdvice) X(expeditionLeader) X(explorationExclusion) \
     X(explorationTickets) X(extraSpirits) X(extraVentures) X(failTest) X(fallowThreshold) \

@@ -191,6 +191,8 @@ TEST_F(GaldricBattleTest, TheDuelAnswersTheOrderItTakesThePlaceOf)
     QStringList texts;
     for (const CombatOption* option : orders) {
         SCOPED_TRACE(option->key().toStdString());
+        // Each order is a battle of its own: the hero wounded in the last one's lost duel is well again.
+        for (Person* leader : player->leaders()) leader->setWounded(0);
         Combat& combat = raidOnUs();
         combat.setState(state_InContact);
         Game::setVariableToString(QStringLiteral("ourOption"), QStringLiteral("an order of a round before"));
@@ -524,4 +526,98 @@ TEST_F(GaldricBattleTest, TheScenesTagsGiveOneBonusLoggedOnce)
     LogCapture log;
     EXPECT_EQ(game->bonusForTagsInScene(QStringLiteral("scene_Feast")), 2);
     EXPECT_EQ(logged(log), QStringList{QStringLiteral("bonusForTagsInScene @hospitality @legal = 2")});
+}
+
+// Over whole battles, each line's toll adds up: the warriors who left our line (neither standing
+// in it at the end nor kept in reserve) are the killed and wounded of the table, those our helpers
+// saved (told apart by line in the aftermath) and any struck senseless. The clan then loses the
+// elite killed, and the elite wounded are counted wounded at home, as the War page counts them.
+TEST_F(GaldricBattleTest, EachLinesTollAddsUpAndTheClanCountsTheSameLosses)
+{
+    const struct Case {
+        int theirElite, theirRegular, auxiliaries;
+    } cases[] = {{17, 151, 30}, {11, 85, 12}, {40, 200, 40}, {5, 40, 20}, {25, 120, 0}};
+    const auto value = [](const char* name) { return Game::integerVariable(QLatin1String(name)); };
+    int savedElite = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("them %1/%2, %3 helpers").arg(c.theirElite).arg(c.theirRegular).arg(c.auxiliaries).toStdString());
+        player->setWarriors(60);
+        const int woundedBefore = player->warriorsWithHealth(health_Wounded);
+        game->setBattle(Combat::raidAgainstBy(type_Raid, *foe, Combatant::initWithClan(1, false, 124, 33)));
+        Combat& combat = *game->battle();
+        Combatant& us = combat.us();
+        us.setAuxiliaries(c.auxiliaries);
+        combat.them().setEliteWarriors(c.theirElite);
+        combat.them().setRegularWarriors(c.theirRegular);
+        combat.playToEnd();
+        ASSERT_EQ(combat.state(), state_Final);
+
+        const int eliteLeft = 33 - us.eliteWarriors() - us.eliteWarriorReserve();
+        const int regularLeft = 124 - us.regularWarriors() - us.regularWarriorReserve();
+        const int eliteSaved = value("eliteSaved");
+        const int eliteHelped = value("eliteHelped");
+        EXPECT_EQ(eliteLeft, value("eliteKilled") + value("eliteWounded") + eliteSaved + eliteHelped + us.eliteWarriorsIncapacitated());
+        EXPECT_EQ(regularLeft, value("regularKilled") + value("regularWounded") + value("auxiliariesSaved") - eliteSaved +
+                                   value("auxiliariesHelped") - eliteHelped + us.regularWarriorsIncapacitated());
+        EXPECT_LE(eliteSaved, value("auxiliariesSaved"));
+        EXPECT_LE(eliteHelped, value("auxiliariesHelped"));
+        savedElite += eliteSaved + eliteHelped;
+
+        EXPECT_EQ(player->warriorsWithHealth(health_Healthy), 60 - value("eliteKilled") - value("eliteWounded"));
+        EXPECT_EQ(player->warriorsWithHealth(health_Wounded), woundedBefore + value("eliteWounded"));
+
+        const QString aftermath = game->textFromRunningScript(QStringLiteral("battle_Results"));
+        SCOPED_TRACE(aftermath.toStdString());
+        if (eliteSaved > 0 && eliteSaved < value("auxiliariesSaved"))
+            EXPECT_TRUE(aftermath.contains(QStringLiteral("still breathing, %1 of them elite warriors").arg(eliteSaved)));
+        if (eliteSaved > 0 && eliteSaved == value("auxiliariesSaved"))
+            EXPECT_TRUE(aftermath.contains(QStringLiteral("still breathing, all of them elite warriors")));
+        if (eliteHelped > 0 && eliteHelped < value("auxiliariesHelped"))
+            EXPECT_TRUE(aftermath.contains(QStringLiteral("on the field, %1 of them elite warriors").arg(eliteHelped)));
+        if (eliteHelped > 0 && eliteHelped == value("auxiliariesHelped"))
+            EXPECT_TRUE(aftermath.contains(QStringLiteral("on the field, all of them elite warriors")));
+        game->setBattle(nullptr);
+    }
+    EXPECT_GT(savedElite, 0) << "some battle had elite warriors saved by the helpers";
+}
+
+// A war leader who loses a duel is carried from the field wounded, and in the rounds after it gives
+// no word on how well the two war leaders are matched: another leader at hand judges the sides
+// in that leader's place, and when the wounded leader was named to lead the raid, nobody does.
+TEST_F(GaldricBattleTest, AWarLeaderCarriedWoundedFromADuelDoesNotJudgeHowTheSidesMatch)
+{
+    makeFoe(4, "");
+    setLeaders(1, 4);
+    Game::setVariableToInteger(QStringLiteral("directToBattle"), 1);  // nobody breaks
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named to lead the raid" : "the clan's best at war");
+        for (Person* leader : player->leaders()) leader->setWounded(0);
+        Game::setVariableToInteger(QStringLiteral("raidLeader"), 0);
+        Person* hero = player->findPerson(player->warLeader());
+        ASSERT_NE(hero, nullptr);
+        if (named) Game::setVariableToPerson(QStringLiteral("raidLeader"), hero, hero->index());
+        Combat& combat = raidOnUs();
+        combat.setState(state_InContact);
+        Game::setVariableToPerson(QStringLiteral("ourHero"), hero, hero->index());
+        Game::setVariableToString(QStringLiteral("ourOption"), QStringLiteral("press"));
+        SkillTests::forceTestResult(SkillTests::test_Lose);
+        SkillTests::forceTestDegree(1);
+        const QString duel = game->textFromRunningScript(QStringLiteral("battle_Alone"));
+        ASSERT_TRUE(duel.contains(QStringLiteral("was carried back to our line bleeding"))) << duel.toStdString();
+        EXPECT_FALSE(hero->isHealthy()) << "the hero is wounded";
+
+        combat.us().setOption(&CombatOption::optionWithKey(QStringLiteral("hold")));
+        combat.them().setOption(&CombatOption::optionWithKey(QStringLiteral("press")));
+        combat.performInContactRound();
+        SkillTests::resetDebuggingForTesting();
+        const QString round = combat.resultText();
+        SCOPED_TRACE(round.toStdString());
+        EXPECT_FALSE(round.contains(hero->name() + QStringLiteral(" said that")));
+        EXPECT_FALSE(round.contains(QStringLiteral("well matched")) && round.contains(hero->name()));
+        const bool someoneElse = player->warLeader() >= 1 && player->warLeader() != hero->index();
+        EXPECT_EQ(combat.reportedRelativeAbility(), !named && someoneElse);
+        game->setBattle(nullptr);
+    }
+    Game::setVariableToInteger(QStringLiteral("directToBattle"), 0);
+    Game::setVariableToInteger(QStringLiteral("raidLeader"), 0);
 }

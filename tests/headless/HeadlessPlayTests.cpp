@@ -828,6 +828,51 @@ TEST_F(HeadlessPlayTest, TheYearsDeadAreSungTogetherInTheYearsTale)
     }
 }
 
+// The year's tale counts the warriors who fell in the year's battles, as each battle's aftermath
+// counted them, with those who died at home, and tells the fallen apart.
+TEST_F(HeadlessPlayTest, TheYearsTaleCountsTheWarriorsFallenInBattleWithTheDead)
+{
+    const struct Case {
+        int diedAtHome;
+        QList<QPair<int, int>> battles;  // each battle's elite and regulars killed on our side
+        const char* told;
+    } cases[] = {
+        {1, {}, "The clan buried one of its own and sang the long song for the dead."},
+        {1, {{4, 31}}, "The clan buried 36 of its own, 35 of them fallen in battle, and sang the long song for the dead."},
+        {2, {{0, 3}, {1, 2}}, "The clan buried eight of its own, six of them fallen in battle, and sang the long song for the dead."},
+        {0, {{4, 31}}, "The clan buried 35 of its own, all fallen in battle, and sang the long song for the dead."},
+        {0, {{0, 1}}, "The clan buried one of its own, fallen in battle, and sang the long song for the dead."},
+        {0, {{0, 0}}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told ? c.told : "nobody died");
+        Game& game = start(3);
+        const int year = game.year();
+        for (const QPair<int, int>& battle : c.battles) {
+            for (const char* name : {"eliteWounded", "regularWounded", "auxiliariesSaved", "auxiliariesHelped", "battleWinner"})
+                Game::setVariableToInteger(QLatin1String(name), 0);
+            Game::setVariableToInteger(QStringLiteral("eliteKilled"), battle.first);
+            Game::setVariableToInteger(QStringLiteral("regularKilled"), battle.second);
+            game.textFromRunningScript(QStringLiteral("battle_Results"));
+        }
+        for (int n = 0; n < c.diedAtHome; ++n) {
+            Game::setVariableToInteger(QStringLiteral("triggerValue"), 0);
+            game.runScript(QStringLiteral("fragment_PersonDied"));
+        }
+        game.runScript(QStringLiteral("fragment_YearsSaga"));
+        game.saga().finishEntry();
+        const QString text = game.saga().textOfYear(year);
+        SCOPED_TRACE(text.toStdString());
+        if (c.told) EXPECT_TRUE(text.contains(QLatin1String(c.told)));
+        EXPECT_EQ(text.count(QStringLiteral("sang the long song for the dead")), c.told ? 1 : 0);
+        // The count starts again with the next year.
+        game.runScript(QStringLiteral("fragment_YearsSaga"));
+        game.saga().finishEntry();
+        EXPECT_EQ(game.saga().textOfYear(year).count(QStringLiteral("sang the long song for the dead")), c.told ? 1 : 0);
+        Game::reset();
+    }
+}
+
 // A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
 // their line but may still be followed by a lost battle. After every battle fought to its end the
 // war leader reads out its aftermath, as the results screen does; when our hero killed their

@@ -6,6 +6,8 @@
 #include "game/Game.h"
 #include "model/Clan.h"
 #include "playerclan/PlayerClan.h"
+#include "script/OSL.h"
+#include "script/QueueItem.h"
 #include "script/SceneQueue.h"
 #include "utilities/Dice.h"
 #include "TestSupport.h"
@@ -48,6 +50,7 @@ protected:
         game->setBattle(Combat::raidAgainstBy(kind, *target, Combatant::initWithClan(1, false, regular, elite)));
         Game::setVariableToInteger(QStringLiteral("chosenElite"), elite);
         Game::setVariableToInteger(QStringLiteral("chosenRegular"), regular);
+        Game::setVariableToClan(QStringLiteral("otherClan"), target);  // as the raid's callers do
         return player->doesRaidArrive(kind);
     }
 
@@ -136,4 +139,77 @@ TEST_F(RaidArrivalTest, AFinishedCombatEntersTheRaidHistoryAndAnswersTheRaidOmen
     player->combatOver(*attacked);
     EXPECT_EQ(player->totalRaidsByUs(), byUs + 1);
     EXPECT_EQ(player->lastRaid()->type, type_CattleRaid);
+}
+
+// A herd raid that nobody saw (under the herd-raid omen, with no more than a dozen fighters) ends
+// without a battle, yet drives the target's cattle home, as many head as a won raid's loot takes
+// and never more than three quarters of their herd, and no goods, horses or treasure. The news,
+// shown as the game shows it (the scene variables reset, the queue item's clan and value set),
+// counts the head driven off. A clan with no cattle gives none, and the news does not speak of them.
+TEST_F(RaidArrivalTest, AHerdRaidNobodySawDrivesTheTargetsCattleHome)
+{
+    const struct Case {
+        int theirHerds;
+        bool cattle;
+    } cases[] = {{400, true}, {8, true}, {0, false}};
+    goToSeason(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theirHerds);
+        game->queue().clear();
+        target->setHerds(c.theirHerds);
+        target->setHorses(50);
+        target->setGoods(200);
+        player->setHerds(300);
+        const int horses = player->horses();
+        const int goods = player->goods();
+        player->setOmenOfConcern(556);
+        Game::setVariableToInteger(QStringLiteral("chosenHerds"), 77);  // a stale count from an earlier fight
+        Game::setVariableToInteger(QStringLiteral("triggerValue"), 77);
+        const int treasures = player->treasures().allTreasures().size();
+        ASSERT_EQ(send(type_CattleRaid, 2, 8), -3);
+        ASSERT_FALSE(game->battle()->wasSpotted());
+        const QueueItemPtr item = game->queue().earliestOccurrenceOf(QStringLiteral("news_HerdRaidWin"));
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(item->value().has_value());
+        EXPECT_EQ(item->clan(), target->index());
+        const int taken = item->value()->integer();
+        EXPECT_EQ(Game::integerVariable(QStringLiteral("chosenHerds")), taken);
+        EXPECT_EQ(player->herds(), 300 + taken);
+        EXPECT_EQ(target->herds(), c.theirHerds - taken);
+        EXPECT_EQ(target->horses(), 50);
+        EXPECT_EQ(target->goods(), 200);
+        EXPECT_EQ(player->horses(), horses);
+        EXPECT_EQ(player->goods(), goods);
+        EXPECT_EQ(player->treasures().allTreasures().size(), treasures);
+        if (c.cattle) {
+            // At least two seven-sided dice and two; never more than three quarters of their herd.
+            EXPECT_GE(taken, std::min(4, c.theirHerds * 3 / 4));
+            EXPECT_LE(taken, c.theirHerds * 3 / 4);
+        } else {
+            EXPECT_EQ(taken, 0);
+        }
+        game->osl().resetVariablesBeforeInteractivity();
+        game->setVariablesForQueueItem(*item);
+        const QString news = game->textFromRunningScript(QStringLiteral("news_HerdRaidWin"));
+        SCOPED_TRACE(news.toStdString());
+        EXPECT_EQ(news.contains(QStringLiteral("%1 head now graze with our herds").arg(taken)), c.cattle);
+        EXPECT_EQ(news.contains(QStringLiteral("the cattle were already on our side")), c.cattle);
+        EXPECT_EQ(news.contains(QStringLiteral("the pastures they reached stood empty")), !c.cattle);
+    }
+}
+
+// A herd raid that was seen coming and called off takes nothing.
+TEST_F(RaidArrivalTest, AHerdRaidSeenComingTakesNoCattle)
+{
+    goToSeason(2);
+    target->setHerds(400);
+    player->setHerds(300);
+    Dice::setDicePreference(-1);  // every roll its lowest: the herders see the raiders and raise the alarm
+    const int result = send(type_CattleRaid, 2, 8);
+    Dice::setDicePreference(0);
+    ASSERT_TRUE(game->battle()->wasSpotted());
+    ASSERT_EQ(result, -3);
+    EXPECT_TRUE(game->queue().isInQueue(QStringLiteral("news_HerdRaidCancelled")));
+    EXPECT_EQ(player->herds(), 300);
+    EXPECT_EQ(target->herds(), 400);
 }
