@@ -131,6 +131,10 @@ MainMenuController::MainMenuController(SaveManager& saves, bool qaSwitch, QWidge
         showManual();
     });
     connect(m_quitButton, &QAbstractButton::clicked, this, &MainMenuController::quitRequested);
+    const QList<StandardButton*> drawn = buttonsAsDrawn();
+    for (qsizetype i = 2; i < drawn.size(); ++i) QWidget::setTabOrder(drawn[i - 1], drawn[i]);
+    QWidget::setTabOrder(drawn.back(), drawn.front());
+    for (StandardButton* button : drawn) button->installEventFilter(this);
 
     m_version = new QLabel(ShortVersionString(), this);
     m_version->setObjectName(QStringLiteral("version"));
@@ -263,6 +267,31 @@ void MainMenuController::pulsePlay()
         self->m_playButton->setTitleColor(resting, ControlButton::Normal);
         self->startPlayTimer();
     });
+}
+
+QList<StandardButton*> MainMenuController::buttonsAsDrawn() const
+{
+    return {m_linksButton, m_playButton, m_introButton, m_settingsButton, m_achievementsButton, m_manualButton, m_quitButton};
+}
+
+bool MainMenuController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Down and Up go to the next button drawn below or above, and stay on the last or the first;
+    // a tip beside the buttons is no stop of theirs.
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) || (key->modifiers() & ~Qt::KeypadModifier))
+        return QWidget::eventFilter(watched, event);
+    const QList<StandardButton*> drawn = buttonsAsDrawn();
+    const qsizetype at = drawn.indexOf(qobject_cast<StandardButton*>(watched));
+    if (at < 0) return QWidget::eventFilter(watched, event);
+    const int step = key->key() == Qt::Key_Down ? 1 : -1;
+    for (qsizetype i = at + step; i >= 0 && i < drawn.size(); i += step) {
+        if (!drawn[i]->isVisible() || !drawn[i]->isEnabled()) continue;
+        drawn[i]->setFocus(key->key() == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        break;
+    }
+    return true;
 }
 
 void MainMenuController::keyPressEvent(QKeyEvent* event)

@@ -116,11 +116,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void layoutButtons();
+    // The buttons as they are drawn: LINKS at the top, PLAY, then the others down the column (the
+    // left column, then the right, where there are two). Down and Up walk them in this order,
+    // and Tab goes round them so, from PLAY.
+    QList<StandardButton*> buttonsAsDrawn() const;
     void startNewGame(const QString& chapterID, const QString& previousGame);
     // Starts the game in the slot made for it; a chapter whose files cannot be read is said in
     // the start error's alert (the file and its fault) and its slot removed: false then.

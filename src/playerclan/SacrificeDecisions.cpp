@@ -12,7 +12,7 @@ namespace sacrificedecisions {
 constexpr int kMaxEffectRows = 5;
 constexpr int kFullLevel = 100;
 constexpr int kUnknownLevel = -10;
-constexpr int kUnavailableLevel = -1;
+constexpr int kUnavailableLevel = SacrificeDecisions::kNotLearnedLevel;
 // The storm god of the chapter with code 2 answers its fourth blessing only while the clan has
 // the concern that calls for it.
 constexpr int kStormDeity = 2;

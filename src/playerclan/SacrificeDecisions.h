@@ -15,6 +15,8 @@ namespace SacrificeDecisions {
 
 // The deity whose blessings heal the sick ("Curing") and the wounded ("Healing").
 inline constexpr int kHealingDeity = 5;
+// A blessing's level while the clan may learn it but has not (a mystery).
+inline constexpr int kNotLearnedLevel = -1;
 
 // The blessing's identifier: its "key", or its "name" when it has none.
 QString blessingID(const QVariantMap& effect);

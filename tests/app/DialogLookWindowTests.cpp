@@ -638,6 +638,55 @@ TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSig
     EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
 }
 
+// The sacrifice dialog to a god none of whose blessings the clan has learned yet: the note says why
+// nothing can be asked for, naming the god, and the Goods and Herds sliders stand greyed with
+// SACRIFICE, no stop of Tab (they stayed live, and the note gave no reason).
+TEST_P(DialogLookWindowTest, ASacrificeWithNoBlessingLearnedSaysWhyAndGreysItsSliders)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    const int deity = magic->selectedDeity();
+    const QList<SacrificeDecisions::EffectRow> rows = SacrificeDecisions::effectRows(*us, deity, false);
+    ASSERT_FALSE(rows.isEmpty()) << "the god offers blessings";
+    for (const SacrificeDecisions::EffectRow& row : rows) us->setMagic(SacrificeDecisions::blessingID(row.effect), -1);
+    us->setGoods(std::max(us->goods(), 50));
+    us->setHerds(std::max(us->herds(), 50));
+    QAbstractButton* opens = magic->bargainSacrificeButton();
+    ASSERT_TRUE(opens->isVisible() && opens->isEnabled());
+    click(opens);
+    keys.foldCard();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Sacrifice)) << "SACRIFICE opens its dialog";
+    auto* dialog = InstalledScreen<SacrificeDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->showingEmptyState());
+    const QString note = dialog->emptyStateText();
+    EXPECT_TRUE(note.contains(Game::sharedGame().nameOfDeity(deity)) && note.contains(QStringLiteral("learn"))) << note.toStdString();
+    EXPECT_FALSE(dialog->actionButton()->isEnabled());
+    for (RingSlider* slider : {dialog->goodsSlider(), dialog->herdsSlider()}) {
+        SCOPED_TRACE(slider->accessibleName().toStdString());
+        EXPECT_GT(slider->maximumValue(), 0) << "the clan has some to give";
+        EXPECT_FALSE(slider->slider()->isEnabled()) << "the slider stays live";
+    }
+    const QStringList cut = CutTexts(window.get());
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+    for (int step = 0; step < 16; ++step) {
+        key(Qt::Key_Tab);
+        QWidget* on = focused();
+        ASSERT_NE(on, nullptr);
+        for (RingSlider* slider : {dialog->goodsSlider(), dialog->herdsSlider()})
+            EXPECT_FALSE(on == slider || slider->isAncestorOf(on)) << "Tab stops on " << slider->accessibleName().toStdString();
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-unlearned-%1").arg(DeviceProfile::current().name));
+}
+
 // The sacrifice dialog to a god none of whose blessings can be asked for now, opened from the
 // Magic screen: every blessing's circle and words stand greyed as a disabled control's (a
 // blessing drawn at full strength looked choosable, and a click on it did nothing), and the note
@@ -714,7 +763,7 @@ TEST_P(DialogLookWindowTest, ASacrificeWithNoBlessingToAskForGreysItsBlessingsAn
     // and the sliders (the phone's parchment has none to spare: its sliders stay in sight).
     StandardLabel* note = nullptr;
     for (StandardLabel* label : dialog->findChildren<StandardLabel*>())
-        if (label->isVisible() && label->text() == QStringLiteral("No blessing can be asked for now.")) note = label;
+        if (label->isVisible() && label->text() == dialog->emptyStateText()) note = label;
     ASSERT_NE(note, nullptr) << "the note shows";
     if (!GameUI::bigLayout()) return;
     const int air = QFontMetrics(note->font()).height() / 2;

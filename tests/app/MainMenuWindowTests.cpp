@@ -227,6 +227,103 @@ TEST_P(MainMenuCardKeysTest, EachCardGivesTheKeysBackToTheButtonThatOpenedIt)
     }
 }
 
+// Down and Up walk the menu's buttons in the order they are drawn (LINKS at the top, then PLAY
+// and the buttons under it, down each column), each showing its ring in the window, with the
+// menu's tip up: the tip is no stop of theirs, and coming back as the manual closes it leaves
+// the keys on MANUAL, where Down goes on to QUIT. Tab reaches the tip, and Return folds it and
+// gives the keys back to the menu. (Down went round in the order the buttons were made, PLAY to
+// SETTINGS to MANUAL, and the tip took the keys as it came back.)
+TEST_P(MainMenuCardKeysTest, DownAndUpWalkTheButtonsAsDrawnAndTheTipIsNoStopOfTheirs)
+{
+    ClearTutorialRecords();
+    UserDefaults::standardUserDefaults().setBool(true, QStringLiteral("enableTutorial"));
+    Tutorial::setSharedTutorial(Tutorial::create(Tutorial::urlFor(QStringLiteral("TutorialTips")), false));
+    startOnProfile(1.5);
+    ASSERT_FALSE(HasFatalFailure());
+    MainMenuController* menu = window->mainMenu();
+    Tutorial* tips = Tutorial::sharedTutorial();
+    ASSERT_TRUE(WaitUntil([tips] { return tips->currentView() && tips->currentView()->hasArrived(); }, 3000)) << "the menu's tip comes";
+    SettleEventsAndAnimations();
+    QPointer<TutorialView> tip = tips->currentView();
+    const auto holder = [this] { return windowlook::holdingTheKeys(*window); };
+    const auto named = [](const QWidget* w) {
+        return w ? std::string(w->metaObject()->className()) + " \"" + w->accessibleName().toStdString() + "\"" : std::string("nothing");
+    };
+    const auto press = [this](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { windowlook::pressKey(*window, k, modifiers); };
+    ASSERT_EQ(holder(), menu->playButton()) << "the keys start on PLAY, not on " << named(holder());
+
+    // As drawn: LINKS stands above PLAY; the others go down the column (or down the left column,
+    // then the right one, where the short screen has two).
+    const std::vector<QWidget*> drawn{menu->linksButton(),        menu->playButton(),   menu->introButton(), menu->settingsButton(),
+                                      menu->achievementsButton(), menu->manualButton(), menu->quitButton()};
+    for (std::size_t i = 2; i < drawn.size(); ++i) {
+        const QRect above(drawn[i - 1]->mapTo(window->root(), QPoint()), drawn[i - 1]->size());
+        const QRect here(drawn[i]->mapTo(window->root(), QPoint()), drawn[i]->size());
+        const bool nextColumn = here.left() > above.right();
+        EXPECT_TRUE(nextColumn || here.top() > above.bottom()) << named(drawn[i]) << " is drawn after " << named(drawn[i - 1]);
+    }
+    std::string walked = named(holder());
+    for (std::size_t i = 2; i < drawn.size(); ++i) {
+        press(Qt::Key_Down);
+        walked += ", " + named(holder());
+        ASSERT_EQ(holder(), drawn[i]) << "Down from PLAY: " << walked;
+        EXPECT_TRUE(drawsFocus(drawn[i])) << named(drawn[i]);
+        EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, drawn[i])) << named(drawn[i]) << " shows no ring";
+    }
+    press(Qt::Key_Down);
+    EXPECT_EQ(holder(), drawn.back()) << "Down on the last button stays there, not on " << named(holder());
+    walked = named(holder());
+    for (std::size_t i = drawn.size() - 1; i-- > 0;) {
+        press(Qt::Key_Up);
+        walked += ", " + named(holder());
+        ASSERT_EQ(holder(), drawn[i]) << "Up from QUIT: " << walked;
+    }
+    press(Qt::Key_Up);
+    EXPECT_EQ(holder(), drawn.front()) << "Up on the top button stays there, not on " << named(holder());
+
+    // The manual, opened and closed by keys: the tip comes back and leaves the keys on MANUAL.
+    for (int down = 0; down < 5; ++down) press(Qt::Key_Down);
+    ASSERT_EQ(holder(), menu->manualButton()) << named(holder());
+    press(Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() != nullptr; }, 3000)) << "Return on MANUAL opens the manual";
+    SettleEventsAndAnimations();
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->manual() == nullptr; }, 3000)) << "Escape closes the manual";
+    SettleEventsAndAnimations();
+    ASSERT_TRUE(tip && tip->isVisible()) << "the tip is back";
+    EXPECT_EQ(holder(), menu->manualButton()) << "the keys are on " << named(holder());
+    press(Qt::Key_Down);
+    EXPECT_EQ(holder(), menu->quitButton()) << "Down from MANUAL went to " << named(holder());
+    press(Qt::Key_Up);
+    EXPECT_EQ(holder(), menu->manualButton()) << "Up from QUIT went to " << named(holder());
+
+    // Tab reaches the open tip; Return folds it and the keys are back on a button of the menu,
+    // with its ring.
+    ASSERT_FALSE(tip->isSmall()) << "the tip stands open again";
+    for (int step = 0; step < 24 && holder() != tip; ++step) press(Qt::Key_Tab);
+    ASSERT_EQ(holder(), tip.data()) << "Tab reaches the tip; the keys are on " << named(holder());
+    press(Qt::Key_Return);
+    EXPECT_TRUE(tip->isSmall()) << "Return folds the tip";
+    QWidget* back = holder();
+    ASSERT_TRUE(back && menu->isAncestorOf(back)) << "the keys went to " << named(back);
+    EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, back)) << named(back) << " shows no ring";
+
+    // Up to the top, Down to PLAY, then Down, Down and Return: the settings.
+    for (int up = 0; up < 8; ++up) press(Qt::Key_Up);
+    ASSERT_EQ(holder(), menu->linksButton()) << named(holder());
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    ASSERT_EQ(holder(), menu->settingsButton()) << named(holder());
+    press(Qt::Key_Return);
+    ASSERT_NE(menu->controls(), nullptr) << "Return on SETTINGS opens the settings";
+    press(Qt::Key_Escape);
+    ASSERT_TRUE(WaitUntil([menu] { return menu->controls() == nullptr; }, 3000));
+    ASSERT_EQ(holder(), menu->settingsButton()) << named(holder());
+
+    ClearTutorialRecords();
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, MainMenuCardKeysTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

@@ -26,6 +26,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QWheelEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <algorithm>
 #include <cmath>
@@ -457,6 +458,61 @@ TEST_P(ReorganizeLookWindowTest, TheLongestCardsLastLineComesIntoSightByItsMarkO
     SaveScreenshot(window.get(), QStringLiteral("window-reorganize-more-keys-%1").arg(DeviceProfile::current().name));
     EXPECT_TRUE(lastShows()) << "\"" << last.toStdString() << "\" does not come into sight by Down";
     EXPECT_TRUE(lastDrawn()) << "\"" << last.toStdString() << "\" is not drawn";
+}
+
+// With every seat of the circle taken, a click on the circle mark of a card off the circle, or on
+// the chief's mark of anyone but the chief, changes nothing and says why in the families line's place, naming
+// the person; the strip's keys go to the card clicked, its ring showing. (The click said nothing,
+// and the keys went to another card.)
+TEST_P(ReorganizeLookWindowTest, AClickOnAMarkThatIsOffSaysWhyAndKeepsTheKeysOnTheCard)
+{
+    ReorganizeDialogController* dialog = openScaledBy(0.75);
+    ASSERT_NE(dialog, nullptr);
+    PersonList* list = dialog->list();
+    for (int seat = 0; seat < kMaxRing; ++seat) ASSERT_GE(dialog->workingRing()[size_t(seat)], 1) << "the circle is full in this game";
+    struct Mark {
+        const char* name;
+        std::function<QWidget*(PersonCell*)> box;
+        const char* says;
+    };
+    const Mark marks[] = {
+        {"the circle mark of a card off the circle", [](PersonCell* c) -> QWidget* { return c->ringCheckbox(); }, "Every seat"},
+        {"the chief's mark of a card off the chief's seat", [](PersonCell* c) -> QWidget* { return c->chiefCheckbox(); }, "cannot be chief while"},
+    };
+    for (const Mark& mark : marks) {
+        SCOPED_TRACE(mark.name);
+        // The first card whose mark shows and is off, brought into sight.
+        PersonCell* card = nullptr;
+        for (int position = 0; PersonCell* c = list->cellAt(position); ++position) {
+            QWidget* box = mark.box(c);
+            if (box && !box->isHidden() && !box->isEnabled() && dialog->workingRingIndex(c->index()) != 0) {
+                card = c;
+                break;
+            }
+        }
+        ASSERT_NE(card, nullptr);
+        static_cast<QScrollArea*>(list->scroller())->ensureWidgetVisible(card, 0, 0);
+        SettleEventsAndAnimations();
+        QWidget* box = mark.box(card);
+        ASSERT_TRUE(box->isVisible());
+        const RingDecisions::WorkingRing before = dialog->workingRing();
+        const QString line = dialog->ringInfo()->text();
+        click(box);
+        SettleEventsAndAnimations();
+        EXPECT_EQ(dialog->workingRing(), before) << "the circle changed";
+        const QString said = dialog->ringInfo()->text();
+        EXPECT_NE(said, line) << "nothing said why";
+        EXPECT_TRUE(said.contains(QString::fromLatin1(mark.says))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromStdString(nameOf(list, card)))) << said.toStdString();
+        EXPECT_TRUE(dialog->ringInfo()->isVisible());
+        const QStringList cut = CutTexts(window.get());
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(focused(), list) << "the keys went to " << (focused() ? focused()->metaObject()->className() : "nothing");
+        EXPECT_EQ(list->currentCell(), card) << "the ring is on " << (list->currentCell() ? nameOf(list, list->currentCell()) : "no card")
+                                             << ", not on " << nameOf(list, card);
+        EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, list)) << nameOf(list, card) << " shows no ring";
+        SaveScreenshot(window.get(), QStringLiteral("window-reorganize-refused-%1").arg(DeviceProfile::current().name));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReorganizeLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -182,6 +182,12 @@ void EffectsDialogController::setRowEnabled(int row, bool enabled)
         text->setTextColor(enabled ? ManagementController::inkColor() : effectsdialog::faded(ManagementController::inkColor()));
 }
 
-void EffectsDialogController::showEmptyState(bool empty) { m_emptyState->setVisible(empty); }
+void EffectsDialogController::showEmptyState(bool empty, const QString& why)
+{
+    m_emptyState->setText(why.isEmpty() ? QStringLiteral("No blessing can be asked for now.") : why);
+    m_emptyState->setVisible(empty);
+}
+
+QString EffectsDialogController::emptyStateText() const { return m_emptyState->text(); }
 
 bool EffectsDialogController::showingEmptyState() const { return !m_emptyState->isHidden(); }

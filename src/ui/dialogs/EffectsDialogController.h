@@ -43,8 +43,10 @@ public:
     void updateHealth();
     // The line under the rows shows `text`; with none it takes no room.
     void setExtraInfo(const QString& text);
-    // Shows that no effect can be chosen (or hides that notice).
-    void showEmptyState(bool empty);
+    // Shows that no effect can be chosen (or hides that notice), with the reason when one is
+    // given.
+    void showEmptyState(bool empty, const QString& why = QString());
+    QString emptyStateText() const;
     bool showingEmptyState() const;
 
     RadioButton* radio(int row) const { return m_radios.value(row); }

@@ -286,6 +286,24 @@ void ReorganizeDialogController::ringCheckedFor(int personIndex, bool selected)
     validateReorganizeButton();
 }
 
+void ReorganizeDialogController::markRefused(int personIndex, bool chief)
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    const Person* person = us ? us->findPerson(personIndex) : nullptr;
+    if (!person) return;
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(kHideDescriptionNotification));
+    QString line;
+    if (const Person* holder = chief ? ringMemberForPosition(1) : nullptr) {
+        line = QStringLiteral("%1 cannot be chief while %2 holds the seat: take the chief's mark off first.").arg(person->name(), holder->name());
+    } else {
+        line = Game::replacePlaceholdersIn(QStringLiteral("Every seat on the <.council> is taken: take someone off it to make room for %1."))
+                   .arg(person->name());
+    }
+    m_ringInfoTappable = false;
+    m_ringInfo->setText(line);
+    m_ringInfo->setCursor(Qt::ArrowCursor);
+}
+
 const Person* ReorganizeDialogController::ringMemberForPosition(int position) const
 {
     const PlayerClan* us = PlayerClan::playerClan();

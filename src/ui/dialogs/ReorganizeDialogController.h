@@ -41,6 +41,9 @@ public:
     int workingRingIndex(int personIndex) const override;
     void chiefCheckedFor(int personIndex, bool selected) override;
     void ringCheckedFor(int personIndex, bool selected) override;
+    // Says, in the families line's place, why the mark clicked does not take: every council seat
+    // is taken, or the chief's is. The families line comes back with the next change.
+    void markRefused(int personIndex, bool chief) override;
 
     void filterChanged();
     // The people listed, in the order a new dialog lists them first (by leadership).

@@ -73,17 +73,34 @@ void SacrificeDialogController::setupUI()
         m_goodsSlider->setMaximumValue(SacrificeDecisions::mostGoods(*us));
         m_herdsSlider->setMaximumValue(SacrificeDecisions::mostHerds(*us));
     }
+    const int chosen = us ? SacrificeDecisions::defaultRow(*us, m_deity, m_rows) : -1;
+    // Nothing to ask for, nothing to give: the sliders stand greyed with SACRIFICE.
     for (RingSlider* slider : {m_goodsSlider, m_herdsSlider}) {
         slider->setValue(0);
-        slider->setEnabled(slider->maximumValue() > 0);
+        slider->setEnabled(chosen >= 0 && slider->maximumValue() > 0);
         slider->addTarget(this, [this] { validateSacrifice(); });
     }
     if (m_deity == SacrificeDecisions::kHealingDeity) updateHealth();
-    const int chosen = us ? SacrificeDecisions::defaultRow(*us, m_deity, m_rows) : -1;
     for (int row = 0; row < kEffectRows; ++row) radio(row)->setSelected(row == chosen);
-    // Nothing the deity offers can be asked for: the dialog says so and cannot sacrifice.
-    showEmptyState(chosen < 0);
+    // Nothing the deity offers can be asked for: the dialog says so, and why, and cannot sacrifice.
+    showEmptyState(chosen < 0, chosen < 0 ? whyNothingCanBeAskedFor() : QString());
     validateSacrifice();
+}
+
+QString SacrificeDialogController::whyNothingCanBeAskedFor() const
+{
+    const Game& game = Game::sharedGame();
+    const QString god = game.infoForDeity(m_deity) ? game.nameOfDeity(m_deity) : QStringLiteral("this god");
+    bool shown = false;
+    bool allUnlearned = true;
+    for (const SacrificeDecisions::EffectRow& row : m_rows) {
+        if (!row.shown) continue;
+        shown = true;
+        allUnlearned &= !row.enabled && row.level == SacrificeDecisions::kNotLearnedLevel;
+    }
+    if (!shown) return QStringLiteral("The clan knows none of %1's blessings: there is nothing to ask for.").arg(god);
+    if (allUnlearned) return QStringLiteral("We must learn more of %1 before we can ask for any of these blessings.").arg(god);
+    return QString();
 }
 
 void SacrificeDialogController::updateRadioButton(int row)

@@ -31,6 +31,10 @@ public:
     RingSlider* herdsSlider() const { return m_herdsSlider; }
     const QList<SacrificeDecisions::EffectRow>& rows() const { return m_rows; }
 
+    // Why none of the god's blessings can be asked for: none known, or none learned yet; empty
+    // for any other reason.
+    QString whyNothingCanBeAskedFor() const;
+
 private:
     int m_deity = 0;
     QList<SacrificeDecisions::EffectRow> m_rows;

@@ -138,9 +138,11 @@ PersonCell::PersonCell(const Person& person, bool defer, PersonList* parent, boo
         m_ringCheckbox = new CouncilCheckbox(this);
         m_ringCheckbox->setAccessibleName(QStringLiteral("Clan circle"));
         connect(m_ringCheckbox, &Checkbox::valueChanged, this, &PersonCell::ringChecked);
+        m_ringCheckbox->installEventFilter(this);
         m_chiefCheckbox = new ChiefCheckbox(this);
         m_chiefCheckbox->setAccessibleName(QStringLiteral("Chief"));
         connect(m_chiefCheckbox, &Checkbox::valueChanged, this, &PersonCell::chiefChecked);
+        m_chiefCheckbox->installEventFilter(this);
     } else {
         m_name = new QLabel(this);
         m_name->setTextFormat(Qt::PlainText);
@@ -437,6 +439,14 @@ void PersonCell::paintEvent(QPaintEvent*)
 
 bool PersonCell::eventFilter(QObject* watched, QEvent* event)
 {
+    // A press on a mark that is off (it takes no touch itself): the strip's keys go to this card
+    // (not to the one they were on), and the editor says why the mark does not take.
+    const bool mark = watched && (watched == m_chiefCheckbox || watched == m_ringCheckbox);
+    if (mark && event->type() == QEvent::MouseButtonPress && !static_cast<QWidget*>(watched)->isEnabled() && m_parent) {
+        m_parent->setCurrentCell(this);
+        if (PersonListRingEditor* editor = m_parent->reorganizeDialog()) editor->markRefused(m_index, watched == m_chiefCheckbox);
+        return true;
+    }
     const bool details = watched == m_detail || (m_skills && watched == m_skills);
     if (details && event->type() == QEvent::MouseButtonPress && m_parent) m_parent->setSelectedLeader(m_index);
     // The player turns to the card's further details (by the wheel, or by their mark of more):

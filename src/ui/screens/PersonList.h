@@ -40,6 +40,9 @@ public:
     virtual int workingRingIndex(int personIndex) const = 0;
     virtual void chiefCheckedFor(int personIndex, bool selected) = 0;
     virtual void ringCheckedFor(int personIndex, bool selected) = 0;
+    // A click on a card's chief or circle mark that is off (no seat of its kind is free): the
+    // editor says why nothing changed.
+    virtual void markRefused(int /*personIndex*/, bool /*chief*/) {}
 };
 
 class PersonCell : public QWidget {

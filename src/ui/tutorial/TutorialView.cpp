@@ -2,6 +2,8 @@
 // pointer, paging, collapsing, dragging and hiding.
 #include "ui/tutorial/TutorialView.h"
 
+#include "game/GameTypes.h"
+
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/BaseController.h"
@@ -855,8 +857,25 @@ void TutorialView::standClear()
     m_foldedForRoom = true;
 }
 
+bool TutorialView::keepsOffTheKeys() const { return m_card->trigger() == trigger_Screen && m_card->screen() == screen_MainMenu; }
+
+void TutorialView::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!keepsOffTheKeys() || (event->reason() != Qt::TabFocusReason && event->reason() != Qt::BacktabFocusReason)) return;
+    // Reached by Tab: folded, it gives the keys back to the control Tab came from.
+    const bool forward = event->reason() == Qt::TabFocusReason;
+    for (QWidget* w = forward ? previousInFocusChain() : nextInFocusChain(); w && w != this;
+         w = forward ? w->previousInFocusChain() : w->nextInFocusChain()) {
+        if (isAncestorOf(w) || w->window() != window() || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() || !w->isEnabled()) continue;
+        m_focusBefore = w;
+        break;
+    }
+}
+
 void TutorialView::takeFocus()
 {
+    if (keepsOffTheKeys()) return;
     // The control that had the keys in the game's own window (inside the scaling view the
     // application's focus is the view): it has them back when the card goes.
     QWidget* focused = window()->focusWidget();

@@ -177,6 +177,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
@@ -187,6 +188,9 @@ private:
     // Takes the focus from the control that has it, and gives it back.
     void takeFocus();
     void giveFocusBack();
+    // A tip of the main menu is a word beside its buttons: it takes the keys from none of them
+    // as it comes or opens (Down and Up walk the buttons past it); Tab reaches it.
+    bool keepsOffTheKeys() const;
     QSize contentSize() const;
     // The frame the placement gives, and whether it covers none of the controls and none of
     // what cards keep in sight.
