@@ -975,6 +975,53 @@ TEST_P(CouncilWindowTest, AScreenShowsArrivedBeforeItsCouncilSpeaks)
     EXPECT_EQ(remarks().size(), 1) << "one remark, the Magic screen's";
 }
 
+// A remark that comes up at a click on a face is placed once, where placing it again leaves it:
+// the placement the screen makes as it takes the balloon in is the one it keeps, unless what it
+// was placed among has moved since.
+TEST_P(CouncilWindowTest, AClickedSeatsRemarkIsPlacedOnceWhereItStays)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    auto* clan = qobject_cast<ManagementController*>(screen->installedScreen());
+    ASSERT_NE(clan, nullptr);
+    AdvisorsView* row = councilOf(screen, clan);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "a remark shows";
+    SettleEventsAndAnimations();
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        if (seat == row->currentPosition() || !row->leaderAtPosition(seat) || !row->leaderAtPosition(seat)->isAvailable()) continue;
+        const qint64 before = screen->advicePlacements();
+        windowlook::click(*window, row->buttonAtPosition(seat));
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remarks().size() == 1; }, 3000)) << "seat " << seat << " speaks";
+        SettleEventsAndAnimations();
+        DescriptionBox* remark = remarks().value(0);
+        ASSERT_NE(remark, nullptr);
+        ++heard;
+        EXPECT_EQ(screen->advicePlacements() - before, 1) << "placements of seat " << seat << "'s remark";
+        EXPECT_TRUE(screen->adviceStandsPlaced(remark)) << "seat " << seat;
+        const DescriptionBox::Standing placed = remark->standing();
+        screen->placeAdvice(remark);
+        const DescriptionBox::Standing again = remark->standing();
+        EXPECT_EQ(again.geometry, placed.geometry) << "seat " << seat << "'s remark placed again";
+        EXPECT_EQ(again.reachTip, placed.reachTip) << "seat " << seat;
+        EXPECT_EQ(again.pointerHidden, placed.pointerHidden) << "seat " << seat;
+    }
+    EXPECT_GT(heard, 0) << "some other seat has someone at home";
+    // Once the page has moved, the remark stands placed among what stood before: it is placed anew.
+    DescriptionBox* remark = remarks().value(0);
+    ASSERT_NE(remark, nullptr);
+    const QPoint at = clan->pos();
+    clan->move(at + QPoint(0, 3));
+    EXPECT_FALSE(screen->adviceStandsPlaced(remark)) << "the page moved under the remark";
+    clan->move(at);
+    EXPECT_TRUE(screen->adviceStandsPlaced(remark)) << "the page back where it stood";
+    remark->move(remark->pos() + QPoint(5, 0));
+    EXPECT_FALSE(screen->adviceStandsPlaced(remark)) << "the remark moved off its place";
+}
+
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 

@@ -460,3 +460,71 @@ TEST_F(MapLabelDrawingTest, LabelsDrawnFromTheirPicturesLookAsWhenFilledInPlace)
 }
 
 }  // namespace
+
+namespace {
+
+// While the map zooms, its names are drawn from the pictures they have, scaled: the scales the
+// zoom passes through are filled no pictures. At the zoom it ends at, the names are filled and
+// drawn as a name filled in place is.
+TEST_F(MapLabelDrawingTest, TheNamesAreFilledOnlyAtTheZoomTheMapEndsAt)
+{
+    MapScreenController* map = openMap(405);
+    ASSERT_NE(map, nullptr);
+    MapView* view = map->mapAnnotations();
+    MapScroller* scroller = map->mapScroller();
+    ASSERT_NE(scroller, nullptr);
+    view->setShowClanNames(true);
+    const QRectF box = ourLabel(*view);
+    ASSERT_FALSE(box.isEmpty());
+    const QRectF area = box.adjusted(-60, -30, 60, 30);
+    const QColor ground(90, 120, 60);
+    scroller->setMaximumZoomScale(2);
+    // The annotations over `area` as the map paints them at its zoom (the names reaching into it).
+    const auto draw = [&](QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver) {
+        const double zoom = scroller->zoomScale();
+        QImage image((area.size() * zoom).toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setCompositionMode(mode);
+        p.scale(zoom, zoom);
+        p.translate(-area.topLeft());
+        view->drawAnnotations(p, area);
+        return image;
+    };
+    const auto inked = [&ground](const QImage& image) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) n += image.pixel(x, y) != ground.rgb() ? 1 : 0;
+        return n;
+    };
+    // At rest at one zoom, then through another to a third (all above the zoom that fits the frame).
+    scroller->setZoomScale(1.75);
+    ASSERT_DOUBLE_EQ(scroller->zoomScale(), 1.75);
+    draw();
+    draw();
+    const qint64 atRest = MapView::labelPicturesFilled();
+    for (const double zoom : {1.5, 1.3}) {
+        SCOPED_TRACE(testing::Message() << "zooming through " << zoom);
+        scroller->setZoomScale(zoom);
+        ASSERT_DOUBLE_EQ(scroller->zoomScale(), zoom);
+        EXPECT_GT(inked(draw()), 50) << "the names are drawn while the map zooms";
+        EXPECT_EQ(MapView::labelPicturesFilled(), atRest) << "pictures filled while the map zooms";
+    }
+    // The zoom ended at 1.3: the map is painted again, its names filled at that scale.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QImage ended = draw();
+    EXPECT_GT(MapView::labelPicturesFilled(), atRest) << "the names are filled at the zoom the map ends at";
+    const QImage filledInPlace = draw(QPainter::CompositionMode_SourceAtop);
+    EXPECT_GT(inked(filledInPlace), 50);
+    int apart = 0;
+    for (int y = 0; y < ended.height(); ++y)
+        for (int x = 0; x < ended.width(); ++x) {
+            const QRgb a = ended.pixel(x, y), b = filledInPlace.pixel(x, y);
+            if (std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))}) > 3) ++apart;
+        }
+    EXPECT_EQ(apart, 0) << "pixels at rest unlike the names filled in place";
+}
+
+}  // namespace

@@ -467,10 +467,11 @@ void ManagementController::switchAdvisor(qint64 seat)
     row->setAdvisor(seat, text);
     // The remark's balloon stands above its speaker's face, over the page: where it would cover
     // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
-    // place clear of them and, away from the face, draws no pointer.
+    // place clear of them and, away from the face, draws no pointer. A remark that came up just
+    // now was placed as the screen took it in: placed again only where something moved since.
     DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
     GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (box && shell) shell->placeAdvice(box);
+    if (box && shell && !shell->adviceStandsPlaced(box)) shell->placeAdvice(box);
 }
 
 void ManagementController::tappedAdvice(QObject* sender)

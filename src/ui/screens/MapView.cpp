@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QMarginsF>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <algorithm>
 #include <atomic>
@@ -45,6 +46,7 @@ namespace mapview {
 
 bool gShowZoneNames = false;
 bool gDebugZones = false;
+qint64 gLabelPicturesFilled = 0;
 
 // Zone flags the layer reads.
 constexpr qint32 kRectangleZone = 0x400;
@@ -73,6 +75,7 @@ struct LabelShapes {
 struct PicturedLabel {
     LabelShapes shapes;  // a copy: the kept shapes may be let go or moved meanwhile
     QString key;         // the picture's
+    QString label;       // the label's whatever its scale and place: its words, font, colours
     double scale = 1;    // device pixels a map point
     QPointF whole;       // the picture's top left, in device pixels
     QPointF fraction;    // the label's corner past it
@@ -82,7 +85,11 @@ struct PicturedLabel {
 
 std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& text, const QPointF& center, const QColor& color,
                                            const QColor& halo, bool underline);
-void fillPictures(const QList<PicturedLabel>& labels);
+void fillPictures(const QList<PicturedLabel>& labels, bool onlyUnpictured = false);
+// Draws the label from its picture at this scale and place where one is kept, else from one
+// filled at another scale, scaled (while the map zooms).
+enum class Drawn { NoPicture, AsFilled, Scaled };
+Drawn drawKeptPicture(QPainter& p, const PicturedLabel& label, const QPointF& center);
 
 // The zones whose names the debug view leaves out.
 const char* const kUnnamedZoneParts[] = {"NBE", "SBE", "SO", "Spill"};
@@ -368,6 +375,7 @@ void MapView::forgetTaps()
 }
 
 bool MapView::showZoneNames() { return mapview::gShowZoneNames; }
+qint64 MapView::labelPicturesFilled() { return mapview::gLabelPicturesFilled; }
 void MapView::setShowZoneNames(bool on) { mapview::gShowZoneNames = on; }
 bool MapView::debugZones() { return mapview::gDebugZones; }
 void MapView::setDebugZones(bool on) { mapview::gDebugZones = on; }
@@ -483,16 +491,47 @@ void MapView::drawAnnotations(QPainter& p, const QRectF& exposed) const
     const auto drawn = [&exposed](const PlacedLabel& label) {
         return !label.text.isEmpty() && (exposed.isNull() || MapText::paintedRect(label.text, label.box.center(), label.underline).intersects(exposed));
     };
-    // The pictures they are drawn from, those not kept yet filled together first.
+    // The pictures they are drawn from, those not kept yet filled together first. While the map
+    // zooms (its zoom is not the one it was last painted at), a label is drawn from a picture it
+    // has at another scale, scaled, and only a label with none is filled: the scales a zoom
+    // passes through are filled no pictures, and the map is painted again at the zoom it ends at.
+    const double zoom = m_scroller->zoomScale();
+    const bool zooming = m_paintedZoom > 0 && zoom != m_paintedZoom;
+    m_paintedZoom = zoom;
     QList<mapview::PicturedLabel> pictured;
-    for (const PlacedLabel& label : labels)
-        if (drawn(label))
-            if (auto picture = mapview::picturedLabel(p, label.text, label.box.center(), label.color, label.halo, label.underline))
+    QList<qsizetype> picturedAt;
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        if (drawn(labels[i]))
+            if (auto picture = mapview::picturedLabel(p, labels[i].text, labels[i].box.center(), labels[i].color, labels[i].halo, labels[i].underline)) {
                 pictured.append(std::move(*picture));
-    mapview::fillPictures(pictured);
+                picturedAt.append(i);
+            }
+    mapview::fillPictures(pictured, zooming);
+    bool scaled = false;
     for (qsizetype i = labels.size() - 1; i >= 0; --i) {
         const PlacedLabel& label = labels[i];
-        if (drawn(label)) MapText::drawString(p, label.text, label.box.center(), label.color, label.halo, label.underline);
+        if (!drawn(label)) continue;
+        if (zooming) {
+            const qsizetype at = picturedAt.indexOf(i);
+            if (at >= 0) {
+                const mapview::Drawn drawnAs = mapview::drawKeptPicture(p, pictured[at], label.box.center());
+                scaled = scaled || drawnAs == mapview::Drawn::Scaled;
+                if (drawnAs != mapview::Drawn::NoPicture) continue;
+            }
+        }
+        MapText::drawString(p, label.text, label.box.center(), label.color, label.halo, label.underline);
+    }
+    if (scaled && !m_paintAtRestAsked) {
+        m_paintAtRestAsked = true;
+        QPointer<MapView> self(const_cast<MapView*>(this));
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self] {
+                if (!self) return;
+                self->m_paintAtRestAsked = false;
+                self->update();
+            },
+            Qt::QueuedConnection);
     }
 
     if (mapview::gDebugZones && m_currentZone) drawDebugZone(p);
@@ -917,10 +956,11 @@ std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& tex
     label.hints = p.renderHints();
     label.color = color;
     label.halo = halo;
-    label.key = mapFontKey(GameUI::mapFont()) + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text + QChar(0x1f) + QString::number(color.rgba(), 16) +
-                QChar(0x1f) + (halo.isValid() ? QString::number(halo.rgba(), 16) : QString()) + QChar(0x1f) + QString::number(label.scale, 'g', 10) +
-                QChar(0x1f) + QString::number(label.fraction.x(), 'g', 10) + QChar(0x1f) + QString::number(label.fraction.y(), 'g', 10) +
-                QChar(0x1f) + QString::number(int(label.hints));
+    label.label = mapFontKey(GameUI::mapFont()) + QChar(0x1f) + (underline ? QChar(u'u') : QChar(u'-')) + text + QChar(0x1f) +
+                  QString::number(color.rgba(), 16) + QChar(0x1f) + (halo.isValid() ? QString::number(halo.rgba(), 16) : QString()) +
+                  QChar(0x1f) + QString::number(int(label.hints));
+    label.key = label.label + QChar(0x1f) + QString::number(label.scale, 'g', 10) + QChar(0x1f) + QString::number(label.fraction.x(), 'g', 10) +
+                QChar(0x1f) + QString::number(label.fraction.y(), 'g', 10);
     return label;
 }
 
@@ -950,23 +990,67 @@ QImage fillPicture(const PicturedLabel& label, bool ownOutlines)
     return picture;
 }
 
+// The latest picture filled of each label, whatever its scale and place: what the label is drawn
+// from, scaled, while the map zooms through scales it has no pictures at.
+struct KeptPicture {
+    QImage picture;
+    QPointF fraction;
+    double scale = 1;
+};
+QHash<QString, KeptPicture>& latestPictures()
+{
+    static QHash<QString, KeptPicture> latest;
+    return latest;
+}
+
+void keepPicture(const PicturedLabel& label, const QImage& picture)
+{
+    QHash<QString, QImage>& pictures = labelPictures();
+    if (pictures.size() >= 1024) {
+        pictures.clear();
+        latestPictures().clear();
+    }
+    pictures.insert(label.key, picture);
+    latestPictures().insert(label.label, {picture, label.fraction, label.scale});
+    ++gLabelPicturesFilled;
+}
+
 QImage labelPicture(const PicturedLabel& label)
 {
     QHash<QString, QImage>& pictures = labelPictures();
     if (const auto found = pictures.constFind(label.key); found != pictures.constEnd()) return *found;
-    if (pictures.size() >= 1024) pictures.clear();
-    return *pictures.insert(label.key, fillPicture(label, false));
+    const QImage picture = fillPicture(label, false);
+    keepPicture(label, picture);
+    return picture;
+}
+
+Drawn drawKeptPicture(QPainter& p, const PicturedLabel& label, const QPointF& center)
+{
+    if (const auto found = labelPictures().constFind(label.key); found != labelPictures().constEnd()) {
+        p.drawImage(p.deviceTransform().inverted().map(label.whole), *found);
+        return Drawn::AsFilled;
+    }
+    const auto other = latestPictures().constFind(label.label);
+    if (other == latestPictures().constEnd()) return Drawn::NoPicture;
+    // The picture's top left stood its fraction of a device pixel (at its own scale) before the
+    // label's corner; drawn at its size in map points, it is scaled to the map's zoom.
+    const QPointF corner = center + label.shapes.painted.topLeft() - other->fraction / other->scale;
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(corner, other->picture);
+    p.restore();
+    return Drawn::Scaled;
 }
 
 // The pictures of `labels` that are not kept yet, filled at once, each on its own (on the main
 // thread and the threads the pool has free at the moment: a map's first showing fills dozens).
-void fillPictures(const QList<PicturedLabel>& labels)
+void fillPictures(const QList<PicturedLabel>& labels, bool onlyUnpictured)
 {
     QHash<QString, QImage>& pictures = labelPictures();
     QList<const PicturedLabel*> missing;
     QSet<QString> keys;
     for (const PicturedLabel& label : labels)
-        if (!pictures.contains(label.key) && !keys.contains(label.key)) {
+        if (!pictures.contains(label.key) && !keys.contains(label.key) && !(onlyUnpictured && latestPictures().contains(label.label))) {
             keys.insert(label.key);
             missing.append(&label);
         }
@@ -994,8 +1078,11 @@ void fillPictures(const QList<PicturedLabel>& labels)
         fillTaken();
         done.acquire(started);
     }
-    if (pictures.size() + missing.size() > 1024) pictures.clear();
-    for (qsizetype i = 0; i < missing.size(); ++i) pictures.insert(missing[i]->key, filled[size_t(i)]);
+    if (pictures.size() + missing.size() > 1024) {
+        pictures.clear();
+        latestPictures().clear();
+    }
+    for (qsizetype i = 0; i < missing.size(); ++i) keepPicture(*missing[i], filled[size_t(i)]);
 }
 
 }  // namespace mapview

@@ -50,6 +50,10 @@ public:
     // starts (a kept screen's return: the next foray draws its destinations anew).
     void forgetTaps();
 
+    // How many pictures of names were filled since the program started (each a fill of a name's
+    // outlines at one scale and place).
+    static qint64 labelPicturesFilled();
+
     // The debug console's switches.
     static bool showZoneNames();
     static void setShowZoneNames(bool on);
@@ -201,6 +205,10 @@ private:
 
     MapScroller* m_scroller;
     std::optional<QList<Element>> m_cachedElements;
+    // The zoom the names were last drawn at, and whether a paint at rest is asked for (the names
+    // drawn scaled while the map zoomed are drawn from pictures of the zoom it ended at).
+    mutable double m_paintedZoom = 0;
+    mutable bool m_paintAtRestAsked = false;
     Clan* m_selectedClan = nullptr;
     bool m_showClanNames = false;
     bool m_showTribeNames = false;
