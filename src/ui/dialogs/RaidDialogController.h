@@ -71,6 +71,9 @@ protected:
 
     // Both lists as wide as the names they show need, within the room the layout has.
     void fitListsToNames();
+    // The target the dialog opens on: the first on its list that is not our ally. With only
+    // allies to raid, none is chosen, nor ringed for the keys to choose.
+    void chooseFirstTarget();
 
 private:
     void buildControls();
