@@ -37,6 +37,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <numbers>
 #include <optional>
 #include <vector>
 #include <cmath>
@@ -557,6 +559,9 @@ struct LabelRoom {
     QList<QRectF> labels;
     QSizeF apart{kLabelsApartAcross, kLabelsApart};
     QList<QRectF> pictures;
+    // While a label is taken: where it may stand (a clan's name on the clan's own land), if
+    // anywhere it can; none: anywhere.
+    std::function<bool(const QRectF&)> standsWell;
 
     // Whether a label of `box` is free there, drawn `reach` beyond its box, and, when asked, drawn
     // clear of the places' pictures.
@@ -564,6 +569,7 @@ struct LabelRoom {
     {
         const QRectF drawn = box + reach;
         if (!bounds.isNull() && !bounds.contains(drawn)) return false;
+        if (standsWell && !standsWell(box)) return false;
         const QRectF nearby = drawn.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
         if (offPictures && std::any_of(pictures.cbegin(), pictures.cend(), [&nearby](const QRectF& picture) { return nearby.intersects(picture); }))
             return false;
@@ -578,8 +584,17 @@ struct LabelRoom {
     // free, so that a label moves no further than it must; none within two lines of it. It is
     // drawn `reach` beyond its box. A zone's label (`offPictures`) keeps clear of the places'
     // pictures (the glacier) where it finds room so, else it may lie over one.
-    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {}, bool offPictures = false)
+    // `where`, when given, is where the label should stand: it is taken there if it finds room
+    // so, else anywhere.
+    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {}, bool offPictures = false,
+                               const std::function<bool(const QRectF&)>& where = {})
     {
+        if (where) {
+            standsWell = where;
+            const std::optional<QRectF> there = take(home, reach, offPictures);
+            standsWell = {};
+            if (there) return there;
+        }
         const double stepY = (home.height() + 2 * kLabelGap) / 2;
         const double stepX = (home.width() + 2 * kLabelGap) / 2;
         static const QPointF kSteps[] = {{0, 0},  {0, 1},  {0, -1}, {0, 2},  {0, -2}, {1, 0},   {-1, 0},  {1, 1},
@@ -608,6 +623,25 @@ struct LabelRoom {
         return std::nullopt;
     }
 };
+
+// The box of `size` nearest `home` (its centre, in map points) whose centre `stands` accepts: `home`
+// itself, else the first found on rings round it, a few points wider each, out to `most`; none
+// within that.
+std::optional<QRectF> nearestWhere(const QRectF& home, const std::function<bool(const QRectF&)>& stands, double most)
+{
+    if (stands(home)) return home;
+    constexpr double kRing = 3;
+    for (double radius = kRing; radius <= most; radius += kRing) {
+        // As many points round the ring as keep them about a ring apart.
+        const int points = std::max(8, int(std::ceil(2 * std::numbers::pi * radius / kRing)));
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2 * std::numbers::pi * i / points;
+            const QRectF box = home.translated(radius * std::cos(angle), radius * std::sin(angle));
+            if (stands(box)) return box;
+        }
+    }
+    return std::nullopt;
+}
 
 // How far a label of `text` as drawn (its letters, underline and halo) reaches beyond its box on
 // each side (none where it stays inside).
@@ -657,14 +691,37 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
             placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, ofZone});
         }
     };
+    // A clan's name stands at the middle of its lands; where that lies off them (on a lake
+    // within them, or on a neighbour's land), or where another name stands, it takes the nearest
+    // free place on the clan's own land, if there is one.
+    const WorldMap* world = WorldMap::sharedMap();
+    const auto placeClan = [&](const Clan& clan, const QColor& color, const QColor& ground, bool underline) {
+        const QString text = clan.name();
+        if (text.isEmpty()) return;
+        const QList<MapZone*> own = clan.mapZones();
+        const QPointF at = clan.center();
+        const auto onOwnLand = [&own, world](const QRectF& box) { return own.contains(world->zoneAtPoint(box.center())); };
+        QRectF home = labelRect(text, at);
+        if (!own.isEmpty()) {
+            // No further off than across the clan's widest land.
+            double most = 0;
+            for (const MapZone* zone : own) most = std::max({most, zone->bounds().normalized().width(), zone->bounds().normalized().height()});
+            if (const std::optional<QRectF> onLand = mapview::nearestWhere(home, onOwnLand, most)) home = *onLand;
+        }
+        const QMarginsF reach = mapview::drawnReach(text, underline);
+        const std::optional<QRectF> box = own.isEmpty() ? room.take(home, reach) : room.take(home, reach, false, onOwnLand);
+        if (!box) return;
+        const QColor halo = ground.isValid() ? MapText::haloFor(color, ground) : QColor();
+        placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, false});
+    };
     if (m_showClanNames) {
         const QColor background = GameUI::mapBackgroundColor();
-        place(us->name(), us->center(), GameUI::colorForAttitude(6), background, m_showTribeNames);
+        placeClan(*us, GameUI::colorForAttitude(6), background, m_showTribeNames);
         for (const Clan* clan : us->clansKnown()) {
             const QPointF at = clan->center();
             const HexPosition hex = MapHex::hexAtPoint(at);
             const QColor ground = MapHex::isExploredRow(hex.row, hex.column) ? background : GameUI::mapUnexploredColor();
-            place(clan->name(), at, GameUI::colorForAttitude(clan->attitudeColor()), ground, m_showTribeNames && clan->inOurTribe());
+            placeClan(*clan, GameUI::colorForAttitude(clan->attitudeColor()), ground, m_showTribeNames && clan->inOurTribe());
         }
         for (const SpecialArea& area : specialAreas()) place(area.label, area.clan->center(), area.color, area.halo, false);
     }
