@@ -1450,6 +1450,58 @@ TEST_P(MapWindowTest, ARaidNeverOpensOnAnAlly)
     }
 }
 
+// Our lands the three round Black Tarn, so that their middle lies on its water: the Relations page,
+// opened by clicks, names our clan on our own land, apart from the tarn's name, and a click on
+// our name where the window draws it takes our clan, as a click on a name does.
+TEST_P(MapWindowTest, OurNameStandsOnOurLandNotOnTheTarn)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    const WorldMap* world = WorldMap::sharedMap();
+    PlayerClan& us = *PlayerClan::playerClan();
+    const QStringList round{QStringLiteral("NBE10"), QStringLiteral("NBE16"), QStringLiteral("Wolfden")};
+    for (Clan* clan : Clan::allClans()) {
+        QStringList names;
+        for (const MapZone* zone : clan->mapZones())
+            if (!round.contains(zone->name())) names << zone->name();
+        clan->setZoneNames(names);
+    }
+    us.setZoneNames(round);
+    const MapZone* tarn = world->zoneWithName(QStringLiteral("BlackTarn"));
+    ASSERT_NE(tarn, nullptr);
+    ASSERT_EQ(world->zoneAtPoint(us.center()), tarn) << "the middle of our lands lies on the tarn";
+
+    openScreenByClicks(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    const MapView* view = map->mapAnnotations();
+    const MapScroller* scroller = map->mapScroller();
+    const double zoom = scroller->zoomScale();
+    const QPointF origin = inRoot(view).topLeft() - scroller->contentOffset();
+    std::optional<QRectF> ours, tarnName;
+    for (const auto& [text, letters] : drawnNames(*map)) {
+        if (text == us.name()) ours = letters;
+        if (text == tarn->label()) tarnName = letters;
+    }
+    ASSERT_TRUE(ours.has_value()) << "our name is drawn";
+    SaveScreenshot(window.get(), QStringLiteral("window-map-our-name-off-the-tarn-%1").arg(DeviceProfile::current().name));
+    const QPointF stands = (ours->center() - origin) / zoom;
+    EXPECT_TRUE(us.mapZones().contains(world->zoneAtPoint(stands)))
+        << "\"" << us.name().toStdString() << "\" is drawn at " << stands.x() << "," << stands.y() << " of the map, off our land";
+    if (tarnName) EXPECT_FALSE(tarnName->intersects(*ours)) << "the tarn's name and ours stand apart";
+
+    // A click on our name as drawn: our lands are chosen.
+    ASSERT_NE(view->selectedClan(), &us) << "our lands are not yet chosen";
+    const QPoint inView = (ours->center() - inRoot(view).topLeft()).toPoint();
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, view, inView));
+    SettleEventsAndAnimations();
+    EXPECT_EQ(view->selectedClan(), &us) << "a click on our name chooses our lands";
+}
+
 // The Relations page opened by a click while the map's picture is still being drawn on another
 // thread: the page's layout alone places the map. Before the picture comes, the frame, the map's
 // size, zoom and place (on the player's clan) and the names it draws stand as they stand once it

@@ -389,7 +389,11 @@ void MapView::handlePoint(const QPointF& point)
     info.insert(QStringLiteral("where"), point);
     MapZone* zone = Game::sharedGameExists() ? WorldMap::sharedMap()->zoneAtPoint(point) : nullptr;
     if (zone) info.insert(QStringLiteral("zone"), QVariant::fromValue(zone));
-    if (Clan* clan = clanFromPoint(point)) info.insert(QStringLiteral("clan"), QVariant::fromValue(clan));
+    // The clan whose name is drawn there, where the layout moved it off its lands' middle; else
+    // the one whose name would stand there.
+    Clan* named = Game::sharedGameExists() ? clanNamedAt(point) : nullptr;
+    if (!named) named = clanFromPoint(point);
+    if (named) info.insert(QStringLiteral("clan"), QVariant::fromValue(named));
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kTappedMapNotification), this, info);
     m_currentZone = zone;
 }
@@ -409,6 +413,20 @@ Clan* MapView::clanFromPoint(const QPointF& point)
     for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
         Clan* clan = candidates[i];
         if (labelRect(clan->name(), clan->center()).adjusted(-5, -5, 5, 5).contains(point)) return clan;
+    }
+    return nullptr;
+}
+
+Clan* MapView::clanNamedAt(const QPointF& point) const
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us || !m_showClanNames) return nullptr;
+    QList<Clan*> candidates{us};
+    candidates.append(us->clansKnown());
+    for (const PlacedLabel& label : drawnLabels()) {
+        if (label.ofZone || !label.box.adjusted(-5, -5, 5, 5).contains(point)) continue;
+        for (qsizetype i = candidates.size() - 1; i >= 0; --i)
+            if (candidates[i]->name() == label.text && candidates[i]->center() == label.at) return candidates[i];
     }
     return nullptr;
 }
