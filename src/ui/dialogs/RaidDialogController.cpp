@@ -223,6 +223,13 @@ void RaidDialogController::setupUI()
     validateRaidButton();
 }
 
+QWidget* RaidDialogController::defaultFocusWidget() const
+{
+    if (m_raidableClans && m_raidableClans->isVisible() && m_raidableClans->isEnabled() && m_dataSource && m_dataSource->count() > 0)
+        return m_raidableClans;
+    return ManagementDialogController::defaultFocusWidget();
+}
+
 void RaidDialogController::chooseFirstTarget()
 {
     const PlayerClan* us = PlayerClan::playerClan();
