@@ -26,7 +26,7 @@ return {
 
   -- Clans ------------------------------------------------------------------------------------
   families = true,
-  defaultClanNames = { "Ashgrove", "Tallwater", "Redbank" },
+  defaultClanNames = { "Hawksmoor", "Tallwater", "Elmbrook" },
   -- Pairs of a name and its plural: a clan's name already names its people ("the Brannings"),
   -- so the plural is the name itself but where the name is a place ("the Wetherby folk").
   clanNames = {

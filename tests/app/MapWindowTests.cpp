@@ -1340,6 +1340,168 @@ TEST_P(MapWindowTest, ARaidsMapShowsTheClanChosenOnItsList)
     }
 }
 
+// The Raid and Herd Raid dialogs, opened from the War page by its buttons, with a sworn ally first
+// on both their lists: neither opens on the ally (one Return would raid it). The dialog opens on
+// the first target that is no ally, ringed for the keys where the window shows its row, and the
+// map shows that clan; the ally is the Raid's helper to ask. With only allies to raid, nothing is
+// chosen, neither by the dialog nor by the keys' ring as the list takes them, and the button
+// waits; a target the player picks with the keys is the player's own.
+TEST_P(MapWindowTest, ARaidNeverOpensOnAnAlly)
+{
+    startAndResumeScaled(432, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    PlayerClan& us = *PlayerClan::playerClan();
+    us.setWarriors(40);
+    us.setHorses(40);
+    // A known clan made close comes first on both lists, and is sworn to us.
+    Clan* ally = nullptr;
+    for (Clan* clan : us.clansKnown()) {
+        const bool wasClose = clan->isClose();
+        clan->setIsClose(true);
+        const QList<Clan*> raids = us.clansWeCanRaid(), herdRaids = us.clansWeCanHerdRaid();
+        if (raids.size() >= 2 && raids.first() == clan && herdRaids.size() >= 2 && herdRaids.first() == clan) {
+            ally = clan;
+            break;
+        }
+        clan->setIsClose(wasClose);
+    }
+    ASSERT_NE(ally, nullptr) << "a known clan comes first on both lists";
+    ally->setHaveAlliance(true);
+    ASSERT_TRUE(us.clansAlliedWithUs().contains(ally));
+
+    struct Way {
+        int screen;
+        StandardButton* (WarScreenController::*button)() const;
+    };
+    const Way ways[] = {{screen_Raid, &WarScreenController::raidButton}, {screen_CattleRaid, &WarScreenController::herdRaidButton}};
+    const auto openByClicks = [this](const Way& way) -> RaidDialogController* {
+        GameUI::hideAllDescriptions();
+        openScreenByClicks(screen_War);
+        if (HasFatalFailure()) return nullptr;
+        auto* war = InstalledScreen<WarScreenController>(shell());
+        EXPECT_NE(war, nullptr);
+        if (!war) return nullptr;
+        StandardButton* opens = (war->*way.button)();
+        EXPECT_TRUE(opens && opens->isVisible() && opens->isEnabled()) << "the War page's button opens the dialog";
+        if (!opens || !opens->isEnabled()) return nullptr;
+        GameUI::hideAllDescriptions();
+        click(opens);
+        EXPECT_TRUE(WaitUntil([&way] { return current() == way.screen; }, 3000));
+        SettleEventsAndAnimations();
+        return InstalledScreen<RaidDialogController>(shell());
+    };
+    const auto chosenRows = [](const RaidDialogController& raid) { return raid.raidableClans()->selectionModel()->selectedRows(); };
+
+    for (const bool onlyAllies : {false, true}) {
+        if (onlyAllies) {
+            for (Clan* clan : us.clansWeCanRaid()) clan->setHaveAlliance(true);
+            for (Clan* clan : us.clansWeCanHerdRaid()) clan->setHaveAlliance(true);
+        }
+        for (const Way& way : ways) {
+            SCOPED_TRACE(ScreenDescription(way.screen).toStdString() + (onlyAllies ? ", only allies to raid" : ", " + ally->name().toStdString() + " our ally first"));
+            RaidDialogController* raid = openByClicks(way);
+            ASSERT_FALSE(HasFatalFailure());
+            ASSERT_NE(raid, nullptr);
+            QListView* list = raid->raidableClans();
+            ASSERT_EQ(raid->dataSource()->clanAtRow(0), ally);
+            SaveScreenshot(window.get(), QStringLiteral("window-raid-ally-%1-%2-%3").arg(way.screen).arg(onlyAllies).arg(DeviceProfile::current().name));
+            if (!onlyAllies) {
+                Clan* first = nullptr;
+                for (Clan* clan : raid->dataSource()->clans())
+                    if (!clan->haveAlliance()) {
+                        first = clan;
+                        break;
+                    }
+                ASSERT_NE(first, nullptr);
+                ASSERT_EQ(chosenRows(*raid).size(), 1) << "the dialog opens with a target chosen";
+                EXPECT_EQ(raid->dataSource()->clanAtRow(chosenRows(*raid).first().row()), first)
+                    << "the first target that is no ally, not " << ally->name().toStdString();
+                EXPECT_EQ(Game::clanVariable(QStringLiteral("otherClan")), first);
+                EXPECT_EQ(raid->mapAnnotations()->selectedClan(), first) << "the map shows the chosen target";
+                EXPECT_EQ(list->currentIndex(), chosenRows(*raid).first()) << "the keys' ring stands on the chosen row";
+                // The chosen row is where the window shows the list.
+                const QRect row = list->visualRect(chosenRows(*raid).first());
+                EXPECT_TRUE(list->isVisible() && list->viewport()->rect().contains(row)) << "the chosen row shows in its list";
+                EXPECT_TRUE(raid->actionButton()->isEnabled());
+                if (way.screen == screen_Raid) EXPECT_TRUE(raid->helperDataSource()->clans().contains(ally)) << "the ally is asked for help";
+            } else {
+                EXPECT_TRUE(chosenRows(*raid).isEmpty()) << "no ally is chosen as the target";
+                EXPECT_EQ(Game::integerVariable(QStringLiteral("otherClan")), 0);
+                EXPECT_FALSE(raid->actionButton()->isEnabled()) << "the button waits for a target";
+                // The list takes the keys: it rings no ally of its own accord.
+                list->setFocus(Qt::TabFocusReason);
+                SettleEventsAndAnimations();
+                EXPECT_TRUE(chosenRows(*raid).isEmpty()) << "taking the keys chooses no ally";
+                EXPECT_FALSE(raid->actionButton()->isEnabled());
+                key(Qt::Key_Return);
+                SettleEventsAndAnimations();
+                EXPECT_EQ(current(), way.screen) << "Return raids nobody";
+                // Down: the player's own choice of the first row.
+                list->setFocus(Qt::TabFocusReason);
+                key(Qt::Key_Down);
+                SettleEventsAndAnimations();
+                ASSERT_EQ(chosenRows(*raid).size(), 1) << "the keys choose a target";
+                EXPECT_EQ(raid->mapAnnotations()->selectedClan(), raid->dataSource()->clanAtRow(chosenRows(*raid).first().row()));
+            }
+            closeMapWay({screen_War, way.screen});
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+}
+
+// Our lands the three round Black Tarn, so that their middle lies on its water: the Relations page,
+// opened by clicks, names our clan on our own land, apart from the tarn's name, and a click on
+// our name where the window draws it takes our clan, as a click on a name does.
+TEST_P(MapWindowTest, OurNameStandsOnOurLandNotOnTheTarn)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+    const WorldMap* world = WorldMap::sharedMap();
+    PlayerClan& us = *PlayerClan::playerClan();
+    const QStringList round{QStringLiteral("NBE10"), QStringLiteral("NBE16"), QStringLiteral("Wolfden")};
+    for (Clan* clan : Clan::allClans()) {
+        QStringList names;
+        for (const MapZone* zone : clan->mapZones())
+            if (!round.contains(zone->name())) names << zone->name();
+        clan->setZoneNames(names);
+    }
+    us.setZoneNames(round);
+    const MapZone* tarn = world->zoneWithName(QStringLiteral("BlackTarn"));
+    ASSERT_NE(tarn, nullptr);
+    ASSERT_EQ(world->zoneAtPoint(us.center()), tarn) << "the middle of our lands lies on the tarn";
+
+    openScreenByClicks(screen_Relations);
+    ASSERT_FALSE(HasFatalFailure());
+    MapController* map = shownMap();
+    ASSERT_NE(map, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    const MapView* view = map->mapAnnotations();
+    const MapScroller* scroller = map->mapScroller();
+    const double zoom = scroller->zoomScale();
+    const QPointF origin = inRoot(view).topLeft() - scroller->contentOffset();
+    std::optional<QRectF> ours, tarnName;
+    for (const auto& [text, letters] : drawnNames(*map)) {
+        if (text == us.name()) ours = letters;
+        if (text == tarn->label()) tarnName = letters;
+    }
+    ASSERT_TRUE(ours.has_value()) << "our name is drawn";
+    SaveScreenshot(window.get(), QStringLiteral("window-map-our-name-off-the-tarn-%1").arg(DeviceProfile::current().name));
+    const QPointF stands = (ours->center() - origin) / zoom;
+    EXPECT_TRUE(us.mapZones().contains(world->zoneAtPoint(stands)))
+        << "\"" << us.name().toStdString() << "\" is drawn at " << stands.x() << "," << stands.y() << " of the map, off our land";
+    if (tarnName) EXPECT_FALSE(tarnName->intersects(*ours)) << "the tarn's name and ours stand apart";
+
+    // A click on our name as drawn: our lands are chosen.
+    ASSERT_NE(view->selectedClan(), &us) << "our lands are not yet chosen";
+    const QPoint inView = (ours->center() - inRoot(view).topLeft()).toPoint();
+    QTest::mouseClick(window->view()->viewport(), Qt::LeftButton, {}, windowlook::onViewport(*window, view, inView));
+    SettleEventsAndAnimations();
+    EXPECT_EQ(view->selectedClan(), &us) << "a click on our name chooses our lands";
+}
+
 // The Relations page opened by a click while the map's picture is still being drawn on another
 // thread: the page's layout alone places the map. Before the picture comes, the frame, the map's
 // size, zoom and place (on the player's clan) and the names it draws stand as they stand once it

@@ -9,6 +9,7 @@
 #include "TraceCapture.h"
 #include "map/MapHex.h"
 #include "map/MapServices.h"
+#include "model/Clan.h"
 #include "model/PersonTraits.h"
 #include "map/MapZone.h"
 #include "script/OSL.h"
@@ -21,6 +22,7 @@
 #include "script/SceneFiles.h"
 #include "utilities/CVCloud.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +74,28 @@ TEST_F(GameStartTest, ANewGameOfTheSampleChapterBeginsAtTimeNine)
     EXPECT_EQ(MapServices::current().chapterCode(), 1);
     // The chapter's ventures are read at a start as at a load.
     EXPECT_FALSE(Venture::allVentures().empty());
+}
+
+// The names the naming page offers a new clan name no place of the map, nor a clan of the
+// game nor any the chapter may name a clan: on the map a clan's name and a place's read as one.
+TEST_F(GameStartTest, TheClanNamesOfferedNameNoPlaceNorOtherClan)
+{
+    for (const quint32 seed : {11u, 12u, 13u}) {
+        Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), seed);
+        const QStringList offered = game.chapter().defaultClanNames();
+        ASSERT_FALSE(offered.isEmpty());
+        QSet<QString> taken;
+        for (const MapZone* zone : WorldMap::sharedMap()->allZones()) {
+            taken.insert(zone->label().toLower());
+            taken.insert(zone->name().toLower());
+        }
+        for (const Clan* clan : Clan::allClans())
+            if (!clan->isPlayerClan()) {
+                taken.insert(clan->name().toLower());
+                taken.insert(clan->plural().toLower());
+            }
+        for (const QString& name : offered) EXPECT_FALSE(taken.contains(name.toLower())) << "\"" << name.toStdString() << "\" is taken on the map";
+    }
 }
 
 // Besides its seed, what earlier games recorded shapes a new game (a first game gets help); a

@@ -376,6 +376,103 @@ TEST_F(MapLabelDrawingTest, TheLabelsStandApartOnEveryMap)
     }
 }
 
+// A clan's name stands at the middle of its lands; where that middle lies off them (on the tarn
+// the lands hold round, the map's water that is no clan's), the name takes the nearest place on
+// the clan's own land, clear of the tarn's own name. On both profiles, and for every clan the map
+// names on two played games: a name stands on its clan's land wherever the middle does.
+TEST_F(MapLabelDrawingTest, AClansNameStandsOnItsOwnLand)
+{
+    for (DeviceLayout layout : {DeviceLayout::Tablet, DeviceLayout::Phone}) {
+        useLayout(layout);
+        SCOPED_TRACE(DeviceProfile::current().name.toStdString());
+        startGame(425, 2);
+        const WorldMap* world = WorldMap::sharedMap();
+        PlayerClan& us = *PlayerClan::playerClan();
+        // Our lands the three round the tarn, no other clan's.
+        const QStringList round{QStringLiteral("NBE10"), QStringLiteral("NBE16"), QStringLiteral("Wolfden")};
+        for (Clan* clan : Clan::allClans()) {
+            QStringList names;
+            for (const MapZone* zone : clan->mapZones())
+                if (!round.contains(zone->name())) names << zone->name();
+            clan->setZoneNames(names);
+        }
+        us.setZoneNames(round);
+        const MapZone* tarn = world->zoneWithName(QStringLiteral("BlackTarn"));
+        ASSERT_NE(tarn, nullptr);
+        ASSERT_EQ(world->zoneAtPoint(us.center()), tarn) << "the middle of our lands lies on the tarn";
+
+        open();
+        screen->showManagementScreen(screen_Relations, false);
+        settle();
+        auto* map = InstalledScreen<MapController>(screen.get());
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); })) << "the map is built";
+        const MapView& view = *map->mapAnnotations();
+        const QList<MapView::PlacedLabel> labels = view.labelLayout(view.keepClearAreas());
+
+        // The nearest point of our land to the middle, found by a walk over the map's points.
+        const QList<MapZone*> ours = us.mapZones();
+        double nearest = -1;
+        QRectF all;
+        for (const MapZone* zone : ours) all |= zone->bounds().normalized();
+        for (double x = all.left(); x <= all.right(); x += 2)
+            for (double y = all.top(); y <= all.bottom(); y += 2) {
+                if (!ours.contains(world->zoneAtPoint(QPointF(x, y)))) continue;
+                const double d = QLineF(us.center(), QPointF(x, y)).length();
+                if (nearest < 0 || d < nearest) nearest = d;
+            }
+        ASSERT_GT(nearest, 0);
+
+        const MapView::PlacedLabel* ourName = nullptr;
+        const MapView::PlacedLabel* tarnName = nullptr;
+        for (const MapView::PlacedLabel& label : labels) {
+            if (label.text == us.name() && label.at == us.center()) ourName = &label;
+            if (label.text == tarn->label() && label.ofZone) tarnName = &label;
+        }
+        ASSERT_NE(ourName, nullptr) << "our name is on the map";
+        const QPointF stands = ourName->box.center();
+        EXPECT_TRUE(ours.contains(world->zoneAtPoint(stands)))
+            << "\"" << us.name().toStdString() << "\" stands at " << stands.x() << "," << stands.y() << ", off our land";
+        // No further than the nearest land, and a line or two beside it.
+        EXPECT_LE(QLineF(us.center(), stands).length(), nearest + 2 * ourName->box.height() + 4)
+            << "the name went further than the nearest of our land, " << nearest << " points off";
+        if (tarnName) EXPECT_FALSE(tarnName->box.intersects(ourName->box)) << "the tarn's name and ours stand apart";
+        SaveScreenshot(screen.get(), QStringLiteral("Map-Labels-OnLand-%1").arg(DeviceProfile::current().name));
+        screen.reset();
+        MapMaker::resetForTesting();
+        Game::reset();
+
+        // Played games as they come: each clan named whose middle lies on its land is named there.
+        for (const auto& [seed, year] : {std::pair{425u, 2}, std::pair{431u, 6}}) {
+            SCOPED_TRACE(QStringLiteral("seed %1 year %2").arg(seed).arg(year).toStdString());
+            startGame(seed, year);
+            open();
+            screen->showManagementScreen(screen_Relations, false);
+            settle();
+            auto* relations = InstalledScreen<MapController>(screen.get());
+            ASSERT_NE(relations, nullptr);
+            ASSERT_TRUE(WaitUntil([] { return !MapMaker::isPending(); }));
+            const MapView& shown = *relations->mapAnnotations();
+            const WorldMap* played = WorldMap::sharedMap();
+            QList<const Clan*> clans{PlayerClan::playerClan()};
+            for (const Clan* clan : PlayerClan::playerClan()->clansKnown()) clans << clan;
+            for (const MapView::PlacedLabel& label : shown.labelLayout(shown.keepClearAreas())) {
+                for (const Clan* clan : clans) {
+                    if (label.ofZone || label.text != clan->name() || label.at != clan->center()) continue;
+                    const QList<MapZone*> land = clan->mapZones();
+                    if (land.isEmpty() || !land.contains(played->zoneAtPoint(clan->center()))) continue;
+                    EXPECT_TRUE(land.contains(played->zoneAtPoint(label.box.center())))
+                        << "\"" << clan->name().toStdString() << "\" is named off its land, at " << label.box.center().x() << ","
+                        << label.box.center().y();
+                }
+            }
+            screen.reset();
+            MapMaker::resetForTesting();
+            Game::reset();
+        }
+    }
+}
+
 // The places' pictures the zones' names keep clear of are those the map's picture shows, where
 // it shows them: the glacier on the explored land, and the craters once the story shows them.
 TEST_F(MapLabelDrawingTest, ThePlacesPicturesAreWhereTheMapShowsThem)

@@ -24,4 +24,6 @@ void HerdRaidDialogController::setupUI()
     dataSource()->setFilterAnimated(filter_HerdRaidableClans, false);
     helperGroup()->hide();
     fitListsToNames();
+    chooseFirstTarget();
+    validateRaidButton();
 }

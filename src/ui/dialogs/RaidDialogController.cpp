@@ -219,7 +219,33 @@ void RaidDialogController::setupUI()
     m_filter->setSegments({QStringLiteral("Alliances"), QStringLiteral("Favors Due")});
     filterChanged();
     fitListsToNames();
+    chooseFirstTarget();
     validateRaidButton();
+}
+
+QWidget* RaidDialogController::defaultFocusWidget() const
+{
+    if (m_raidableClans && m_raidableClans->isVisible() && m_raidableClans->isEnabled() && m_dataSource && m_dataSource->count() > 0)
+        return m_raidableClans;
+    return ManagementDialogController::defaultFocusWidget();
+}
+
+void RaidDialogController::chooseFirstTarget()
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us) return;
+    // The list that takes the keys chooses its ringed row: left to itself it rings its first,
+    // and one Return would raid a sworn ally listed there.
+    const QList<Clan*> allies = us->clansAlliedWithUs();
+    for (Clan* clan : m_dataSource->clans()) {
+        if (allies.contains(clan)) continue;
+        chooseByCode([&] { selectClan(clan, m_raidableClans, m_dataSource, false); });
+        return;
+    }
+    chooseByCode([&] {
+        m_raidableClans->clearSelection();
+        m_raidableClans->setCurrentIndex(QModelIndex());
+    });
 }
 
 void RaidDialogController::fitListsToNames()

@@ -68,9 +68,14 @@ protected:
     // The herd raid's dialog: the same controls for another kind of raid and screen.
     RaidDialogController(int kind, int screen, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The keys start on the targets, where the dialog is read, also with a target chosen.
+    QWidget* defaultFocusWidget() const override;
 
     // Both lists as wide as the names they show need, within the room the layout has.
     void fitListsToNames();
+    // The target the dialog opens on: the first on its list that is not our ally. With only
+    // allies to raid, none is chosen, nor ringed for the keys to choose.
+    void chooseFirstTarget();
 
 private:
     void buildControls();

@@ -38,6 +38,8 @@
 #include <QPainterPath>
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <numbers>
 #include <optional>
 #include <vector>
 #include <cmath>
@@ -395,7 +397,11 @@ void MapView::handlePoint(const QPointF& point)
     info.insert(QStringLiteral("where"), point);
     MapZone* zone = Game::sharedGameExists() ? WorldMap::sharedMap()->zoneAtPoint(point) : nullptr;
     if (zone) info.insert(QStringLiteral("zone"), QVariant::fromValue(zone));
-    if (Clan* clan = clanFromPoint(point)) info.insert(QStringLiteral("clan"), QVariant::fromValue(clan));
+    // The clan whose name is drawn there, where the layout moved it off its lands' middle; else
+    // the one whose name would stand there.
+    Clan* named = Game::sharedGameExists() ? clanNamedAt(point) : nullptr;
+    if (!named) named = clanFromPoint(point);
+    if (named) info.insert(QStringLiteral("clan"), QVariant::fromValue(named));
     NotificationCenter::defaultCenter().post(QString::fromLatin1(kTappedMapNotification), this, info);
     m_currentZone = zone;
 }
@@ -415,6 +421,20 @@ Clan* MapView::clanFromPoint(const QPointF& point)
     for (qsizetype i = candidates.size() - 1; i >= 0; --i) {
         Clan* clan = candidates[i];
         if (labelRect(clan->name(), clan->center()).adjusted(-5, -5, 5, 5).contains(point)) return clan;
+    }
+    return nullptr;
+}
+
+Clan* MapView::clanNamedAt(const QPointF& point) const
+{
+    PlayerClan* us = PlayerClan::playerClan();
+    if (!us || !m_showClanNames) return nullptr;
+    QList<Clan*> candidates{us};
+    candidates.append(us->clansKnown());
+    for (const PlacedLabel& label : drawnLabels()) {
+        if (label.ofZone || !label.box.adjusted(-5, -5, 5, 5).contains(point)) continue;
+        for (qsizetype i = candidates.size() - 1; i >= 0; --i)
+            if (candidates[i]->name() == label.text && candidates[i]->center() == label.at) return candidates[i];
     }
     return nullptr;
 }
@@ -596,6 +616,9 @@ struct LabelRoom {
     QList<QRectF> labels;
     QSizeF apart{kLabelsApartAcross, kLabelsApart};
     QList<QRectF> pictures;
+    // While a label is taken: where it may stand (a clan's name on the clan's own land), if
+    // anywhere it can; none: anywhere.
+    std::function<bool(const QRectF&)> standsWell;
 
     // Whether a label of `box` is free there, drawn `reach` beyond its box, and, when asked, drawn
     // clear of the places' pictures.
@@ -603,6 +626,7 @@ struct LabelRoom {
     {
         const QRectF drawn = box + reach;
         if (!bounds.isNull() && !bounds.contains(drawn)) return false;
+        if (standsWell && !standsWell(box)) return false;
         const QRectF nearby = drawn.adjusted(-kLabelGap, -kLabelGap, kLabelGap, kLabelGap);
         if (offPictures && std::any_of(pictures.cbegin(), pictures.cend(), [&nearby](const QRectF& picture) { return nearby.intersects(picture); }))
             return false;
@@ -617,8 +641,17 @@ struct LabelRoom {
     // free, so that a label moves no further than it must; none within two lines of it. It is
     // drawn `reach` beyond its box. A zone's label (`offPictures`) keeps clear of the places'
     // pictures (the glacier) where it finds room so, else it may lie over one.
-    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {}, bool offPictures = false)
+    // `where`, when given, is where the label should stand: it is taken there if it finds room
+    // so, else anywhere.
+    std::optional<QRectF> take(const QRectF& home, const QMarginsF& reach = {}, bool offPictures = false,
+                               const std::function<bool(const QRectF&)>& where = {})
     {
+        if (where) {
+            standsWell = where;
+            const std::optional<QRectF> there = take(home, reach, offPictures);
+            standsWell = {};
+            if (there) return there;
+        }
         const double stepY = (home.height() + 2 * kLabelGap) / 2;
         const double stepX = (home.width() + 2 * kLabelGap) / 2;
         static const QPointF kSteps[] = {{0, 0},  {0, 1},  {0, -1}, {0, 2},  {0, -2}, {1, 0},   {-1, 0},  {1, 1},
@@ -647,6 +680,25 @@ struct LabelRoom {
         return std::nullopt;
     }
 };
+
+// The box of `size` nearest `home` (its centre, in map points) whose centre `stands` accepts: `home`
+// itself, else the first found on rings round it, a few points wider each, out to `most`; none
+// within that.
+std::optional<QRectF> nearestWhere(const QRectF& home, const std::function<bool(const QRectF&)>& stands, double most)
+{
+    if (stands(home)) return home;
+    constexpr double kRing = 3;
+    for (double radius = kRing; radius <= most; radius += kRing) {
+        // As many points round the ring as keep them about a ring apart.
+        const int points = std::max(8, int(std::ceil(2 * std::numbers::pi * radius / kRing)));
+        for (int i = 0; i < points; ++i) {
+            const double angle = 2 * std::numbers::pi * i / points;
+            const QRectF box = home.translated(radius * std::cos(angle), radius * std::sin(angle));
+            if (stands(box)) return box;
+        }
+    }
+    return std::nullopt;
+}
 
 // How far a label of `text` as drawn (its letters, underline and halo) reaches beyond its box on
 // each side (none where it stays inside).
@@ -696,14 +748,37 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
             placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, ofZone});
         }
     };
+    // A clan's name stands at the middle of its lands; where that lies off them (on a lake
+    // within them, or on a neighbour's land), or where another name stands, it takes the nearest
+    // free place on the clan's own land, if there is one.
+    const WorldMap* world = WorldMap::sharedMap();
+    const auto placeClan = [&](const Clan& clan, const QColor& color, const QColor& ground, bool underline) {
+        const QString text = clan.name();
+        if (text.isEmpty()) return;
+        const QList<MapZone*> own = clan.mapZones();
+        const QPointF at = clan.center();
+        const auto onOwnLand = [&own, world](const QRectF& box) { return own.contains(world->zoneAtPoint(box.center())); };
+        QRectF home = labelRect(text, at);
+        if (!own.isEmpty()) {
+            // No further off than across the clan's widest land.
+            double most = 0;
+            for (const MapZone* zone : own) most = std::max({most, zone->bounds().normalized().width(), zone->bounds().normalized().height()});
+            if (const std::optional<QRectF> onLand = mapview::nearestWhere(home, onOwnLand, most)) home = *onLand;
+        }
+        const QMarginsF reach = mapview::drawnReach(text, underline);
+        const std::optional<QRectF> box = own.isEmpty() ? room.take(home, reach) : room.take(home, reach, false, onOwnLand);
+        if (!box) return;
+        const QColor halo = ground.isValid() ? MapText::haloFor(color, ground) : QColor();
+        placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, false});
+    };
     if (m_showClanNames) {
         const QColor background = GameUI::mapBackgroundColor();
-        place(us->name(), us->center(), GameUI::colorForAttitude(6), background, m_showTribeNames);
+        placeClan(*us, GameUI::colorForAttitude(6), background, m_showTribeNames);
         for (const Clan* clan : us->clansKnown()) {
             const QPointF at = clan->center();
             const HexPosition hex = MapHex::hexAtPoint(at);
             const QColor ground = MapHex::isExploredRow(hex.row, hex.column) ? background : GameUI::mapUnexploredColor();
-            place(clan->name(), at, GameUI::colorForAttitude(clan->attitudeColor()), ground, m_showTribeNames && clan->inOurTribe());
+            placeClan(*clan, GameUI::colorForAttitude(clan->attitudeColor()), ground, m_showTribeNames && clan->inOurTribe());
         }
         for (const SpecialArea& area : specialAreas()) place(area.label, area.clan->center(), area.color, area.halo, false);
     }

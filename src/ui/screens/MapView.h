@@ -67,6 +67,8 @@ public:
     // The clan whose name label (the map font's size of its name centred on its centre, grown by
     // 5 points) covers the point: the known clans from the last to the first, then the player clan.
     static Clan* clanFromPoint(const QPointF& point);
+    // The clan whose name the view draws over `point` (map points), where the layout put it.
+    Clan* clanNamedAt(const QPointF& point) const;
     // The rectangle of a text in the map font centred on a point.
     static QRectF labelRect(const QString& text, const QPointF& center);
 
