@@ -1314,11 +1314,12 @@ TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndTh
 // The phone's pages as the window draws them.
 class PhoneDialogLookWindowTest : public DialogLookWindowTest {};
 
-// The phone's Controls page as the window draws it: under its last line (the rights notice and
-// the version) the parchment keeps at least half a line before the rim the page draws round
-// itself, the line never standing on the rim. (The notice ran down onto the rim.) In a window
-// scaled up and in the window at its smallest.
-TEST_P(PhoneDialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
+// The Controls page as the window draws it: under its last line (the rights notice and the
+// version) the parchment keeps at least half a line before the rim the page draws round itself,
+// the line never standing on the rim. (The notice ran down onto the rim on the phone, and ended
+// under half a line above it on the tablet.) In a window scaled up and in the window at its
+// smallest.
+TEST_P(DialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
 {
     resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
