@@ -1311,9 +1311,6 @@ TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndTh
     look(QStringLiteral("smallest"));
 }
 
-// The phone's pages as the window draws them.
-class PhoneDialogLookWindowTest : public DialogLookWindowTest {};
-
 // The Controls page as the window draws it: under its last line (the rights notice and the
 // version) the parchment keeps at least half a line before the rim the page draws round itself,
 // the line never standing on the rim. (The notice ran down onto the rim on the phone, and ended
@@ -1794,8 +1791,6 @@ TEST_P(DialogLookWindowTest, TheCaravansFootAndViewsShowTheirPartsWhole)
     EXPECT_EQ(cut.join(QLatin1Char('\n')).toStdString(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, PhoneDialogLookWindowTest, ::testing::Values(DeviceLayout::Phone),
-                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
