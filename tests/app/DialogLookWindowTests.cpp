@@ -57,6 +57,7 @@
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/RingSlider.h"
+#include "ui/toolkit/SegmentHolder.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/screens/ManagementController.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -1420,14 +1421,12 @@ TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndTh
     look(QStringLiteral("smallest"));
 }
 
-// The phone's pages as the window draws them.
-class PhoneDialogLookWindowTest : public DialogLookWindowTest {};
-
-// The phone's Controls page as the window draws it: under its last line (the rights notice and
-// the version) the parchment keeps at least half a line before the rim the page draws round
-// itself, the line never standing on the rim. (The notice ran down onto the rim.) In a window
-// scaled up and in the window at its smallest.
-TEST_P(PhoneDialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
+// The Controls page as the window draws it: under its last line (the rights notice and the
+// version) the parchment keeps at least half a line before the rim the page draws round itself,
+// the line never standing on the rim. (The notice ran down onto the rim on the phone, and ended
+// under half a line above it on the tablet.) In a window scaled up and in the window at its
+// smallest.
+TEST_P(DialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
 {
     resumeTheSavedGameScaledBy(1.25);
     ASSERT_FALSE(HasFatalFailure());
@@ -1837,8 +1836,82 @@ TEST_P(DialogLookWindowTest, TheCaravansScrollBarsStandOverNoControl)
     EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Phone, PhoneDialogLookWindowTest, ::testing::Values(DeviceLayout::Phone),
-                         [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });
+// The caravan dialog's foot and its views onto rows, in the window: SEND CARAVAN stands as far
+// from the Close beside it as from the size choices on its other side (it nearly touched the
+// Close on the phone); the choices beside the clans end on a whole row (the "Treasure to sell"
+// caption showed cut in half at their foot); and the clan list, scrolled by the keys to a clan
+// below its fold, shows its rows whole (a row showed cut at the list's top).
+TEST_P(DialogLookWindowTest, TheCaravansFootAndViewsShowTheirPartsWhole)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* dialog = openDialogByClicks<CaravanDialogController>(screen_Wealth, "Send Caravan", screen_Caravan);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    SaveScreenshot(window.get(), QStringLiteral("window-caravan-foot-%1").arg(DeviceProfile::current().name));
+
+    // The action between the size choices and the Close, where they share its line (the phone's).
+    // The HUD's Close, or the dialog's own where it keeps one.
+    QWidget* close = shell()->guidance()->closeButton();
+    if (!close->isVisible()) close = dialog->closeButton();
+    ASSERT_TRUE(close->isVisible()) << "the dialog shows a Close";
+    const QRect action = inRoot(dialog->actionButton());
+    const QRect sizes = inRoot(dialog->caravanSize());
+    const QRect closeAt = inRoot(close);
+    if (closeAt.top() < action.bottom() && closeAt.bottom() > action.top() && closeAt.left() > action.right()) {
+        ASSERT_TRUE(sizes.top() < action.bottom() && sizes.bottom() > action.top() && sizes.right() < action.left())
+            << "the size choices stand left of the action on its line";
+        const int toSizes = action.left() - sizes.right() - 1;
+        const int toClose = closeAt.left() - action.right() - 1;
+        EXPECT_GE(toClose, toSizes) << "SEND CARAVAN stands " << toClose << " points from the Close and " << toSizes
+                                    << " from the size choices";
+    }
+
+    // What shows of a view's content: every row inside it whole or out of sight.
+    const auto cutRows = [](const QString& of, const QRect& view, const QList<std::pair<QString, QRect>>& rows) {
+        QStringList cut;
+        for (const auto& [name, at] : rows)
+            if ((at.top() < view.top() && at.bottom() >= view.top()) || (at.top() <= view.bottom() && at.bottom() > view.bottom()))
+                cut << QStringLiteral("%1: \"%2\" at %3..%4 cut by the view's %5..%6")
+                           .arg(of, name).arg(at.top()).arg(at.bottom()).arg(view.top()).arg(view.bottom());
+        return cut;
+    };
+    QScrollArea* choices = dialog->tradeItemsScroller();
+    QList<std::pair<QString, QRect>> parts;
+    for (QWidget* w : choices->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisible()) continue;
+        const auto* label = qobject_cast<QLabel*>(w);
+        const auto* button = qobject_cast<QAbstractButton*>(w);
+        if (label && !label->text().isEmpty()) parts.append({label->text(), inRoot(w)});
+        else if (button) parts.append({button->accessibleName(), inRoot(w)});
+    }
+    ASSERT_FALSE(parts.isEmpty());
+    QStringList cut = cutRows(QStringLiteral("choices"), inRoot(choices->viewport()), parts);
+
+    QListView* clans = dialog->clanList();
+    const int count = clans->model()->rowCount();
+    ASSERT_GT(count, 4) << "the sample has clans to scroll to";
+    clans->setFocus(Qt::TabFocusReason);
+    for (int row = 1; row < count; ++row) {
+        key(Qt::Key_Down);
+        SettleEventsAndAnimations();
+        QList<std::pair<QString, QRect>> rows;
+        for (int i = 0; i < count; ++i) {
+            const QModelIndex index = clans->model()->index(i, 0);
+            if (!clans->visualRect(index).isValid()) continue;
+            rows.append({index.data().toString(), clans->visualRect(index).translated(clans->viewport()->mapTo(root, QPoint()))});
+        }
+        cut += cutRows(QStringLiteral("clans at row %1").arg(clans->currentIndex().row()), inRoot(clans->viewport()), rows);
+    }
+    if (GameUI::smallLayout()) EXPECT_GT(clans->verticalScrollBar()->value(), 0) << "the phone's list scrolled";
+    SaveScreenshot(window.get(), QStringLiteral("window-caravan-rows-%1").arg(DeviceProfile::current().name));
+    EXPECT_EQ(cut.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 
 INSTANTIATE_TEST_SUITE_P(Profiles, DialogLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),
                          [](const auto& info) { return DeviceProfile::profile(info.param).name.toStdString(); });

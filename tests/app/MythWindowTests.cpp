@@ -1,7 +1,7 @@
 // The myth dialog in the game's window at a scale other than 1, on the phone and the tablet: the
 // Lore screen opened by a click where the window shows its entry, a myth opened by Return on the
 // row the keys are on, the text hidden and brought back by clicks on the picture where the window
-// shows it, its Details and Close on the parchment, reached by Tab with their rings clear of their
+// shows it, its Details and Close on the parchment in the game's button face, reached by Tab with their rings clear of their
 // words, and Escape back to the Lore screen.
 #include "AppShellFixture.h"
 #include "DrawingChecks.h"
@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QListView>
 #include <QPointer>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -98,19 +100,42 @@ TEST_P(MythWindowTest, AMythOpensByKeysAndAClickOnItsPictureHidesAndBringsBackTh
         EXPECT_TRUE(sheet.contains(inRoot(button))) << "on the parchment, clear of its border";
         EXPECT_FALSE(page.intersects(inRoot(button))) << "below the page's words";
     }
+    // Each wears the game's button face, as every other Close does: most of what the window shows
+    // of it is its face, not the parchment behind a word. (Close was a bare word on the sheet.)
+    const QImage sheetShown = windowlook::shownAt(*window, dialog->textHolder()).convertToFormat(QImage::Format_RGB32);
+    for (StandardButton* button : {details, close}) {
+        SCOPED_TRACE(button->title(ControlButton::Normal).toStdString());
+        // The parchment at the button's height, at the sheet's left inside its border (the
+        // buttons stand at its right).
+        const double ratio = double(sheetShown.width()) / dialog->textHolder()->width();
+        const int y = int((inRoot(button).center().y() - inRoot(dialog->textHolder()).top()) * ratio);
+        const QRgb paper = sheetShown.pixel(int((border + 8) * ratio), y);
+        const QImage shown = windowlook::shownAt(*window, button).convertToFormat(QImage::Format_RGB32);
+        int onPaper = 0;
+        for (int py = 0; py < shown.height(); ++py)
+            for (int px = 0; px < shown.width(); ++px) {
+                const QRgb p = shown.pixel(px, py);
+                if (std::max({std::abs(qRed(p) - qRed(paper)), std::abs(qGreen(p) - qGreen(paper)), std::abs(qBlue(p) - qBlue(paper))}) <= 30)
+                    ++onPaper;
+            }
+        EXPECT_LT(onPaper * 2, shown.width() * shown.height()) << onPaper << " of its " << shown.width() * shown.height() << " pixels show the parchment";
+    }
     const QStringList covered = CoveredControls(window.get());
     EXPECT_TRUE(covered.isEmpty()) << covered.join(QLatin1Char('\n')).toStdString();
+    // The words looked for on the face, off its rounded ends and its edge (the parchment round
+    // the face is near the words' light colour).
+    const auto face = [](const QImage& shown) { return QRect(shown.height() / 2, 4, shown.width() - shown.height(), shown.height() - 8); };
     for (int i = 0; i < 12 && holder() != details; ++i) key(Qt::Key_Tab);
     ASSERT_EQ(holder(), details) << "the keys reach Details";
     QImage with = windowlook::shownAt(*window, details);
     key(Qt::Key_Tab);
     ASSERT_EQ(holder(), close) << "Close follows Details";
-    EXPECT_GT(windowlook::expectRingClearOfWords(windowlook::shownAt(*window, details), with, details->titleColor(ControlButton::Normal)), 0)
+    EXPECT_GT(windowlook::expectRingClearOfWords(windowlook::shownAt(*window, details), with, details->titleColor(ControlButton::Normal), face(with)), 0)
         << "Details' ring";
     with = windowlook::shownAt(*window, close);
     key(Qt::Key_Tab);
     ASSERT_NE(holder(), close);
-    EXPECT_GT(windowlook::expectRingClearOfWords(windowlook::shownAt(*window, close), with, close->titleColor(ControlButton::Normal)), 0)
+    EXPECT_GT(windowlook::expectRingClearOfWords(windowlook::shownAt(*window, close), with, close->titleColor(ControlButton::Normal), face(with)), 0)
         << "Close's ring";
     // A click on Details where the window shows it turns to the detailed page and back.
     windowlook::click(*window, details);

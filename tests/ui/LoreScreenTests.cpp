@@ -159,7 +159,7 @@ TEST_F(LoreScreenTest, StaticAndBuiltPagesAndTheDetailButton)
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->pageWasBuilt());
     EXPECT_EQ(dialog->pageURL().fileName(), QStringLiteral("MythIce_mini.html"));
-    EXPECT_TRUE(dialog->webView()->toPlainText().contains(QStringLiteral("took up his hammer")));
+    EXPECT_TRUE(dialog->webView()->toPlainText().contains(QStringLiteral("took up his spear")));
     EXPECT_FALSE(dialog->hasDetail());
     EXPECT_FALSE(dialog->detailToggle()->isVisible()) << "a myth known at 1 has no detailed page to show";
 

@@ -36,8 +36,10 @@ inline QRect inkOf(const QImage& image, const QColor& words)
 // The ring as the window shows it, the pixels that change where a control shows when it takes
 // the keys, stays clear of its words: off the box round the pixels in the words' colour without
 // the ring, and off the window pixel all round that box, so that a pixel of the background
-// stands between the ring and the first letter. Returns how many ring pixels there are.
-inline int expectRingClearOfWords(const QImage& without, const QImage& with, const QColor& words)
+// stands between the ring and the first letter. Returns how many ring pixels there are. With
+// `wordsWithin`, the words are looked for there alone (inside a button's face, where the ground
+// round the face may show the words' colour).
+inline int expectRingClearOfWords(const QImage& without, const QImage& with, const QColor& words, const QRect& wordsWithin = {})
 {
     const auto distance = [](QRgb a, QRgb b) {
         return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
@@ -46,7 +48,8 @@ inline int expectRingClearOfWords(const QImage& without, const QImage& with, con
     const QImage after = with.convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(before.size(), after.size());
     if (before.size() != after.size()) return 0;
-    const QRect ink = inkOf(before, words);
+    const QRect within = wordsWithin.isNull() ? before.rect() : wordsWithin & before.rect();
+    const QRect ink = inkOf(before.copy(within), words).translated(within.topLeft());
     EXPECT_FALSE(ink.isEmpty()) << "the words show in the picture";
     const QRect clear = ink.adjusted(-1, -1, 1, 1);
     int ring = 0;

@@ -9,9 +9,11 @@
 #include "playerclan/PlayerClan.h"
 #include "ui/screens/MapView.h"
 #include "ui/shell/GameController.h"
+#include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/Checkbox.h"
 #include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/CrossDissolve.h"
+#include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/PageLists.h"
 #include "ui/toolkit/RingSlider.h"
@@ -20,6 +22,7 @@
 #include "ui/toolkit/StandardButton.h"
 #include "ui/toolkit/StandardLabel.h"
 #include "ui/toolkit/TreasureDataSource.h"
+#include "ui/toolkit/WholeRowViews.h"
 #include "ui/tutorial/Tutorial.h"
 #include "utilities/VarnholSound.h"
 
@@ -182,6 +185,8 @@ void CaravanDialogController::buildControls()
     m_tradeItemsScroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     ScrollBarStyle::apply(m_tradeItemsScroller, Qt::Vertical);
     m_tradeItemsScroller->setWidget(buildTradeItems());
+    // Scrolled or not, its foot shows no caption or box cut in half.
+    WholeRows::endOnAWholeRow(m_tradeItemsScroller);
     m_tradeItemsScroller->setAccessibleName(QStringLiteral("Trade"));
     // Its rows take the keys; the area itself, which draws no ring, is no stop of Tab.
     m_tradeItemsScroller->setFocusPolicy(Qt::NoFocus);
@@ -270,14 +275,18 @@ void CaravanDialogController::buildControls()
     if (big) {
         page->addWidget(actionButton(), 0, Qt::AlignHCenter);
     } else {
-        // The small layout's size beside the send button, where the row has room for it.
+        // The small layout's size beside the send button, where the row has room for it. The
+        // HUD's Close stands at the row's right end: the send button keeps from it the gap it
+        // keeps from the sizes (with the Close's focus ring), the row's middle in the room left.
         auto* bottom = new QHBoxLayout();
         bottom->setSpacing(8);
         bottom->addStretch(1);
         bottom->addWidget(sizeCaption);
         bottom->addWidget(m_caravanSize);
-        bottom->addSpacing(16);
+        constexpr int kApart = 16;
+        bottom->addSpacing(kApart);
         bottom->addWidget(actionButton());
+        bottom->addSpacing(kApart + int(FocusRing::kWidth) + GuidanceController::closeButtonSize().width());
         bottom->addStretch(1);
         page->addLayout(bottom);
     }

@@ -8,6 +8,7 @@
 #include "script/Chapter.h"
 #include "script/LoreRecords.h"
 #include "ui/help/ManualDialogController.h"
+#include "ui/screens/PageButton.h"
 #include "ui/shell/GameScreenController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/StandardButton.h"
@@ -125,14 +126,15 @@ MythDialogController::MythDialogController(QWidget* parent) : BaseController(QSt
     inside->addWidget(m_webView);
     connect(m_webView, &QTextBrowser::anchorClicked, this, &MythDialogController::linkClicked);
 
-    m_detailToggle = new StandardButton(QStringLiteral("DETAILS"), m_container);
+    // On the leather face of the game's other page buttons: as bare words on the sheet they read
+    // as no buttons.
+    m_detailToggle = new PageButton(QStringLiteral("DETAILS"), m_container);
     m_detailToggle->setObjectName(QStringLiteral("detailToggle"));
     m_detailToggle->setAccessibleName(QStringLiteral("Details"));
-    m_detailToggle->setTitleColor(GameUI::adviceNameColor(), ControlButton::Normal);
     connect(m_detailToggle, &QAbstractButton::clicked, this, &MythDialogController::toggleDetail);
-    m_closeButton = new StandardButton(QStringLiteral("CLOSE"), m_container);
+    m_closeButton = new PageButton(QStringLiteral("CLOSE"), m_container);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setTitleColor(GameUI::adviceNameColor(), ControlButton::Normal);
+    m_closeButton->setAccessibleName(QStringLiteral("Close"));
     connect(m_closeButton, &QAbstractButton::clicked, this, [this] { cancelling(m_closeButton); });
     // Room round each title for the focus ring, clear of its first and last letters.
     for (StandardButton* button : {m_detailToggle, m_closeButton}) button->setContentEdgeInsets(QMarginsF(10, 6, 10, 6));

@@ -93,8 +93,9 @@ void ControlsScreenController::buildControls()
     auto* page = new QVBoxLayout(this);
     // On the tablet the help button sits at the page's right edge: the buttons keep clear of it.
     // The last line (the notice and the version) keeps a margin above the rim as the rows keep
-    // theirs beside it: on the phone the switches' column leaves the room for it.
-    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 20) : QMargins(34, 16, 34, 30));
+    // theirs beside it, more than half a line: on the phone the switches' column leaves the room
+    // for it, on the tablet the rows' spacing.
+    setPageMargins(GameUI::bigLayout() ? QMargins(44, 22, 64, 32) : QMargins(34, 16, 34, 30));
     page->setSpacing(GameUI::bigLayout() ? 10 : 4);
     auto* heading = makeInk(this, Qt::AlignHCenter);
     heading->setFont(FontBook::fontWithName(GameUI::titleFontName(), StandardLabel::standardFontSize() * 1.6));

@@ -489,10 +489,16 @@ QRect GuidanceController::adviceButtonHome() const
 QRect GuidanceController::closeButtonHome() const
 {
     // Above the strip at the right.
-    const double b = guidance::buttonSize();
+    const QSizeF size = closeButtonSize();
     const double right = width() - GameUI::safeAreaInsets().right() - 10;
     const double above = height() - guidance::stripHeight() - GameUI::safeAreaBottom() - 8;
-    return QRectF(right - b * 1.5, above - b * 0.8, b * 1.5, b * 0.8).toRect();
+    return QRectF(right - size.width(), above - size.height(), size.width(), size.height()).toRect();
+}
+
+QSize GuidanceController::closeButtonSize()
+{
+    const double b = guidance::buttonSize();
+    return QSizeF(b * 1.5, b * 0.8).toSize();
 }
 
 void GuidanceController::placeCornerButtons()

@@ -97,6 +97,8 @@ public:
     QRect adviceButtonHome() const;
     // Where the close button stands when the installed screen does not move it.
     QRect closeButtonHome() const;
+    // The close button's size on the layout in force, for a dialog that keeps room beside it.
+    static QSize closeButtonSize();
     // Places the help and close buttons where the installed screen has them stand
     // (BaseController::placeForHudButton): the screen calls it when its frame has moved.
     void placeCornerButtons();

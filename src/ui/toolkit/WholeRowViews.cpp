@@ -6,7 +6,12 @@
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QLabel>
+#include <QLayout>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -70,7 +75,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
-        if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::FontChange || type == QEvent::StyleChange) later();
+        if (type == QEvent::Resize || type == QEvent::Show || type == QEvent::FontChange || type == QEvent::StyleChange
+            || type == QEvent::LayoutRequest)
+            later();
         else if (type == QEvent::Paint && m_before && m_view && watched == m_view->viewport()) m_before();
         return QObject::eventFilter(watched, event);
     }
@@ -102,6 +109,37 @@ private:
     int m_below = 0;
     bool m_pending = false;
 };
+
+// The rows of a page of boxes side by side (a column of captions beside a grid of boxes): each
+// caption, box and button whole in its own rectangle, a list's rows as it shows them. Where the
+// rows beside each other overlap, the view ends below them all, at the foot of a line of them.
+QList<std::pair<int, int>> rowsOfBoxes(QWidget* page)
+{
+    QList<std::pair<int, int>> rows;
+    if (!page) return rows;
+    if (page->layout()) page->layout()->activate();
+    const auto whole = [](const QWidget* w) { return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QAbstractSlider*>(w); };
+    for (const QWidget* w : page->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(page)) continue;
+        // What a button or a view of its own holds is no row of the page.
+        bool inside = false;
+        for (const QWidget* up = w->parentWidget(); up && up != page && !inside; up = up->parentWidget())
+            inside = whole(up) || qobject_cast<const QAbstractScrollArea*>(up);
+        if (inside) continue;
+        if (const auto* list = qobject_cast<const QAbstractItemView*>(w)) {
+            const QWidget* view = list->viewport();
+            const int origin = view->mapTo(page, QPoint(0, 0)).y();
+            for (const auto& [top, foot] : WholeRows::rowsOfList(list))
+                if (top < view->height()) rows.append({origin + top, origin + std::min(foot, view->height())});
+            continue;
+        }
+        const auto* label = qobject_cast<const QLabel*>(w);
+        if (!whole(w) && !(label && !label->text().trimmed().isEmpty())) continue;
+        const int top = w->mapTo(page, QPoint(0, 0)).y();
+        rows.append({top, top + w->height()});
+    }
+    return rows;
+}
 
 WholeRowKeeper* keeperOf(const QWidget* view)
 {
@@ -172,6 +210,14 @@ void endOnAWholeRow(QTextEdit* text)
                      [keeper] { keeper->later(); });
     // A new document (a page set anew) brings its own layout.
     QObject::connect(text, &QTextEdit::textChanged, keeper, [keeper] { keeper->later(); });
+}
+
+void endOnAWholeRow(QScrollArea* page)
+{
+    if (!page || keeperOf(page)) return;
+    auto* keeper = new WholeRowKeeper(page, [page] { return rowsOfBoxes(page->widget()); });
+    // The page's rows move as its layout does (a part shown or hidden, a list grown).
+    if (QWidget* content = page->widget()) content->installEventFilter(keeper);
 }
 
 int roomBelow(const QWidget* view)
