@@ -169,6 +169,7 @@ TEST_F(IntroScreenTest, SkipTellsTheRecapAndGoesOnToTheNamingPage)
             if (label->isVisible()) shown.append(label->text());
         EXPECT_TRUE(shown.join(QLatin1Char(' ')).contains(QStringLiteral("founded on cattle"))) << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(QApplication::activeModalWidget()) << "no box";
+        EXPECT_FALSE(intro()->skipButton()->isVisible()) << "nothing to skip on the recap";
         SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Recap-%1").arg(DeviceProfile::current().name));
         answerUntilNaming();
         ASSERT_TRUE(intro() && intro()->nameField()) << "the naming page follows the recap";

@@ -347,8 +347,10 @@ bool IntroController::shouldShowSkip() const
 {
     if (introcontroller::introTrainer()) return false;
     if (!m_skippable && !QAEnabled()) return false;
-    // Without its recap scene the questionnaire is not skipped: the questions go on.
-    return !Game::sharedGame().recapScene().isEmpty();
+    // Without its recap scene the questionnaire is not skipped: the questions go on. The recap
+    // itself is what a skip leads to.
+    const QString recap = Game::sharedGame().recapScene();
+    return !recap.isEmpty() && scriptName() != recap;
 }
 
 void IntroController::skip()
