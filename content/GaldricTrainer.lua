@@ -8,7 +8,7 @@ return {
   tutorial = true,
   classForGame = "TrainerGame",
   firstScript = "intro_Founding",
-  recapScript = "scene_TrainerStart",
+  recapScript = "scene_Recap",
   startsWithProlog = false,
   achievements = {},
   -- The trainer's fixed team: record 0 names the clan; records 1 to 7 are the council, seat by

@@ -436,6 +436,26 @@ void Game::initWithChapter(std::shared_ptr<Chapter> chapter)
     m_time = 0;
 }
 
+QString Game::recapScene()
+{
+    const QString recap = m_chapter ? m_chapter->recapScript() : QString();
+    if (!recap.isEmpty() && m_scripts && m_scripts->scriptExists(recap)) return recap;
+    if (!m_loggedMissingRecap) {
+        m_loggedMissingRecap = true;
+        Log::error(QStringLiteral("the chapter's recap scene \"%1\" is not among its compiled scenes: the questionnaire cannot be skipped")
+                       .arg(recap));
+    }
+    return QString();
+}
+
+QString Game::skipQuestionnaire()
+{
+    const QString recap = recapScene();
+    if (recap.isEmpty()) return recap;
+    if (const QueueItemPtr first = m_queue->firstItem(); first && first->turnsLeft() < 0) m_queue->dequeueScript(first->name());
+    return recap;
+}
+
 QStringList Game::scenesRunByName() const
 {
     QStringList names{QStringLiteral("code_Initial")};

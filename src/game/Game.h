@@ -441,6 +441,13 @@ public:
     // game up from the answers (questionnaireCompleted). The caller saves, then the turn loop
     // goes on with advanceFromQuestionnaire().
     void completeQuestionnaire();
+    // The chapter's recap scene, told in place of the questions a player skips, when the
+    // compiled scenes hold it; an empty name when they do not (a damaged content folder), which
+    // is logged once a game: the questions go on and no skip is offered.
+    QString recapScene();
+    // Skipping the questionnaire: a first queued item due with priority is no longer due, and
+    // the recap scene (recapScene()) is the scene to play; empty when there is none.
+    QString skipQuestionnaire();
     virtual QueueItemPtr returnedMission(const QueueItemPtr& item) { return item; }
     virtual QString scriptFor(int purpose) { return QString(); }
     virtual bool scriptIsStillValid(const QueueItem& item) { return true; }
@@ -657,6 +664,7 @@ protected:
     std::unique_ptr<OSL> m_osl;
     std::unique_ptr<SceneQueue> m_queue;
     std::unique_ptr<ScriptManager> m_scripts;
+    bool m_loggedMissingRecap = false;
     // What the clans, persons and nurseries ask of this game (the model's world), installed
     // while the game lives.
     std::unique_ptr<ModelWorld> m_modelWorld;

@@ -7,6 +7,7 @@
 #include "game/GameClassRegistry.h"
 #include "GameTestSupport.h"
 #include "TraceCapture.h"
+#include "playerclan/PlayerClan.h"
 #include "map/MapHex.h"
 #include "map/MapServices.h"
 #include "model/Clan.h"
@@ -159,6 +160,83 @@ TEST_F(GameStartTest, OtherCodesCompleteTheQuestionnaireAtOnce)
     // The questionnaire's scenes have all run; what waits is the turn's news of the clan's lands.
     for (const auto& item : game.queue().items())
         EXPECT_EQ(item->type(), kQueueNews) << item->name().toStdString();
+}
+
+// A player who skips the founding questions hears the chapter's recap instead: the opening is
+// no longer due, the recap keeps the answers the skip left and goes on to the naming page, and
+// the questionnaire then completes into the first season as after the last question.
+TEST_F(GameStartTest, ASkippedQuestionnaireTellsTheRecapAndStartsTheFirstSeason)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    ASSERT_TRUE(game.queue().isInQueue(game.chapter().firstScript()));
+    Game::setVariableToInteger(QStringLiteral("foundingValue"), 3);  // answered before the skip
+
+    const QString recap = game.skipQuestionnaire();
+    ASSERT_EQ(recap, game.chapter().recapScript());
+    EXPECT_FALSE(game.queue().isInQueue(game.chapter().firstScript()));
+    const QString told = game.textFromRunningScript(recap);
+    EXPECT_TRUE(told.contains(QStringLiteral("founded on kinship"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("founded on cattle"))) << told.toStdString();
+    // The first god stays as the start left it, and the recap says which.
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("qaFirstGod")), 312);
+    EXPECT_TRUE(told.contains(QStringLiteral("Ombrisa"))) << told.toStdString();
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("foundingValue")), 3);
+    EXPECT_TRUE(game.queue().isInQueue(QStringLiteral("intro_ClanName")));
+
+    game.completeQuestionnaire();
+    EXPECT_FALSE(game.queue().isInQueue(QStringLiteral("intro_ClanName")));
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("setupDone")), 1);  // "code_Setup"
+    EXPECT_EQ(game.time(), 10);
+    EXPECT_EQ(game.season(), kSacredTime);
+    ASSERT_NE(PlayerClan::playerClan(), nullptr);
+    EXPECT_GT(PlayerClan::playerClan()->population(), 0);
+}
+
+// Without an answer the recap tells the first one, and sets it, so the set-up reads what it told.
+TEST_F(GameStartTest, ARecapOfUnansweredQuestionsTellsAndKeepsTheFirstAnswer)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    const QString told = game.textFromRunningScript(game.skipQuestionnaire());
+    EXPECT_TRUE(told.contains(QStringLiteral("founded on cattle"))) << told.toStdString();
+    EXPECT_EQ(Game::integerVariable(QStringLiteral("foundingValue")), 1);
+}
+
+// Every scene a chapter file names is among the compiled scenes the sample's chapters play.
+TEST_F(GameStartTest, TheScenesEachChapterNamesAreCompiled)
+{
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    for (const char* id : {"Galdric", "Hearthfall", "GaldricTrainer"}) {
+        SCOPED_TRACE(id);
+        QString error;
+        const std::unique_ptr<Chapter> chapter =
+            Chapter::initWithURL(MainBundle().pathForResource(QString::fromLatin1(id), Chapter::extension()), &error);
+        ASSERT_NE(chapter, nullptr) << error.toStdString();
+        // A chapter need not name an import scene; the opening and the recap it must.
+        QStringList named{chapter->firstScript(), chapter->recapScript()};
+        if (!chapter->importScript().isEmpty()) named.append(chapter->importScript());
+        for (const QString& name : std::as_const(named)) {
+            EXPECT_FALSE(name.isEmpty());
+            EXPECT_TRUE(game.scriptExists(name)) << name.toStdString();
+        }
+    }
+    EXPECT_EQ(game.recapScene(), game.chapter().recapScript());
+}
+
+// A content folder whose chapter names a recap scene it lacks still starts; the skip is not
+// offered, the absence is logged once, and the opening stays due.
+TEST_F(GameStartTest, AMissingRecapSceneIsLoggedOnceAndTheQuestionsGoOn)
+{
+    GameTestBundle bundle;
+    QByteArray chapter = ReadFileBytes(bundle.path() + QStringLiteral("/Galdric.lua"));
+    ASSERT_TRUE(chapter.contains("recapScript = \"scene_Recap\""));
+    chapter.replace("recapScript = \"scene_Recap\"", "recapScript = \"scene_Gone\"");
+    bundle.writeFile(QStringLiteral("Galdric.lua"), chapter);
+    const LogCapture log;
+    Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
+    EXPECT_TRUE(game.recapScene().isEmpty());
+    EXPECT_TRUE(game.skipQuestionnaire().isEmpty());
+    EXPECT_TRUE(game.queue().isInQueue(game.chapter().firstScript()));
+    EXPECT_EQ(log.errors().filter(QStringLiteral("scene_Gone")).size(), 1) << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(GameStartWorld, ANewGameClosesTheHexesBeyondReachOfTheClans)

@@ -140,6 +140,49 @@ TEST_F(IntroScreenTest, TheSkipButtonSlidesOutAndInWithTheText)
     SetQAEnabled(false);
 }
 
+// Skip, clicked on a question, tells the chapter's recap in the same screen with no error box;
+// the recap goes on to the naming page, and START ends the questionnaire as after the last
+// question. The keyboard's skip works the same way.
+TEST_F(IntroScreenTest, SkipTellsTheRecapAndGoesOnToTheNamingPage)
+{
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "by key" : "by mouse");
+        Game& game = startNewGame(13);
+        SetQAEnabled(true);
+        open();
+        ASSERT_TRUE(scenetest::answerOnce(intro()));  // the founding's first answer
+        settle();
+        QPointer<IntroController> page = intro();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(page->skipButton()->isVisible());
+        if (byKey) {
+            page->skipButton()->setFocus();
+            QTest::keyClick(page->skipButton(), Qt::Key_Space);
+        } else {
+            QTest::mouseClick(page->skipButton(), Qt::LeftButton);
+        }
+        settle();
+        ASSERT_TRUE(intro());
+        EXPECT_EQ(intro()->scriptName(), game.chapter().recapScript());
+        QStringList shown;
+        for (const StandardLabel* label : intro()->findChildren<StandardLabel*>())
+            if (label->isVisible()) shown.append(label->text());
+        EXPECT_TRUE(shown.join(QLatin1Char(' ')).contains(QStringLiteral("founded on cattle"))) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(QApplication::activeModalWidget()) << "no box";
+        EXPECT_FALSE(intro()->skipButton()->isVisible()) << "nothing to skip on the recap";
+        SaveScreenshot(screen.get(), QStringLiteral("IntroScreen-Recap-%1").arg(DeviceProfile::current().name));
+        answerUntilNaming();
+        ASSERT_TRUE(intro() && intro()->nameField()) << "the naming page follows the recap";
+        QTest::mouseClick(intro()->playButton(), Qt::LeftButton);
+        settle();
+        EXPECT_EQ(game.time(), 10) << "the questionnaire completed into Sacred Time";
+        EXPECT_TRUE(game.saga().textOfYear(game.year()).contains(QStringLiteral("founded at the ford")));
+        SetQAEnabled(false);
+        screen.reset();
+        Game::reset();
+    }
+}
+
 // A page is skippable once a naming page has played in the same screen: a later page of it shows
 // the skip button without the testers' switch, and when its text comes back the tutorial's
 // "Skippable" note shows its card. Before the naming page neither shows.

@@ -346,19 +346,23 @@ void IntroController::selectRestoreRadioButtonWithKey(int key)
 bool IntroController::shouldShowSkip() const
 {
     if (introcontroller::introTrainer()) return false;
-    return m_skippable || QAEnabled();
+    if (!m_skippable && !QAEnabled()) return false;
+    // Without its recap scene the questionnaire is not skipped: the questions go on. The recap
+    // itself is what a skip leads to.
+    const QString recap = Game::sharedGame().recapScene();
+    return !recap.isEmpty() && scriptName() != recap;
 }
 
 void IntroController::skip()
 {
+    Game& game = Game::sharedGame();
+    if (game.recapScene().isEmpty()) return;  // logged; the page stays as it is
     PlayClickSound();
     m_skipButton->hide();
     emptyScroller();
     introText()->setText(QString());
     introText()->setTextColor(GameUI::introTextColor());
-    Game& game = Game::sharedGame();
-    if (const QueueItemPtr first = game.queue().firstItem(); first && first->turnsLeft() < 0) game.queue().dequeueScript(first->name());
-    const QString recap = game.chapter().recapScript();
+    const QString recap = game.skipQuestionnaire();
     game.setCurrentScene(recap, kQueueScene);
     triggerSceneOfType(recap, kQueueScene);
 }
