@@ -174,11 +174,11 @@ TEST_F(SpiritRaidAndPersonCallTest, ThePlayedSampleCallsEveryTopic)
         {"person filters and picks", &OSLFunctions::registerPersonPicks},
         {"person tests and changes", &OSLFunctions::registerPersonChanges},
     };
-    Game::setSeedForNextGame(17);
+    Game::setSeedForNextGame(4);
     Game& game = Game::startWithChapterID(QStringLiteral("Galdric"), QString(), QString(), 0);
     Game::setSeedForNextGame(std::nullopt);
     recording.clear();
-    HeadlessSession session(game, 17, nullptr);
+    HeadlessSession session(game, 4, nullptr);
     ASSERT_TRUE(session.playYears(5)) << session.error().toStdString();
     const QSet<QString> ran(recording.ran().cbegin(), recording.ran().cend());
     for (const auto& [name, registerTopic] : topics) {

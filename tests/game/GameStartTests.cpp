@@ -179,7 +179,7 @@ TEST_F(GameStartTest, ASkippedQuestionnaireTellsTheRecapAndStartsTheFirstSeason)
     EXPECT_FALSE(told.contains(QStringLiteral("founded on cattle"))) << told.toStdString();
     // The first god stays as the start left it, and the recap says which.
     EXPECT_EQ(Game::integerVariable(QStringLiteral("qaFirstGod")), 312);
-    EXPECT_TRUE(told.contains(QStringLiteral("Ombrisa"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Orm, the old one under the hills"))) << told.toStdString();
     EXPECT_EQ(Game::integerVariable(QStringLiteral("foundingValue")), 3);
     EXPECT_TRUE(game.queue().isInQueue(QStringLiteral("intro_ClanName")));
 

@@ -31,7 +31,7 @@ namespace {
 // sample does not offer.
 const char* const kForeignNames[] = {"Sorvan", "Kasmar", "Ombrisa", "Taldrun", "Tirsa", "Ruvalos", "Venlith",
                                      "Barley Goddess", "Earth Mother", "Calvessa", "Hethra", "Fennavel", "Solmira",
-                                     "Vorstan", "Perrith", "Harrek", "Lenvara", "Cow Mother", "Goat Mother",
+                                     "Vorstan", "Perrith", "Harrek", "Cow Mother", "Goat Mother",
                                      "Black Eel", "Dunmara", "Vellin", "Saskarons", "Trade venture",
                                      "Foraging venture"};
 
