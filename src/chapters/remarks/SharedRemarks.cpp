@@ -452,16 +452,18 @@ void AdviceGaldric::giveRaidSeasonAndPromiseAdvice(bool withSeason)
         else say(true, best(skill_CombatMagic), found.first()->omenSaga());
     }
 
+    // The years count raids alone: a herd raid, fought or not, keeps no clan's respect, and the
+    // words say so rather than deny that raiders went out.
     const int years = m_clan.turnsSinceOurLastRaid(-4) / 11;
     const int disrespect = game.chapter().yearsWithoutRaidsLeadsToDisrespect();
     if (years >= disrespect - 2) {
         Game::setVariableToInteger(QStringLiteral("y"), years);
         say(true, best(skill_Diplomacy),
             years > disrespect
-                ? QStringLiteral("It has been <~y> <year#years> since our last raid. We are losing the respect of the "
-                                 "other clans in the Valley.")
-                : QStringLiteral("It has been <~y> <year#years> since we <last raided/sent out raiders>. Other clans are "
-                                 "<beginning to think less of us/starting to doubt our might>."));
+                ? QStringLiteral("It has been <~y> <year#years> since our last raid for more than herds. We are losing "
+                                 "the respect of the other clans in the Valley.")
+                : QStringLiteral("It has been <~y> <year#years> since we <last raided/sent out raiders> for more than "
+                                 "herds. Other clans are <beginning to think less of us/starting to doubt our might>."));
     }
 
     for (Clan* helper : variableClans(QStringLiteral("peaceExpectation"))) {

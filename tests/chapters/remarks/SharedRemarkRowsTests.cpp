@@ -485,10 +485,11 @@ TEST_F(SharedRemarkRowsTest, TheRaidingSeasonAndOurPromises)
                {"the helpers expect peace", set({}, {{"peaceExpectation", {2}}}), 3,
                 "The <c.plural> helped us, and would be offended if we paid them back with a raid."},
                {"long without a raid", yearsSinceRaid(disrespect + 1), 3,
-                "It has been <~y> <year#years> since our last raid. We are losing the respect of the other clans in the Valley."},
+                "It has been <~y> <year#years> since our last raid for more than herds. We are losing the respect of the other "
+                "clans in the Valley."},
                {"a while without a raid", yearsSinceRaid(disrespect - 1), 3,
-                "It has been <~y> <year#years> since we <last raided/sent out raiders>. Other clans are <beginning to think less "
-                "of us/starting to doubt our might>."}},
+                "It has been <~y> <year#years> since we <last raided/sent out raiders> for more than herds. Other clans are "
+                "<beginning to think less of us/starting to doubt our might>."}},
               [](AdviceGaldric& a) { a.giveRaidSeasonAndPromiseAdvice(); });
 
     // The omen that asks for a raid speaks its own saga.
@@ -523,7 +524,7 @@ TEST_F(SharedRemarkRowsTest, TheYearsWithoutARaidReadInTheirNumber)
     const Case cases[] = {
         {1, "It has been one year since we "},
         {2, "It has been two years since we "},
-        {5, "It has been five years since our last raid. "},
+        {5, "It has been five years since our last raid for more than herds. "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.years);
@@ -536,6 +537,51 @@ TEST_F(SharedRemarkRowsTest, TheYearsWithoutARaidReadInTheirNumber)
         AdviceGaldric(*clan).giveRaidSeasonAndPromiseAdvice();
         const QString remark = said().at(3 - 1);  // the best diplomat's seat
         EXPECT_TRUE(remark.startsWith(QString::fromUtf8(c.starts))) << remark.toStdString();
+    }
+}
+
+// A herd raid sent a season ago, fought or ended before a fight (the herds driven off unseen, or the
+// raiders seen and home), leaves the years without a raid counting on, and the council, with
+// every wording the dice may pick, never says that no raiders went out: the sentence that counts
+// the years sets herds aside.
+TEST_F(SharedRemarkRowsTest, AHerdRaidSentIsNeverDeniedByTheYearsWithoutARaid)
+{
+    const int disrespect = game->chapter().yearsWithoutRaidsLeadsToDisrespect();
+    ASSERT_GE(disrespect, 1);
+    struct HerdRaid {
+        const char* label;
+        std::function<void(PlayerClan&)> send;
+    };
+    const HerdRaid herdRaids[] = {
+        {"fought and won", [](PlayerClan& c) { c.raided(2, type_CattleRaid, 1, 0); }},
+        {"the herds driven off unseen", [](PlayerClan& c) { c.herdRaidEndedUnfought(2, false); }},
+        {"the raiders seen and home", [](PlayerClan& c) { c.herdRaidEndedUnfought(2, true); }},
+    };
+    for (const HerdRaid& herdRaid : herdRaids) {
+        for (const int years : {disrespect - 1, disrespect + 1}) {
+            for (const int preference : {-1, 1}) {
+                SCOPED_TRACE(testing::Message() << herdRaid.label << ", " << years << " years, dice " << preference);
+                TearDown();
+                SetUp();
+                const int raidTurn = 11 * 20 + 9;
+                game->setTime(raidTurn);
+                clan->raided(2, type_Raid, 1, 0);
+                const int now = raidTurn + 11 * years;
+                game->setTime(now - 1);
+                herdRaid.send(*clan);
+                game->setTime(now);
+                clan->clearAdvice();
+                AdviceGaldric(*clan).giveRaidSeasonAndPromiseAdvice();
+                const QString remark = said().at(3 - 1);  // the best diplomat's seat
+                ASSERT_FALSE(remark.isEmpty()) << "the herd raid stopped the count: " << said().join(QStringLiteral(" | ")).toStdString();
+                Dice::setDicePreference(preference);
+                const QString spoken = Game::replacePlaceholdersIn(remark);
+                Dice::setDicePreference(0);
+                const QString counting = spoken.section(QLatin1Char('.'), 0, 0);
+                EXPECT_TRUE(counting.startsWith(QStringLiteral("It has been "))) << spoken.toStdString();
+                EXPECT_TRUE(counting.contains(QStringLiteral("herds"))) << spoken.toStdString();
+            }
+        }
     }
 }
 
