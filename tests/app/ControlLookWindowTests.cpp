@@ -30,6 +30,7 @@
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/BundleImages.h"
 #include "ui/toolkit/Checkbox.h"
+#include "ui/toolkit/ClanDataSource.h"
 #include "ui/toolkit/FocusRing.h"
 #include "ui/toolkit/ListCell.h"
 #include "ui/toolkit/ListFilter.h"
@@ -37,6 +38,7 @@
 #include "ui/toolkit/StandardLabel.h"
 #include "utilities/Dice.h"
 
+#include <QFontMetricsF>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QScrollArea>
@@ -696,6 +698,98 @@ TEST_P(ControlLookWindowTest, AHerdRaidThatEndedBeforeAFightShowsInWeRaided)
     for (const QString& fault : CutTexts(window.get()))
         if (fault.contains(QLatin1String("We raided")) || fault.contains(target->name())) cut << fault;
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// An ally among the targets of the raid and herd-raid dialogs carries its mark: its row speaks
+// "(ally)" after the clan's name, and the window draws a mark in the row that is not there while
+// the clan is no ally, whole inside the row and the list (never cut by their edges) and clear of
+// the name, which shows whole. The ally is the target with the longest name, whose row has least
+// room (on the herd raid's list every target is near, and its row shows the nearness rune too).
+TEST_P(ControlLookWindowTest, AnAllyAmongTheTargetsCarriesItsMark)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    struct Way {
+        const char* button;
+        int dialog;
+    };
+    for (const Way way : {Way{"Raid", screen_Raid}, Way{"Herd Raid", screen_CattleRaid}}) {
+        SCOPED_TRACE(way.button);
+        ASSERT_NE(openDialogByClicks(screen_War, way.button, way.dialog), nullptr);
+        auto* dialog = InstalledScreen<RaidDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+        Clan* ally = nullptr;
+        for (Clan* clan : dialog->dataSource()->clans())
+            if (clan && !clan->isGroup() && !clan->haveAlliance() && (!ally || clan->name().size() > ally->name().size())) ally = clan;
+        ASSERT_NE(ally, nullptr) << "a clan to raid";
+        ally->setHaveAlliance(true);
+        closeDialog(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(openDialogByClicks(screen_War, way.button, way.dialog), nullptr);
+        dialog = InstalledScreen<RaidDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+
+        QListView* list = dialog->raidableClans();
+        const int row = int(dialog->dataSource()->clans().indexOf(ally));
+        ASSERT_GE(row, 0) << "the ally stays among the targets";
+        const QModelIndex index = list->model()->index(row, 0);
+        const QString spoken = index.data(Qt::AccessibleTextRole).toString();
+        EXPECT_TRUE(spoken.startsWith(ally->name()) && spoken.contains(QStringLiteral("(ally)"))) << spoken.toStdString();
+        list->scrollTo(index);
+        SettleEventsAndAnimations();
+        const QRect rowRect = list->visualRect(index);
+        ASSERT_TRUE(list->viewport()->rect().contains(rowRect)) << "the ally's row shows whole";
+        SaveScreenshot(window.get(), QStringLiteral("window-raid-ally-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+
+        // The window's pixels of the list with the alliance and without it: what changes is the mark.
+        QWidget* viewport = list->viewport();
+        const QImage with = windowlook::shownAt(*window, viewport).convertToFormat(QImage::Format_RGB32);
+        ally->setHaveAlliance(false);
+        viewport->update();
+        const QImage without = windowlook::shownAt(*window, viewport).convertToFormat(QImage::Format_RGB32);
+        ally->setHaveAlliance(true);
+        viewport->update();
+        SettleEventsAndAnimations();
+        ASSERT_EQ(with.size(), without.size());
+        QRect changed;
+        int changedPixels = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x) {
+                const QRgb p = with.pixel(x, y), q = without.pixel(x, y);
+                if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))}) > 40) {
+                    changed |= QRect(x, y, 1, 1);
+                    ++changedPixels;
+                }
+            }
+        ASSERT_GE(changedPixels, 20) << "no mark is drawn in the ally's row";
+        // The changed pixels in the list's points.
+        const double scale = window->view()->scale();
+        const QRectF mark(changed.left() / scale, changed.top() / scale, changed.width() / scale, changed.height() / scale);
+        const auto describe = [&] {
+            return QStringLiteral("mark (%1,%2 %3x%4), row (%5,%6 %7x%8)")
+                .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())
+                .arg(rowRect.x()).arg(rowRect.y()).arg(rowRect.width()).arg(rowRect.height()).toStdString();
+        };
+        // Whole inside the row: clear of its edges, which would cut it, and of the list's.
+        EXPECT_TRUE(QRectF(rowRect).adjusted(1, 1, -1, -1).contains(mark)) << describe();
+        EXPECT_LT(mark.right(), viewport->width() - 1) << describe();
+        // The name shows whole, and the mark stands clear of it.
+        const ListCell cell = index.data(CellRole).value<ListCell>();
+        EXPECT_EQ(cell.mainText, ally->name());
+        const QList<QRectF> words = ListCellDelegate::wordRects(cell, rowRect);
+        ASSERT_FALSE(words.isEmpty()) << "the row shows its name";
+        const QRectF name = words.first();
+        EXPECT_GE(name.width() + 0.5, QFontMetricsF(GameUI::listFont()).horizontalAdvance(ally->name())) << "the name is cut short";
+        EXPECT_GT(mark.left(), name.right()) << "the mark covers the name: " << describe();
+        QStringList cut;
+        for (const QString& fault : CutTexts(window.get()))
+            if (fault.contains(ally->name())) cut << fault;
+        EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+
+        ally->setHaveAlliance(false);
+        closeDialog(screen_War);
+        ASSERT_FALSE(HasFatalFailure());
+    }
 }
 
 }  // namespace

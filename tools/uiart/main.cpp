@@ -310,11 +310,11 @@ void runes()
     });
 }
 
-// The small marks of the game's lists: nearness, visits, ways of life, holy places, rituals,
+// The small marks of the game's lists: nearness, alliance, visits, ways of life, holy places, rituals,
 // raid outcomes and fortifications. Each is a simple figure drawn in ink (or in the colour of
 // its outcome) on a clear 24-point square.
 enum class Figure { Dot, Tick, Horns, Shoe, Wheel, Star, Triangle, House, GreatHouse, Sprout, Flame, Cross, Eye,
-                    Lines, Disc, Ring, ArrowUp, ArrowDown, Bars, Tower };
+                    Lines, Disc, Ring, ArrowUp, ArrowDown, Bars, Tower, Links };
 
 void figure(QPainter& p, Figure f, const QColor& colour, double fill)
 {
@@ -378,6 +378,11 @@ void figure(QPainter& p, Figure f, const QColor& colour, double fill)
         p.drawPolyline(QPolygonF({{15, 6}, {15, 3}, {18, 3}, {18, 6}}));
         if (fill > 0) p.fillRect(QRectF(7, 21 - 14 * fill, 10, 14 * fill), colour);
         break;
+    case Figure::Links:
+        // Two rings linked through each other: a bond between two clans.
+        p.drawEllipse(QRectF(3, 6, 12, 12));
+        p.drawEllipse(QRectF(9, 6, 12, 12));
+        break;
     }
 }
 
@@ -394,6 +399,7 @@ void listMarks()
     };
     const Mark marks[] = {
         {"Rune_Near_", Figure::Dot, kInk, 0},           {"VisitedTick", Figure::Tick, won, 0},
+        {"Rune_Ally_", Figure::Links, kInk, 0},
         {"Rune_TypeRam_", Figure::Horns, kInk, 0},       {"Rune_TypeHorset_", Figure::Shoe, kInk, 0},
         {"Rune_TypeChariot_", Figure::Wheel, kInk, 0},   {"RuneDeity_Kulmaren_", Figure::Star, kBead, 0},
         {"RuneDeity_Ambrena_", Figure::Flame, kBead, 0}, {"RuneDeity_OstramKel_", Figure::Lines, kBead, 0},

@@ -174,6 +174,9 @@ void RaidDialogController::buildControls()
     page->addWidget(actionButton(), 0, Qt::AlignHCenter);
 
     m_dataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
+    // Our allies may stand among the targets: their rows say so, for the player to see whom a raid
+    // would strike.
+    m_dataSource->setMarksAllies(true);
     m_dataSource->cooperateWithTableView(m_raidableClans);
     m_helperDataSource = new ClanDataSource(QStringLiteral("ClanCell"), this);
     m_helperDataSource->cooperateWithTableView(m_helperClans);

@@ -224,6 +224,9 @@ void ClanDataSource::fillCell(int row, ListCell& cell) const
         return;
     }
     QString label = c->name();
+    // An ally, said first: the list may be one the player picks a clan to fight from.
+    const bool markAlly = m_markAllies && c->haveAlliance();
+    if (markAlly) label += QStringLiteral(" (ally)");
     // Nearness.
     if (cell.secondaryIcon) {
         if (c->isClose()) cell.secondaryIcon->show(QStringLiteral("Rune_Near_"));
@@ -263,7 +266,8 @@ void ClanDataSource::fillCell(int row, ListCell& cell) const
     } else if (m_showVisits == kShowCaravanVisits) {
         if (c->visitsByCaravan() >= 1) markVisit(QStringLiteral("VisitedTick"));
     } else if (cell.tertiaryIcon) {
-        cell.tertiaryIcon->image.clear();
+        if (markAlly) cell.tertiaryIcon->show(QStringLiteral("Rune_Ally_"));
+        else cell.tertiaryIcon->image.clear();
     }
     cell.mainText = c->name();
     // Way of life.

@@ -60,6 +60,10 @@ public:
     void setNote(const QString& note) { m_note = note; }
     int showVisits() const { return m_showVisits; }
     void setShowVisits(int which) { m_showVisits = which; }
+    // Whether the rows of our allies carry the ally's rune (in the visit's place, when the list
+    // marks no visits) and say " (ally)" after the name.
+    bool marksAllies() const { return m_markAllies; }
+    void setMarksAllies(bool mark) { m_markAllies = mark; }
 
     // The last animated change: the old rows removed and the new rows inserted, both in the
     // order of their clans' names.
@@ -81,5 +85,6 @@ private:
     bool m_haveClans = false;  // rows were given or queried at least once
     QString m_note;
     int m_showVisits = 0;
+    bool m_markAllies = false;
     Batch m_lastBatch;
 };
