@@ -1010,6 +1010,52 @@ TEST_P(SceneCouncilWindowTest, AFaceClickedOnAPageWithResponsesGivesItsAdviceCle
     SaveCheckedScreenshot(window.get(), QStringLiteral("scene-window-wolves-advice-%1").arg(DeviceProfile::current().name));
 }
 
+// On the phone, a page of a scene with responses (the wolves at the fold): the speaking face
+// clicked again opens that member's card, which names the member and stands clear of every
+// response, drawn where it stands and inside the window; a third click closes it. (The card stood
+// over the scene's text and the left end of the responses.)
+TEST_P(PhoneSceneCouncilWindowTest, ASpeakingFacesCardOnAPageWithResponsesStandsClearOfThem)
+{
+    QPointer<SceneController> scene = play(6, QStringLiteral("scene_WolvesAtTheFold"));
+    ASSERT_TRUE(scene);
+    ASSERT_NE(window->view()->scale(), 1.0);
+    ASSERT_TRUE(scene->canShowAdvice()) << "the council has nothing to say on the wolves";
+    const QList<StandardButton*> answers = responses(scene);
+    ASSERT_EQ(answers.size(), 3);
+    openAdvice();
+    ASSERT_FALSE(HasFatalFailure());
+    AdvisorsView* council = row();
+    ASSERT_TRUE(council->isVisible());
+    QWidget* root = window->root();
+    const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+    QList<int> seats;
+    for (int seat = 1; seat <= 7; ++seat)
+        if (council->leaderAtPosition(seat) && council->buttonAtPosition(seat)->isEnabled() && council->leaderAtPosition(seat)->isAvailable())
+            seats << seat;
+    ASSERT_GE(seats.size(), 3);
+    for (const int seat : {seats[0], seats[seats.size() / 2], seats.last()}) {
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
+        if (council->currentPosition() != seat) click(council->buttonAtPosition(seat));
+        ASSERT_EQ(council->currentPosition(), seat);
+        ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingAdvice) << "the face does not speak";
+        click(council->buttonAtPosition(seat));
+        ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingInfo) << "the second click opens no card";
+        DescriptionBox* card = council->advisorHelper()->infoBox();
+        ASSERT_NE(card, nullptr);
+        ASSERT_TRUE(card->isVisible());
+        const QString name = council->leaderAtPosition(seat)->name();
+        EXPECT_TRUE(card->descriptionLabel()->text().contains(name)) << "the card does not name " << name.toStdString();
+        for (const QRect& covered : PlacedCovers::areaOf(card))
+            for (StandardButton* answer : answers)
+                EXPECT_FALSE(covered.intersects(inRoot(answer))) << "the card covers \"" << answer->text().toStdString() << "\"";
+        EXPECT_TRUE(QRect(QPoint(), root->size()).contains(inRoot(card))) << "the card runs out of the window";
+        EXPECT_LT(windowlook::differenceFromWindow(*window, card), windowlook::kSameLook) << "the card is not drawn where it is";
+        SaveScreenshot(window.get(), QStringLiteral("scene-window-wolves-card-%1").arg(seat));
+        click(council->buttonAtPosition(seat));
+        ASSERT_EQ(council->advisorHelper()->showing(), AdvisorHelper::ShowingNothing) << "a third click does not close the card";
+    }
+}
+
 const auto profileName = [](const ::testing::TestParamInfo<DeviceLayout>& info) { return DeviceProfile::profile(info.param).name.toStdString(); };
 INSTANTIATE_TEST_SUITE_P(, SceneCouncilWindowTest, ::testing::Values(DeviceLayout::Tablet, DeviceLayout::Phone), profileName);
 INSTANTIATE_TEST_SUITE_P(, TabletSceneCouncilWindowTest, ::testing::Values(DeviceLayout::Tablet), profileName);

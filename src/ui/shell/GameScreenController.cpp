@@ -1202,6 +1202,13 @@ void GameScreenController::addAdviceView(QWidget* balloon, QWidget* asking) cons
         placeAdviceClear(balloon);
 }
 
+bool GameScreenController::standsOverPageControls(const QWidget* balloon) const
+{
+    const auto* box = qobject_cast<const DescriptionBox*>(balloon);
+    return box && box->parentWidget() == this && GameController::sharedController().currentScreen() == screen_Scene
+           && gamescreen::coversPageControl(*const_cast<GameScreenController*>(this), *box);
+}
+
 void GameScreenController::placeAdvice(QWidget* balloon) const
 {
     if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;

@@ -120,6 +120,7 @@ public:
     // Adds a balloon to the root view beneath the lowest of what stands over it: the placard, the
     // tip card and the overlays up over the screen but the one `asking` speaks in.
     void addAdviceView(QWidget* balloon, QWidget* asking) const override;
+    bool standsOverPageControls(const QWidget* balloon) const override;
     // On a management screen or dialog, moves an advice balloon shown in the root view clear of
     // what the player uses and reads there: the page's and the HUD's controls and figures and, on
     // the big layout, the whole side panel beside the council's row.

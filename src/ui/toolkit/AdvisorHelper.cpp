@@ -64,6 +64,22 @@ StyledText AdvisorHelper::cardText(const Person& person, qint64 details)
     return card;
 }
 
+StyledText AdvisorHelper::pairedLines(const StyledText& card)
+{
+    // The heading keeps its line; the lines after it go two to a line.
+    StyledText paired;
+    int breaks = 0;
+    for (const StyledRun& run : card.runs()) {
+        QString text;
+        for (const QChar c : run.text) {
+            if (c == QLatin1Char('\n') && ++breaks > 1 && breaks % 2 == 0) text += QStringLiteral("   ");
+            else text += c;
+        }
+        paired.append(text, run.style);
+    }
+    return paired;
+}
+
 void AdvisorHelper::hide() { postAdviceHideNotifications(); }
 
 void AdvisorHelper::hideDescription()
@@ -135,6 +151,16 @@ void AdvisorHelper::showInfoFor(const Person* person, qint64 direction, QWidget*
     auto* box = new DescriptionBox(QString(), text, 'P', point, int(direction), 0, 0, QImage());
     box->descriptionLabel()->setAccessibleName(cardText(*person, details | Person::card_Gender).plainText());
     ScreenHost::current().addAdviceView(box, view);
+    // A council member's card too tall to find room clear of the page's controls (the phone's
+    // scene, its responses across the page) sets its lines two by two: wider and half as tall, it
+    // finds room beside the row.
+    if (what == kCouncilCard && ScreenHost::current().standsOverPageControls(box)) {
+        DescriptionBox::removeFromSuperview(box);
+        const AttributedString paired = attributedStringFromStyledText(pairedLines(cardText(*person, details)));
+        box = new DescriptionBox(QString(), paired, 'P', point, int(direction), 0, 0, QImage());
+        box->descriptionLabel()->setAccessibleName(cardText(*person, details | Person::card_Gender).plainText());
+        ScreenHost::current().addAdviceView(box, view);
+    }
     m_infoBox = box;
     focusOn(box->descriptionLabel());
 }

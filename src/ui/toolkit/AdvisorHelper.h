@@ -39,6 +39,8 @@ public:
     // The `what` of a council member's card read from the council's row: the member's name over
     // the rest of the card (a card of the row's faces says whose it is).
     static constexpr int kCouncilCard = 8;
+    // A card's text with its lines after the heading set two to a line.
+    static StyledText pairedLines(const StyledText& card);
 
     // Closes every balloon (through the notifications).
     void hide();

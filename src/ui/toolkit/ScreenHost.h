@@ -28,6 +28,9 @@ public:
     // Whether the council's row stands over the screen (the phone's, brought up by the advice
     // button): a card that comes meanwhile stands as it stands when the row comes up under it.
     virtual bool isCouncilUp() const { return false; }
+    // Whether a balloon placed on the screen still stands over one of its page's controls (a
+    // scene's responses), wherever it found room.
+    virtual bool standsOverPageControls(const QWidget*) const { return false; }
     // The part of `parent` a tip card placed across it stands in (its whole width less the
     // parent's contents margins; on the game screen beside the tablet's side panel, the screens'
     // part after it).
