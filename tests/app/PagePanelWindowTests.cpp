@@ -1,6 +1,8 @@
 // The intro's cloth and the battle's vellum in the game's window at a scale other than 1, on the
 // phone and the tablet, page by page as a player goes through them by keys and clicks: each panel
 // is as tall as its words and controls need and stands on the page's foot as a scene's panel does.
+// Where the column's head (the echoed answer, the battle's opening) has no words it takes no line
+// over the page's first row.
 // Where the page fits, the panel keeps under its last control (or above the combat's status, which
 // stands at the panel's foot) no more room than it keeps above its first row, besides the room a
 // page keeps under its words; where the words need more than the page's room (the large text, the
@@ -76,6 +78,9 @@ protected:
         QScrollBar* bar = page->scroller()->verticalScrollBar();
         EXPECT_EQ(bar->value(), 0) << "the page opens at its start";
         const QRect viewport = inRoot(page->scroller()->viewport());
+        // No blank line over the first row where the column's head has no words.
+        if (page->introText()->text().isEmpty())
+            EXPECT_EQ(page->introText()->height(), 0) << "the empty head takes a line over the page's first row";
         const int above = inRoot(rows.first()).top() - sheet.top();
         const int topMargin = sheet.top() - screen.top();
         const int footMargin = bottomOf(screen) - bottomOf(sheet);
