@@ -46,6 +46,16 @@ public:
     explicit ScriptColumnContents(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TranslucentBackground); }
 };
 
+// The column's head: the scene's words or the answer echoed over the next page's. Without words
+// it takes no room, so that what follows starts at the column's top (no blank line above it).
+class ColumnHead : public StandardLabel {
+public:
+    using StandardLabel::StandardLabel;
+    QSize sizeHint() const override { return text().isEmpty() ? QSize(0, 0) : StandardLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return text().isEmpty() ? QSize(0, 0) : StandardLabel::minimumSizeHint(); }
+    int heightForWidth(int width) const override { return text().isEmpty() ? 0 : StandardLabel::heightForWidth(width); }
+};
+
 // The scene's picture: it fills its frame and keeps its shape, showing its middle where the frame
 // is wider or taller than the picture (the phone's screen is wider than a picture's 4:3).
 class PictureLabel : public QLabel {
@@ -159,7 +169,7 @@ BaseScriptController::BaseScriptController(const QString& layoutName, QWidget* p
     m_column->setAlignment(Qt::AlignTop);
     const int margin = int(GameUI::constant(QStringLiteral("layoutMargin")) > 0 ? GameUI::constant(QStringLiteral("layoutMargin")) / 4 : 4);
     m_column->setContentsMargins(margin, margin, margin, margin);
-    m_introText = new StandardLabel(m_scrollContents);
+    m_introText = new ColumnHead(m_scrollContents);
     m_introText->setObjectName(QStringLiteral("introText"));
     m_introText->setWordWrap(true);
     m_introText->setTextFormat(Qt::PlainText);

@@ -711,11 +711,18 @@ void BattleController::layoutViews()
     const double holderWidth = GameUI::constant(QStringLiteral("battleHolderWidth"));
     const int width = big ? std::max(int(holderWidth), int(area.width() * 0.4)) : std::max(int(holderWidth), int(area.width() * 0.56));
     const bool textAtRight = script() == nullptr || script()->position() == 3 || script()->position() == 0;
-    const QRect vellum(textAtRight ? area.width() - width - margin : margin, margin, width, area.height() - 2 * margin);
+    // As a scene's panel does, the vellum stands on the page's foot, as tall as the words, the
+    // controls and the combat's status below them need, up to the page's height less its
+    // margins; a longer page scrolls above the status.
+    constexpr int kSideInset = 14, kTopInset = 12;
+    const int statusHeight = m_status->isVisibleTo(this) ? m_status->minimumHeight() : 0;
+    const int statusRoom = statusHeight ? statusHeight + 8 : 0;
+    const int needed = panelHeightForWords(holderHeightForWidth(width - 2 * kSideInset), 2 * kTopInset) + statusRoom;
+    const int height = panelHeightWithin(needed, area.height() - 2 * margin);
+    const QRect vellum(textAtRight ? area.width() - width - margin : margin, area.height() - margin - height, width, height);
     m_vellum->setGeometry(vellum);
-    const int statusHeight = m_status->isVisible() ? m_status->minimumHeight() : 0;
-    const QRect inner = vellum.adjusted(14, 12, -14, -12);
-    textColumn()->setGeometry(inner.adjusted(0, 0, 0, -(statusHeight ? statusHeight + 8 : 0)));
+    const QRect inner = vellum.adjusted(kSideInset, kTopInset, -kSideInset, -kTopInset);
+    textColumn()->setGeometry(inner.adjusted(0, 0, 0, -statusRoom));
     if (statusHeight) m_status->setGeometry(inner.left(), inner.bottom() - statusHeight + 1, inner.width(), statusHeight);
     const int face = big ? 120 : 72;
     const int heroX = textAtRight ? margin + 10 : area.width() - margin - face - 10;

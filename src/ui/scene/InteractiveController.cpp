@@ -686,6 +686,26 @@ int InteractiveController::columnHeightForWidth(int width) const
     return height - finalRoomShown() + finalGapHeight() * int(m_finalGaps.size()) + m_columnBottomMargin;
 }
 
+int InteractiveController::holderHeightForWidth(int width) const
+{
+    const int column = columnHeightForWidth(width);
+    if (!m_actions || m_actions->isHidden()) return column;
+    const int row = m_actions->hasHeightForWidth() ? m_actions->heightForWidth(width) : m_actions->sizeHint().height();
+    return column + std::max(0, row);
+}
+
+int InteractiveController::panelHeightForWords(int contentHeight, int insets)
+{
+    return contentHeight + insets + int(std::max(0.0, GameUI::constant(QStringLiteral("textBottomGap"))));
+}
+
+int InteractiveController::panelHeightWithin(int needed, int room)
+{
+    room = std::max(0, room);
+    const int least = std::min(room, 150);
+    return std::clamp(needed, least, std::max(least, room));
+}
+
 bool InteractiveController::eventFilter(QObject* watched, QEvent* event)
 {
     // The view's size and the column's contents both decide whether the words fit: the room is

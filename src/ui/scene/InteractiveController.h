@@ -81,6 +81,16 @@ public:
     // The column's height at `width` with the whole room under its words: what a panel sized to
     // its words takes, whether or not that room gives way in the view.
     int columnHeightForWidth(int width) const;
+    // The text holder's height at `width` for its words and controls: the column's, as above, and
+    // below it the row of a Proceed standing apart, where one shows.
+    int holderHeightForWidth(int width) const;
+    // How tall a panel round the text holder stands for a holder `contentHeight` tall: the
+    // holder, the panel's `insets` above and below it together, and the gap the page keeps under
+    // its words. The panels of the scene, the intro and the battle take their height from it.
+    static int panelHeightForWords(int contentHeight, int insets);
+    // A panel's height for `needed` points within `room`: at least a few lines (all of the room
+    // where it has less), at most the room, past which the words scroll.
+    static int panelHeightWithin(int needed, int room);
     QLabel* addVoiceOverLabelLeft(double x);
     // The first page is built before anything is appended after it.
     void addFullWidthView(QWidget* view, double gap) override;

@@ -174,9 +174,14 @@ void IntroController::layoutViews()
     const int margin = big ? 28 : 12;
     const int width = big ? int(area.width() * 0.5) : area.width() - 2 * margin - 90;
     const bool left = position() == 1;
-    const QRect holder(left ? margin : area.width() - width - margin, margin, width, area.height() - 2 * margin);
+    // As a scene's panel does, the cloth stands on the page's foot, as tall as its words and
+    // controls need, up to the page's height less its margins; a longer page scrolls inside it.
+    constexpr int kSideInset = 18, kTopInset = 16;
+    const int needed = panelHeightForWords(holderHeightForWidth(width - 2 * kSideInset), 2 * kTopInset);
+    const int height = panelHeightWithin(needed, area.height() - 2 * margin);
+    const QRect holder(left ? margin : area.width() - width - margin, area.height() - margin - height, width, height);
     m_textBackground->setGeometry(holder);
-    textColumn()->setGeometry(holder.adjusted(18, 16, -18, -16));
+    textColumn()->setGeometry(holder.adjusted(kSideInset, kTopInset, -kSideInset, -kTopInset));
     textColumn()->raise();
     if (m_skipButton) {
         const QSize size = m_skipButton->sizeHint().expandedTo(QSize(110, 44));

@@ -250,11 +250,10 @@ SceneController::HolderSize SceneController::holderSizeFor(int contentHeight) co
     const int available = std::max(0, area.height() - margin - bottom);
     size.anchor = area.height() - bottom;
     // The words, their insets and the gap kept under them.
-    const int h = contentHeight + 28 + int(std::max(0.0, GameUI::constant(QStringLiteral("textBottomGap"))));
+    const int h = panelHeightForWords(contentHeight, 28);
     if (!big) {
         // On the small screens the panel stands as tall as its words, a few lines at least.
-        const int minimum = std::min(available, 150);
-        size.height = std::clamp(h, minimum, std::max(minimum, available));
+        size.height = panelHeightWithin(h, available);
         size.width = area.width() - 2 * margin - 56;
         return size;
     }
@@ -334,7 +333,7 @@ void SceneController::layoutViews()
     // The text's height for the column's width.
     const QRect frame0 = panelFrame();
     const int columnWidth = std::max(100, frame0.width() - 32);
-    m_contentHeight = columnHeightForWidth(columnWidth);
+    m_contentHeight = holderHeightForWidth(columnWidth);
     // Unless the panel's size is moving to a new page's, it follows its words at once.
     if (!m_holderAnimating) {
         m_holder = holderSizeFor(m_contentHeight);
