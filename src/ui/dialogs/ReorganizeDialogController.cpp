@@ -473,8 +473,9 @@ void ReorganizeDialogController::listChose(int personIndex)
     // Above the middle of the card's portrait (the phone's card is two columns wide: its middle
     // lies between the portrait and the details, by the marks).
     const QWidget* face = cell->face();
-    const int middle = face && face->isVisibleTo(cell) ? face->mapTo(m_list, QPoint(face->width() / 2, 0)).x() : cell->mapTo(m_list, QPoint(cell->width() / 2, 0)).x();
-    const QPoint at = m_list->mapTo(root, QPoint(middle, 6));
+    const QPoint middle = face && face->isVisibleTo(cell) ? face->mapTo(m_list, QPoint(face->width() / 2, 0))
+                                                          : cell->mapTo(m_list, QPoint(cell->width() / 2, 0));
+    const QPoint at = m_list->mapTo(root, QPoint(middle.x(), 6));
     const QString statement = m_advice.contains(person->name()) ? m_advice.value(person->name()) : determineAdviceFor(*person);
     if (!m_statements) m_statements = new AdvisorHelper(m_list, this);
     m_statements->showAdvice(statement, person, QPointF(at));
