@@ -18,12 +18,20 @@
 #include "ui/screens/PersonList.h"
 #include "ui/toolkit/BeadButton.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
+#include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ListFilter.h"
+#include "ui/toolkit/PlacedCovers.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QLabel>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QWheelEvent>
 #include <QScrollArea>
@@ -513,6 +521,117 @@ TEST_P(ReorganizeLookWindowTest, AClickOnAMarkThatIsOffSaysWhyAndKeepsTheKeysOnT
         EXPECT_TRUE(windowlook::ringShowsInTheWindow(*window, list)) << nameOf(list, card) << " shows no ring";
         SaveScreenshot(window.get(), QStringLiteral("window-reorganize-refused-%1").arg(DeviceProfile::current().name));
     }
+}
+
+// The words a card shows, each line's letters with what it reads, in the window's root points: its
+// name, and each line of its details and its skills drawn whole at their present scroll (the
+// text a line holds, not the column it is laid out in).
+QList<QPair<QString, QRect>> cardWords(const PersonCell* card, const QWidget* root)
+{
+    QList<QPair<QString, QRect>> words;
+    if (QLabel* name = card->name(); name && name->isVisible() && !name->text().trimmed().isEmpty()) {
+        const QRect box = name->fontMetrics().boundingRect(name->contentsRect(), int(name->alignment()) | (name->wordWrap() ? Qt::TextWordWrap : 0),
+                                                           name->text()) & name->contentsRect();
+        words.append({name->text(), box.translated(name->mapTo(root, QPoint()))});
+    }
+    for (const CardDetails* view : {card->detail(), card->skills()}) {
+        if (!view || !view->isVisible()) continue;
+        const QTextDocument* document = view->document();
+        const int top = view->scrollOffset();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            const QRectF box = document->documentLayout()->blockBoundingRect(block);
+            if (box.top() < top - 0.5 || box.bottom() > top + view->height() + 0.5) continue;
+            const QTextLayout* layout = block.layout();
+            for (int i = 0; layout && i < layout->lineCount(); ++i) {
+                const QTextLine line = layout->lineAt(i);
+                const QRectF letters = line.naturalTextRect().translated(box.topLeft() - QPointF(0, top));
+                if (letters.width() < 1) continue;
+                const QString text = block.text().mid(line.textStart(), line.textLength()).trimmed();
+                words.append({text, letters.toAlignedRect().translated(view->mapTo(root, QPoint()))});
+            }
+        }
+    }
+    return words;
+}
+
+// Each card wholly in sight on the strip, its portrait clicked where the window shows it: the
+// statement its person makes comes up in a balloon that points at the portrait, and neither the
+// balloon's painted outline nor the longer pointer it may reach back with lies over, or within a
+// couple of points of, any other card's words. (On the phone a portrait's balloon stood over the
+// name and details of the card beside it.)
+TEST_P(ReorganizeLookWindowTest, APortraitsBalloonKeepsOffTheOtherCardsWords)
+{
+    ReorganizeDialogController* dialog = openScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_NE(dialog, nullptr);
+    PersonList* list = dialog->list();
+    QWidget* root = window->root();
+    const QRect inSight(list->scroller()->viewport()->mapTo(root, QPoint()), list->scroller()->viewport()->size());
+    const auto statement = [root]() -> DescriptionBox* {
+        for (DescriptionBox* box : root->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == 'A') return box;
+        return nullptr;
+    };
+    constexpr int kApart = 2;
+    int heard = 0;
+    for (int position = 0; PersonCell* card = list->cellAt(position); ++position) {
+        if (!card->isVisible() || !inSight.contains(QRect(card->mapTo(root, QPoint()), card->size()))) continue;
+        const std::string who = nameOf(list, card);
+        SCOPED_TRACE(who);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        ASSERT_TRUE(card->face() && card->face()->isVisible()) << "the card shows its portrait";
+        click(card->face());
+        SettleEventsAndAnimations();
+        // Only a person at home speaks (one away says nothing).
+        DescriptionBox* balloon = statement();
+        if (!balloon) continue;
+        ++heard;
+        const QString shot = QStringLiteral("window-reorganize-portrait-balloon-%1-%2").arg(DeviceProfile::current().name).arg(position);
+        // It points at the portrait of the card it speaks for. (The tablet's strip, its cards'
+        // words filling them from the portraits down, leaves some portraits no way back clear of
+        // the words round them: there the balloon stands clear without a pointer, by the card
+        // shown chosen. The phone's balloon always finds one.)
+        std::optional<QPointF> tip = balloon->pointsAt();
+        if (!tip) SaveScreenshot(window.get(), shot);
+        EXPECT_TRUE(card->selected()) << "the card it speaks for shows chosen";
+        if (GameUI::smallLayout()) {
+            ASSERT_TRUE(tip.has_value()) << "the balloon points at nothing";
+        }
+        if (tip) {
+            *tip += QPointF(balloon->parentWidget()->mapTo(root, QPoint()));
+            const QRect faceAt(card->face()->mapTo(root, QPoint()), card->face()->size());
+            EXPECT_TRUE(faceAt.adjusted(-3, -3, 3, 3).contains(tip->toPoint()))
+                << "it points at (" << tip->x() << "," << tip->y() << "), off its portrait (" << faceAt.x() << "," << faceAt.y() << " "
+                << faceAt.width() << "x" << faceAt.height() << ")";
+        }
+        // Its outline as painted (under the pen it is drawn with) and its longer pointer's way.
+        QPainterPathStroker pen;
+        pen.setWidth(2);
+        const QPainterPath outline = balloon->makePath();
+        const QPainterPath drawn = outline.united(pen.createStroke(outline)).translated(QPointF(balloon->mapTo(root, QPoint())));
+        const QList<QRect> area = PlacedCovers::areaOf(balloon);
+        const QList<QRect> reach = balloon->reach() && balloon->reach()->isVisible() ? area.mid(1) : QList<QRect>();
+        QStringList under;
+        for (int other = 0; PersonCell* neighbour = list->cellAt(other); ++other) {
+            if (neighbour == card || !neighbour->isVisible()) continue;
+            for (const auto& [text, at] : cardWords(neighbour, root)) {
+                const QRect shown = at & inSight;
+                if (shown.isEmpty()) continue;
+                const QRect near = shown.adjusted(-kApart, -kApart, kApart, kApart);
+                const bool byOutline = drawn.intersects(QRectF(near));
+                const bool byPointer = std::any_of(reach.begin(), reach.end(), [&near](const QRect& r) { return r.intersects(near); });
+                if (byOutline || byPointer)
+                    under << QStringLiteral("%1's \"%2\" (%3,%4 %5x%6) under its %7")
+                                 .arg(QString::fromStdString(nameOf(list, neighbour)), text)
+                                 .arg(shown.x()).arg(shown.y()).arg(shown.width()).arg(shown.height())
+                                 .arg(byOutline ? QStringLiteral("outline") : QStringLiteral("longer pointer"));
+            }
+        }
+        SaveScreenshot(window.get(), shot);
+        EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "");
+    }
+    EXPECT_GE(heard, 2) << "portraits whose balloon showed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, ReorganizeLookWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

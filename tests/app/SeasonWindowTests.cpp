@@ -778,8 +778,8 @@ TEST_P(PhoneMenuSeasonWindowTest, TheMenuScreensSeasonBalloonStandsClearOfItsWor
 // The phone's menu screen with the HUD's strip at its foot: the season's balloon its SEASON button
 // brings with the Advance points at the Advance (or at SEASON), by its own pointer or a longer
 // one, and neither the balloon nor its pointer lies over the words of a concern strip, any other
-// words, or another control; nor does the balloon the season's name brings. (It stood in the
-// middle of the menu over the concern strips, pointing at nothing.)
+// words, or another control; nor does the balloon the season's name brings, which points at the
+// name. (It stood in the middle of the menu over the concern strips, pointing at nothing.)
 TEST_P(PhoneMenuSeasonWindowTest, TheStripsSeasonBalloonOverTheMenuPointsAtItsControlAndCoversNoConcern)
 {
     startProgram(5);
@@ -849,12 +849,14 @@ TEST_P(PhoneMenuSeasonWindowTest, TheStripsSeasonBalloonOverTheMenuPointsAtItsCo
     settle();
     EXPECT_EQ(seasonBalloon(), nullptr) << "SEASON again takes the confirmation and the balloon away";
 
-    // The season's name on the strip: the column of the screens' buttons stands over it, the
-    // concern strips' words beside them, and no clear place has a way back to it; its balloon
-    // stands clear of them all the same.
+    // The season's name on the strip at the menu's foot: the column of the screens' buttons
+    // stands over it, the concern strips' words beside them, and the room above the name beside
+    // the column is narrow. Its balloon points at the name all the same, clear of them all. (It
+    // stood clear of them in the middle of the menu with no pointer: no way back from there
+    // passed between the column and the strip.)
     click(hud->seasonLabel());
     settle();
-    expectPointsAtAndCoversNothing("name", {});
+    expectPointsAtAndCoversNothing("name", {hud->seasonLabel()});
     ASSERT_FALSE(HasFatalFailure());
     click(hud->seasonLabel());
     settle();

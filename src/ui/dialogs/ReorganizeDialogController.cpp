@@ -14,10 +14,13 @@
 #include "ui/shell/GameController.h"
 #include "ui/screens/VellumController.h"
 #include "ui/toolkit/AdvisorHelper.h"
+#include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/ChooseLeaderDialog.h"
 #include "ui/toolkit/ControlButton.h"
 #include "ui/toolkit/DescriptionBox.h"
+#include "ui/toolkit/DrawnBorder.h"
 #include "ui/toolkit/GameUI.h"
+#include "ui/toolkit/ImageView.h"
 #include "ui/toolkit/ListFilter.h"
 #include "ui/toolkit/ScreenHost.h"
 #include "ui/toolkit/StandardButton.h"
@@ -467,10 +470,46 @@ void ReorganizeDialogController::listChose(int personIndex)
     if (!cell) return;
     QWidget* root = ScreenHost::current().rootView(this);
     if (!root) return;
-    const QPoint at = m_list->mapTo(root, QPoint(cell->mapTo(m_list, QPoint(cell->width() / 2, 0)).x(), 6));
+    // Above the middle of the card's portrait (the phone's card is two columns wide: its middle
+    // lies between the portrait and the details, by the marks).
+    const QWidget* face = cell->face();
+    const QPoint middle = face && face->isVisibleTo(cell) ? face->mapTo(m_list, QPoint(face->width() / 2, 0))
+                                                          : cell->mapTo(m_list, QPoint(cell->width() / 2, 0));
+    const QPoint at = m_list->mapTo(root, QPoint(middle.x(), 6));
     const QString statement = m_advice.contains(person->name()) ? m_advice.value(person->name()) : determineAdviceFor(*person);
     if (!m_statements) m_statements = new AdvisorHelper(m_list, this);
     m_statements->showAdvice(statement, person, QPointF(at));
+    keepStatementOffOtherCards(cell);
+}
+
+void ReorganizeDialogController::keepStatementOffOtherCards(const PersonCell* speaker)
+{
+    DescriptionBox* box = m_statements ? m_statements->adviceBox() : nullptr;
+    QWidget* parent = box ? box->parentWidget() : nullptr;
+    if (!box || !parent || !box->isVisible()) return;
+    // The words of every other card where the strip shows them: the statement stands clear of
+    // them (the cards' details are drawn by the cards, not by labels a balloon sees), over its own
+    // card or off the strip, and its pointer reaches back to the portrait over none of them.
+    const QWidget* viewport = m_list->scroller()->viewport();
+    const QRect strip(viewport->mapTo(parent, QPoint()), viewport->size());
+    QList<QRect> otherWords;
+    for (int position = 0; const PersonCell* card = m_list->cellAt(position); ++position) {
+        if (card == speaker || !card->isVisible()) continue;
+        const QPoint origin = card->mapTo(parent, QPoint());
+        for (const QRect& word : card->wordRects())
+            if (const QRect shown = word.translated(origin) & strip; !shown.isEmpty()) otherWords.append(shown);
+    }
+    // It stands wholly on the page, off the rim the parchment draws round it.
+    QList<QRect> rim;
+    for (QWidget* holder = this; holder && holder != parent; holder = holder->parentWidget()) {
+        const auto* drawn = dynamic_cast<const DrawnBorder*>(holder);
+        const QRect page = drawn ? drawn->drawnBorderRect().toAlignedRect().translated(holder->mapTo(parent, QPoint())) : QRect();
+        if (page.isEmpty()) continue;
+        rim << QRect(page.left(), page.top(), 1, page.height()) << QRect(page.right(), page.top(), 1, page.height())
+            << QRect(page.left(), page.top(), page.width(), 1) << QRect(page.left(), page.bottom(), page.width(), 1);
+        break;
+    }
+    BalloonPlacement::placeClear(box, otherWords, rim);
 }
 
 QString ReorganizeDialogController::determineAdviceFor(const Person& person)

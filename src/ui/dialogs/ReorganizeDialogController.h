@@ -58,6 +58,8 @@ public:
     // The caption: the reorganization's title, with the promise the clan made about it.
     QString captionText() const;
     QString determineAdviceFor(const Person& person);
+    // The statement just shown for `speaker`'s card moved clear of the other cards' words.
+    void keepStatementOffOtherCards(const PersonCell* speaker);
     void reorganize();
 
     const RingDecisions::WorkingRing& workingRing() const { return m_workingRing; }

@@ -114,6 +114,27 @@ QList<CardDetails::Line> CardDetails::lines() const
     return found;
 }
 
+QList<QRect> CardDetails::drawnLineRects() const
+{
+    QList<QRect> found;
+    const double top = m_offset, bottom = m_offset + height();
+    QAbstractTextDocumentLayout* layout = m_document->documentLayout();
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* text = block.layout();
+        if (!text) continue;
+        const QPointF blockAt = layout->blockBoundingRect(block).topLeft();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            const double lineTop = blockAt.y() + line.y();
+            // As paintEvent draws them: whole lines only.
+            if (lineTop < top - kEdgeSlack || lineTop + line.height() > bottom + kEdgeSlack) continue;
+            const QRectF letters = line.naturalTextRect().translated(blockAt.x(), blockAt.y() - m_offset);
+            if (letters.width() >= 1) found.append(letters.toAlignedRect());
+        }
+    }
+    return found;
+}
+
 int CardDetails::fitHeight(int width, int available)
 {
     if (available <= 0 || width <= 0) return std::max(0, available);

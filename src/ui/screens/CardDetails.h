@@ -35,6 +35,10 @@ public:
     // The whole text's height as last laid out (fitHeight): more than the view's when it scrolls.
     int contentHeight() const;
 
+    // The letters of each line drawn now (whole at the present scroll), each in the view's points:
+    // what a balloon over the card's neighbours keeps clear of.
+    QList<QRect> drawnLineRects() const;
+
     // Whether lines lie above the view's top (it is scrolled) or below its foot.
     bool moreAbove() const { return m_offset > 0; }
     bool moreBelow() const { return m_offset < maximumScrollOffset(); }

@@ -437,6 +437,20 @@ void PersonCell::paintEvent(QPaintEvent*)
     if (ringed) FocusRing::paint(p, QRectF(rect()), 6);
 }
 
+QList<QRect> PersonCell::wordRects() const
+{
+    QList<QRect> words;
+    if (m_name && m_name->isVisibleTo(this) && !m_name->text().trimmed().isEmpty()) {
+        const int flags = int(m_name->alignment()) | (m_name->wordWrap() ? Qt::TextWordWrap : 0);
+        const QRect text = m_name->fontMetrics().boundingRect(m_name->contentsRect(), flags, m_name->text()) & m_name->contentsRect();
+        if (!text.isEmpty()) words.append(text.translated(m_name->mapTo(this, QPoint())));
+    }
+    for (const CardDetails* view : {m_detail, m_skills})
+        if (view && view->isVisibleTo(this))
+            for (const QRect& line : view->drawnLineRects()) words.append(line.translated(view->mapTo(this, QPoint())));
+    return words;
+}
+
 bool PersonCell::eventFilter(QObject* watched, QEvent* event)
 {
     // A press on a mark that is off (it takes no touch itself): the strip's keys go to this card

@@ -89,6 +89,9 @@ public:
     CardDetailsMore* skillsMore() const { return m_skillsMore; }
     ChiefCheckbox* chiefCheckbox() const { return m_chiefCheckbox; }
     CouncilCheckbox* ringCheckbox() const { return m_ringCheckbox; }
+    // The words the card shows, each line's letters in the card's points: its name and the lines
+    // of its details and skills drawn now.
+    QList<QRect> wordRects() const;
     // How many times the details were laid out: once per text and width, however often the card
     // is told to adapt or given another height.
     int detailLayouts() const;

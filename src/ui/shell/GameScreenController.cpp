@@ -1432,13 +1432,16 @@ DescriptionBox* GameScreenController::showSeasonInfoFrom(QPointF point, QWidget*
             moved.geometry.translate((tip - *now).toPoint());
             balloon->standAs(moved);
         };
+        // (Narrower down to a few words a line: the phone's menu leaves the season's name at
+        // its foot room only in the narrow strip beside the column of buttons, above the name.)
         constexpr double kPictureSteps[] = {1.0, 0.8, 0.64, 0.5, 0.4};
-        constexpr int kWidthSteps[] = {0, 24, 48, 72, 96, -24, -48};
+        constexpr int kWidthSteps[] = {0, 24, 48, 72, 96, -24, -48, -72, -96};
+        constexpr int kNarrowest = 72;
         std::optional<DescriptionBox::Standing> clearOnly;
         bool found = false;
         for (const double step : kPictureSteps) {
             for (const int wider : kWidthSteps) {
-                if (asCome.textWidth + wider < 96) continue;
+                if (asCome.textWidth + wider < kNarrowest) continue;
                 balloon->standAs(asCome);
                 balloon->setIllustrationHeight(int(std::round(asCome.illustrationHeight * step)));
                 balloon->setTextWidth(asCome.textWidth + wider);
