@@ -15,6 +15,7 @@
 #include "script/QueueKinds.h"
 #include "utilities/RandomSource.h"
 
+#include <QSet>
 #include <functional>
 #include <span>
 
@@ -605,6 +606,26 @@ TEST_F(RelationsRemarksTest, TheEmissaryDialogLeavesOutTheStandingAmongTheRiders
     EXPECT_EQ(standing(), 0);
     // The Relations remarks still follow the Emissary's own.
     EXPECT_NE(seatSaying(QStringLiteral("The Tiberoni like us")), 0) << said().join(QStringLiteral(" | ")).toStdString();
+}
+
+// In the Emissary dialog no two seats say the same words while other words are left: the silent
+// members with a gift for diplomacy, who all speak of gifts, take its two lines in turn (two of
+// them once said the same line), and a seat with nothing to say says what no other seat says.
+TEST_F(RelationsRemarksTest, NoTwoSeatsOfTheEmissaryDialogSayTheSameWords)
+{
+    for (const RemarksFixture& fixture : kEmissaryFixtures) {
+        for (quint32 offset = 0; offset < 5; ++offset) {
+            RemarksFixture reseeded = fixture;
+            reseeded.seed = fixture.seed + offset;
+            makeUp(reseeded);
+            clan->determineAdviceForScreen(screen_Emissary, 0);
+            QStringList texts;
+            for (int s = 1; s <= kMaxRing; ++s)
+                if (clan->ringMember(s)) texts << clan->adviceForAdvisor(s);
+            EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), texts.size())
+                << fixture.name << ", seed " << reseeded.seed << ":\n" << texts.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 // Both screens composed after every turn of a played game: every seat has something to say, no
