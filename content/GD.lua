@@ -105,41 +105,36 @@ return {
   minimumLeaderCount = 5,
 
   -- World records, flat lists read in fixed strides ------------------------------------------
-  -- number, name ("name|name in a sentence"), presentation, largest temple, text, rune, gender.
-  -- Presentation 1: a god of the clan's own people, whom the clan knows from the start and the
-  -- Magic screen lists; 2: a god of another people, never listed there. Every god that a person
-  -- of the clan may worship is one of the clan's: the gods its nursery gives its people, and
-  -- those of the clan's named people.
+  -- number, name ("name|name in a sentence"), presentation, largest temple, text, rune, gender
   deities = {
     1, "Varn|Varn the Thunderer", 1, 3, "Lord of the storm and of oaths.", "RuneDeityStorm", M,
     2, "Esla", 1, 3, "Keeper of the hearth and the harvest.", "RuneDeityHearth", F,
-    3, "Orm", 1, 2, "The old one under the hills.", "RuneDeityHill", M,
-    4, "Ciria|Ciria of the Ways", 1, 2, "Guide of travellers and traders.", "RuneDeityRoad", F,
-    5, "Meriel", 1, 2, "The healer who walks among the sick.", "RuneDeityHearth", F,
-    6, "Thorn", 1, 2, "The hunter of the wild places.", "RuneDeityHill", M,
-    10, "Ostrel", 1, 2, "Patron of markets and fair dealing.", "RuneDeityRoad", M,
-    -- The gods of the Riders and the Wheels of the Golden City. Hevra, Orvanna and Wenn are
-    -- honoured among the clan's people too (its horse-priestesses, its wanderers).
+    3, "Orm", 2, 2, "The old one under the hills.", "RuneDeityHill", M,
+    4, "Ciria|Ciria of the Ways", 4, 2, "Guide of travellers and traders.", "RuneDeityRoad", F,
+    5, "Meriel", 2, 2, "The healer who walks among the sick.", "RuneDeityHearth", F,
+    6, "Thorn", 2, 2, "The hunter of the wild places.", "RuneDeityHill", M,
+    10, "Ostrel", 2, 2, "Patron of markets and fair dealing.", "RuneDeityRoad", M,
+    -- The gods of the Riders and the Wheels of the Golden City.
     101, "Saskar|Saskar the Bright", 2, 1, "The sun over the Golden City.", "RuneDeityStorm", M,
-    102, "Hevra|Hevra of the Herds", 1, 2, "Mother of horses.", "RuneDeityHearth", F,
+    102, "Hevra|Hevra of the Herds", 2, 2, "Mother of horses.", "RuneDeityHearth", F,
     103, "Avalt", 2, 2, "Who keeps the peace of the city.", "RuneDeityRoad", M,
     104, "Kesh", 2, 2, "The tracker of the open plain.", "RuneDeityHill", M,
-    105, "Orvanna|Orvanna of the Spears", 1, 1, "The riders' war goddess.", "RuneDeityStorm", F,
+    105, "Orvanna|Orvanna of the Spears", 2, 1, "The riders' war goddess.", "RuneDeityStorm", F,
     106, "Talamir", 2, 1, "The wind that drives the chariots.", "RuneDeityStorm", M,
     107, "Rhundra", 2, 1, "Keeper of the old rites.", "RuneDeityHearth", F,
     108, "Brakka", 2, 1, "Lord of the cattle pens.", "RuneDeityHill", M,
-    109, "Wenn|Wenn the Wanderer", 1, 1, "Who shows the far roads.", "RuneDeityRoad", M,
-    -- The gods of the Rams, the clan's own people.
-    202, "Molgra", 1, 2, "The deep earth that feeds the Rams.", "RuneDeityHill", F,
-    204, "Harl|Harl the Ram", 1, 3, "Thunder on the hill pastures.", "RuneDeityStorm", M,
-    205, "Imbra", 1, 1, "Goddess of brides and their gifts.", "RuneDeityHearth", F,
-    209, "Gorran", 1, 1, "The stone under the fold.", "RuneDeityHill", M,
+    109, "Wenn|Wenn the Wanderer", 2, 1, "Who shows the far roads.", "RuneDeityRoad", M,
+    -- The gods of the Rams.
+    202, "Molgra", 2, 2, "The deep earth that feeds the Rams.", "RuneDeityHill", F,
+    204, "Harl|Harl the Ram", 2, 3, "Thunder on the hill pastures.", "RuneDeityStorm", M,
+    205, "Imbra", 2, 1, "Goddess of brides and their gifts.", "RuneDeityHearth", F,
+    209, "Gorran", 2, 1, "The stone under the fold.", "RuneDeityHill", M,
     310, "The Nameless", 2, 1, "A god the clan has forgotten.", "RuneDeityHill", M,
-    -- Gods of the Rams that no clan takes as its main god; they have no temples.
+    -- Gods the nurseries give people that no clan takes as its main god; they have no temples.
     -- (The tricksters' religion, 11, and the spirit worshippers, 502, have no god here.)
-    206, "Veyla|Veyla of the Long Memory", 1, 0, "Keeper of the tales and the names of the dead.", "RuneDeityHill", F,
-    208, "Durgan", 1, 0, "The war-hammer of the hill folk.", "RuneDeityStorm", M,
-    210, "Aldo|Aldo of the Furrow", 1, 0, "The ploughman who breaks the ground each spring.", "RuneDeityHearth", M,
+    206, "Veyla|Veyla of the Long Memory", 2, 0, "Keeper of the tales and the names of the dead.", "RuneDeityHill", F,
+    208, "Durgan", 2, 0, "The war-hammer of the hill folk.", "RuneDeityStorm", M,
+    210, "Aldo|Aldo of the Furrow", 2, 0, "The ploughman who breaks the ground each spring.", "RuneDeityHearth", M,
   },
   -- name, "<frequency>*<rune>" or a rune alone, info
   spirits = {

@@ -183,40 +183,6 @@ TEST_F(HeadlessPlayTest, OneSeedPlaysTheSameGame)
     EXPECT_EQ(played.at(0), played.at(1));
 }
 
-// Whatever god a person of the clan worships, the clan knows that god and the Magic screen lists
-// it: a council member's card never names a god the clan has never heard of. Over a few games
-// played for some years, with the people the years bring (a card names no god for a worship
-// the chapter gives no god: none, the tricksters', the spirits').
-TEST_F(HeadlessPlayTest, ThePeopleOfTheClanWorshipOnlyGodsTheClanKnows)
-{
-    QSet<int> named;
-    QStringList strangers;
-    for (const quint32 seed : {3u, 17u, 29u}) {
-        Game& game = start(seed);
-        HeadlessTurnDriver driver(game, seed);
-        for (int turn = 0; turn < 3 * 11 && game.winLose() == 0; ++turn) {
-            driver.playTurn();
-            const PlayerClan* us = PlayerClan::playerClan();
-            ASSERT_NE(us, nullptr);
-            for (const Person* person : us->leaders()) {
-                const int deity = person->deity();
-                const DeityInfo* info = game.chapter().infoForDeity(deity);
-                if (!info) continue;
-                named.insert(deity);
-                const bool listed = us->deityKnown(deity) && (info->presentation == 1 || info->presentation == 4);
-                if (!listed) {
-                    const QString stranger = QStringLiteral("seed %1: %2 worships %3").arg(seed).arg(person->name(), game.nameOfDeity(deity));
-                    if (!strangers.contains(stranger)) strangers.append(stranger);
-                }
-            }
-        }
-        EXPECT_GE(game.time(), 9 + 2 * 11) << "seed " << seed << ": the clan lasted too short a while";
-        Game::reset();
-    }
-    EXPECT_TRUE(strangers.isEmpty()) << strangers.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GE(named.size(), 6) << "the games' people worship only a few gods: the check saw little";
-}
-
 }  // namespace
 
 // The careful player takes the decision that the clan's want asks for, and says why: short of

@@ -388,16 +388,16 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
               m_program + QStringLiteral(" --seed 1 --history first --answers random --years 16"));
 
     // The sample's help for a first game is an earlier hint of the chapter's goal (its roll is
-    // of four sides, not six): seed 3's first and later games part within four years, so the
-    // two differ.
-    const ProgramRun later = run(Args({"--years", "4", "--seed", "3", "--slot", "2"}));
+    // of four sides, not six): seed 2's later game hears it in its fourth year where its first
+    // game hears other news, so the two differ.
+    const ProgramRun later = run(Args({"--years", "4", "--seed", "2", "--slot", "2"}));
     ASSERT_EQ(later.exitCode, 0) << later.err.toStdString();
     const QRegularExpressionMatch history = QRegularExpression(QStringLiteral("^earlier games reached year (\\d+): not one of the player's first games"))
                                                 .match(SummaryLine(later.out, QStringLiteral("History: ")));
     ASSERT_TRUE(history.hasMatch()) << later.out.toStdString();
     EXPECT_GE(history.captured(1).toInt(), 15) << "the first game's sixteen years are on record";
     const QString again = SummaryLine(later.out, QStringLiteral("The same game again: "));
-    ASSERT_EQ(again, m_program + QStringLiteral(" --seed 3 --history %1 --answers random --years 4").arg(history.captured(1)));
+    ASSERT_EQ(again, m_program + QStringLiteral(" --seed 2 --history %1 --answers random --years 4").arg(history.captured(1)));
 
     // The options the summary names replay each game in a fresh folder, and the first game's
     // history replays it in this one.
@@ -408,8 +408,8 @@ TEST_F(HeadlessPlayer, ASeedAndAHistoryPlayTheSameGameInAnyDataFolder)
         return RunProgram(m_program, arguments, otherEnvironment);
     };
     const ProgramRun laterAgain = replay(again.split(QLatin1Char(' ')).mid(1));
-    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "3", "--history", "first", "--slot", "3"}));
-    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "3"}));
+    const ProgramRun firstAgainHere = run(Args({"--years", "4", "--seed", "2", "--history", "first", "--slot", "3"}));
+    const ProgramRun firstAgain = replay(Args({"--years", "4", "--seed", "2"}));
     for (const ProgramRun* r : {&laterAgain, &firstAgainHere, &firstAgain}) ASSERT_EQ(r->exitCode, 0) << r->err.toStdString();
     for (const QString& label : {QStringLiteral("Random draws: "), QStringLiteral("The clan at the end: "), QStringLiteral("Scenes run: ")}) {
         EXPECT_EQ(SummaryLine(laterAgain.out, label), SummaryLine(later.out, label)) << label.toStdString();

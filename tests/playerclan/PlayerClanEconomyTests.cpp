@@ -244,8 +244,6 @@ TEST_F(PlayerClanEconomyTest, TheYearsFirstTurnBreedsTheHerds)
 
 TEST_F(PlayerClanEconomyTest, CraftOutputScalesWithTheCommoners)
 {
-    // The crafts blessing idle, whatever the opening gave.
-    clan->setMagic(Key("Crafting"), 0);
     ASSERT_FALSE(clan->blessingActive(Key("Crafting")));
     const double base = clan->craftProduction();
     EXPECT_GT(base, 0);

@@ -10,28 +10,17 @@
 #include "utilities/AchievementsVh.h"
 #include "utilities/BlessingRecord.h"
 
-#include <algorithm>
-
 TEST_F(PlayerClanTest, DeitiesByPurpose)
 {
-    // The sample's clan knows the gods of its own people (presentation 1), 3 among them, the
-    // questionnaire's first god whose shrine it keeps; not the other peoples' gods (103), nor the
-    // sun of the Golden City (101), which it is told it does not know.
+    // The sample knows deities 1 and 2 (shown to the player) and 3, the questionnaire's first
+    // god whose shrine it keeps, and not 4.
     ASSERT_EQ(clan->templeSizeFor(3), 1);
-    QList<int> own;
-    for (auto it = game->allDeities().cbegin(); it != game->allDeities().cend(); ++it)
-        if (it->presentation == 1) own.append(it.key());
-    std::sort(own.begin(), own.end());
-    ASSERT_TRUE(own.contains(1) && own.contains(2) && own.contains(3));
-    ASSERT_FALSE(own.contains(103));
-    QList<int> living = own;
-    living.removeAll(2);
     clan->setDeityDead(2);
     EXPECT_TRUE(clan->deityKnown(2)) << "a dead deity is still known";
     const struct {
         int purpose;
         QList<int> deities;
-    } cases[] = {{1, own}, {2, own}, {3, living}, {4, {2}}, {5, {}}, {99, own}};
+    } cases[] = {{1, {1, 2, 3}}, {2, {1, 2, 3}}, {3, {1, 3}}, {4, {2}}, {5, {}}, {99, {1, 2, 3}}};
     for (const auto& c : cases) EXPECT_EQ(clan->deities(c.purpose), c.deities) << c.purpose;
     clan->setTempleSizeFor(2, 1);
     EXPECT_EQ(clan->deities(5), QList<int>{2}) << "dead deities with a holy place";
@@ -42,12 +31,10 @@ TEST_F(PlayerClanTest, DeitiesByPurpose)
 
 TEST_F(PlayerClanTest, ABlessingsLevelAsThePlayerClanReadsIt)
 {
-    // City Peace is the blessing of Avalt (103), a god of the Golden City.
-    ASSERT_FALSE(clan->deityKnown(103));
-    clan->setMagic(QStringLiteral("CityPeace"), 100);
-    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("CityPeace")), -10) << "its deity is unknown";
-    clan->setDeityKnown(103, true);
-    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("CityPeace")), 100);
+    clan->setMagic(QStringLiteral("FairWeights"), 100);
+    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("FairWeights")), -10) << "its deity is unknown";
+    clan->setDeityKnown(4, true);
+    EXPECT_EQ(clan->levelOfMagic(QStringLiteral("FairWeights")), 100);
     clan->setMagic(QStringLiteral("CommonWard"), 0);
     EXPECT_EQ(clan->levelOfMagic(QStringLiteral("CommonWard")), 0) << "deity 501 needs no known deity";
 
@@ -80,10 +67,8 @@ TEST_F(PlayerClanTest, ABlessingsLevelAsThePlayerClanReadsIt)
 
 TEST_F(PlayerClanTest, MysteriesAreLearnedUntilNoneRemain)
 {
-    // Of the clan's gods only Varn and Esla are known here. Varn (1) has three blessings to
-    // learn, the spirits' own shared by every shown deity, and two more levels of one myth.
-    for (const int deity : clan->deities(1))
-        if (deity != 1 && deity != 2) clan->setDeityKnown(deity, false);
+    // Varn (1) has three blessings to learn, the spirits' own shared by every shown deity, and
+    // two more levels of one myth.
     EXPECT_TRUE(clan->mysteriesRemainFor(1, true));
     EXPECT_FALSE(clan->mysteriesRemainFor(502, true)) << "the spirits have no mysteries";
     EXPECT_TRUE(clan->mysteriesRemainFor(501, false)) << "501 answers for the known deities";
@@ -222,8 +207,7 @@ TEST_F(PlayerClanTest, AHolyPlaceMakesItsDeityKnownAndCountsForTheShrines)
     QString error;
     ASSERT_TRUE(achievements.store().reset(&error)) << error.toStdString();
 
-    // The clan knows its own gods from the start; here it has forgotten Ciria (4).
-    clan->setDeityKnown(4, false);
+    ASSERT_FALSE(clan->deityKnown(4));
     clan->setTempleSize(1, 4, false);
     EXPECT_TRUE(clan->deityKnown(4));
     EXPECT_EQ(Game::integerVariable(QStringLiteral("lastTempleDeity")), 4) << "the scenes heard of it";

@@ -24,16 +24,12 @@ TEST_F(PlayerClanTest, ANewClanStartsWithItsPeopleFoodAndKnowledge)
     EXPECT_EQ(clan->chiefPiety(), 2);
     EXPECT_EQ(clan->emissaryComplaint(), 11);
     EXPECT_EQ(clan->spiritUseComplaint(), 11);
-    // The gods of the clan's own people (presentation 1) are known, and the first god whose
-    // shrine the questionnaire gave; the other peoples' gods are not, nor the two the clan is
-    // told it does not know.
-    for (auto it = game->allDeities().cbegin(); it != game->allDeities().cend(); ++it)
-        EXPECT_EQ(clan->deityKnown(it.key()), it->presentation == 1 || clan->templeSizeFor(it.key()) > 0) << it.key();
+    // Deities shown to the player (presentation 1) are known, and the first god whose shrine
+    // the questionnaire gave; the others are not.
     EXPECT_TRUE(clan->deityKnown(1));
-    EXPECT_TRUE(clan->deityKnown(4));
-    EXPECT_FALSE(clan->deityKnown(101));
-    EXPECT_FALSE(clan->deityKnown(103));
-    EXPECT_FALSE(clan->deityKnown(310));
+    EXPECT_TRUE(clan->deityKnown(2));
+    EXPECT_TRUE(clan->deityKnown(3));
+    EXPECT_FALSE(clan->deityKnown(4));
     // Each myth starts at its default level.
     EXPECT_EQ(clan->mythKnowledge(1), 1);
     EXPECT_EQ(clan->mythKnowledge(2), 3);
