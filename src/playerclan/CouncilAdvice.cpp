@@ -382,10 +382,14 @@ void CouncilAdvice::determineAdvice(const QList<AdviceWords>& remarks, OSL& osl,
     determineSecondaryAdvice(1);
     placeDefaultRemarks();
     determineSecondaryAdvice(2);
-    // 17: stock lines for the seats still open.
+    // 17: stock lines for the seats still open, none the same as another seat's words.
+    QStringList said;
+    for (int seat = 0; seat < kMaxRing; ++seat)
+        if (!isOpen(seat) && !m_texts[seat].isEmpty()) said.append(m_texts[seat]);
     for (int seat = 0; seat < kMaxRing; ++seat) {
         if (!isOpen(seat)) continue;
-        m_texts[seat] = m_garbleAdvice ? Game::installed().garbledAdviceFor(0) : nextStockLine();
+        m_texts[seat] = m_garbleAdvice ? Game::installed().garbledAdviceFor(0) : nextStockLine(said);
+        said.append(m_texts[seat]);
         m_suggestions[seat] = 0;
         m_settled[seat] = true;
     }
@@ -483,14 +487,31 @@ void CouncilAdvice::determineSecondaryAdvice(int pass)
     }
 }
 
-QString CouncilAdvice::nextStockLine() const
+QString CouncilAdvice::stockLine(int counter) const
+{
+    const QString line = QString::fromUtf8(kStockLines[counter]);
+    return counter == 2 ? expand(line) : line;
+}
+
+QString CouncilAdvice::nextStockLine(const QStringList& said) const
 {
     // The first line is picked outside the game's random source: which filler a seat says must
     // not shift the draws of the rules, or a continued game would part from one played through.
-    g_stockLineCounter = g_stockLineCounter == 0 ? int(QRandomGenerator::global()->bounded(1, kStockLineCount + 1))
-                                                 : g_stockLineCounter % kStockLineCount + 1;
-    const QString line = QString::fromUtf8(kStockLines[g_stockLineCounter]);
-    return g_stockLineCounter == 2 ? expand(line) : line;
+    const int first = g_stockLineCounter == 0 ? int(QRandomGenerator::global()->bounded(1, kStockLineCount + 1))
+                                              : g_stockLineCounter % kStockLineCount + 1;
+    // The rotation passes over a line that another seat already says (two of the lines read
+    // alike), as long as some line is left that nobody says.
+    int counter = first;
+    for (int tried = 0; tried < kStockLineCount; ++tried) {
+        const QString line = stockLine(counter);
+        if (!said.contains(line)) {
+            g_stockLineCounter = counter;
+            return line;
+        }
+        counter = counter % kStockLineCount + 1;
+    }
+    g_stockLineCounter = first;
+    return stockLine(first);
 }
 
 // --- What the screens ask ----------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class OSL;
 class Person;
@@ -61,7 +62,10 @@ private:
     QString expand(const QString& text) const;
     void placeSkillRemarks(bool bestSkill, double bonus);
     void placeDefaultRemarks();
-    QString nextStockLine() const;
+    // The stock line of a counter value (1 ... 8), its placeholders expanded.
+    QString stockLine(int counter) const;
+    // The next stock line in the rotation that is none of `said`, while such a line is left.
+    QString nextStockLine(const QStringList& said) const;
 
     QList<Advice> m_advice;
     OSL* m_osl = nullptr;

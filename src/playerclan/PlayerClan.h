@@ -698,8 +698,12 @@ public:
                                      bool stanceLine);
     // Stores the remark, expanded, in the seat, replacing what it held; the seat has spoken.
     // While garbleAdvice is on, the member says what spokenRemark gives, the stance line
-    // included. Nothing happens for seat -1.
+    // included. A remark that is one choice among whole sentences comes out as a sentence that
+    // no other seat says, while one is left. Nothing happens for seat -1.
     void assignAdvice(const QString& text, int seat);
+    // One of the lines for the seat, drawn as a choice among them is drawn, passing over those
+    // that another seat says while one is left that none says.
+    QString lineNoOtherSeatSays(int seat, const QStringList& lines) const;
     void assignAdviceToReligion(const QString& text, int deity);
     void assignAdviceToTrait(const QString& text, int trait);
     void assignAdviceToTraitOtherThan(const QString& text, int trait, const QString& name);
@@ -707,7 +711,7 @@ public:
     // anyone can speak.
     bool clearAdvice();
     // The seat's remark; a seat with none is given a line saying so, which it keeps until the
-    // next composition.
+    // next composition. The line is one that no other seat says while such a line is left.
     QString adviceForAdvisor(int seat);
     // Whether the seat has spoken or must stay silent; true for -1.
     bool ringHasAdvice(int seat) const;

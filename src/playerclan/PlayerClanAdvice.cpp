@@ -4,11 +4,11 @@
 #include "playerclan/PlayerClan.h"
 
 #include "game/Game.h"
-#include "game/Game.h"
 #include "model/Person.h"
 #include "platform/Assert.h"
 #include "script/Chapter.h"
 #include "script/OSL.h"
+#include "utilities/Dice.h"
 #include "utilities/Log.h"
 
 namespace {
@@ -44,6 +44,28 @@ const QString kNothingToSay =
     QStringLiteral("<I have no expertise in this field/I don’t know what’s best/Ask someone else about this/"
                    "I have nothing to add/I don’t have anything to say right now/I have no specific advice to "
                    "give/I can’t think of anything else>.");
+
+// The lines a remark may come out as when it is one choice among whole sentences, "<A/B/C>."
+// (each alternative with a space in it, no markup in it or after the choice), each alternative
+// with what follows the choice; empty for any other remark.
+QStringList WholeSentenceChoices(const QString& text)
+{
+    if (!text.startsWith(QLatin1Char('<'))) return {};
+    const qsizetype close = text.indexOf(QLatin1Char('>'));
+    if (close < 0) return {};
+    const QString inner = text.mid(1, close - 1);
+    const QString tail = text.mid(close + 1);
+    for (const QString& part : {inner, tail})
+        for (const QChar c : {QLatin1Char('<'), QLatin1Char('>'), QLatin1Char('{'), QLatin1Char('}'), QLatin1Char('\\')})
+            if (part.contains(c)) return {};
+    QStringList lines = inner.split(QLatin1Char('/'));
+    if (lines.size() < 2) return {};
+    for (QString& line : lines) {
+        if (!line.contains(QLatin1Char(' '))) return {};
+        line += tail;
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -104,8 +126,28 @@ void PlayerClan::assignAdvice(const QString& text, int seat)
 {
     if (seat == -1) return;
     AssertAdviceSeat(seat);
-    m_advice[seat - 1] = spokenRemark(Game::installed().osl(), text, ringMember(seat), m_garbleAdvice, true).text;
+    const Person* member = ringMember(seat);
+    const QStringList choices = WholeSentenceChoices(text);
+    if (!choices.isEmpty() && (!m_garbleAdvice || (member && member->isTrickster())))
+        m_advice[seat - 1] = lineNoOtherSeatSays(seat, choices);
+    else
+        m_advice[seat - 1] = spokenRemark(Game::installed().osl(), text, member, m_garbleAdvice, true).text;
     m_ringHasAdvice[seat - 1] = true;
+}
+
+QString PlayerClan::lineNoOtherSeatSays(int seat, const QStringList& lines) const
+{
+    // One roll over all the lines, as the expansion of the choice rolls: the draws of the rules
+    // stay where they were. A line another seat says passes the pick on to the next line that
+    // nobody says, while there is one.
+    const int rolled = Dice::rollSides(int(lines.size())) - 1;
+    for (qsizetype step = 0; step < lines.size(); ++step) {
+        const QString& line = lines.at((rolled + step) % lines.size());
+        bool said = false;
+        for (int other = 1; other <= kMaxRing && !said; ++other) said = other != seat && m_advice[other - 1] == line;
+        if (!said) return line;
+    }
+    return lines.at(rolled);
 }
 
 PlayerClan::SpokenRemark PlayerClan::spokenRemark(OSL& osl, const QString& text, const Person* member, bool garbling,
@@ -158,7 +200,7 @@ QString PlayerClan::adviceForAdvisor(int seat)
 {
     AssertAdviceSeat(seat);
     QString& slot = m_advice[seat - 1];
-    if (slot.isEmpty()) slot = ExpandAdviceOn(Game::installed().osl(), kNothingToSay);
+    if (slot.isEmpty()) slot = lineNoOtherSeatSays(seat, WholeSentenceChoices(kNothingToSay));
     return slot;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/RunningUnitTests.h"
 #include "TestSupport.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
@@ -220,14 +221,16 @@ TEST_F(CouncilAdviceTest, StockLinesRotate)
     const char* const lines[] = {"", "Whatever the rest of you decide.", "", "This is a tough one.",
                                  "I don’t have an opinion on this.", "I have nothing to add.", "I don’t know.",
                                  "I’m not sure about this.", "I have nothing to add."};
+    // Counters of the seven open seats in two scenes in a row: after line 8 comes line 1, and
+    // in the second scene line 8 is passed over, since seat 1 already says its words (line 5).
+    const int counters[2][7] = {{6, 7, 8, 1, 2, 3, 4}, {5, 6, 7, 1, 2, 3, 4}};
     CouncilAdvice::resetStockLinesForTesting(5);
-    int counter = 6;
-    for (int round = 0; round < 2; ++round) {
+    for (const auto& round : counters) {
         determine({remark('K', "Nobody says this.")});
         for (int seat = 1; seat <= 7; ++seat) {
+            const int counter = round[seat - 1];
             if (counter != 2) EXPECT_EQ(says(seat), QString::fromUtf8(lines[counter])) << "counter " << counter;
             else EXPECT_FALSE(says(seat).contains(QLatin1Char('<'))) << says(seat).toStdString();
-            counter = counter % 8 + 1;  // after line 8 comes line 1
         }
     }
     // The first line of a run is picked without touching the game's random source.
@@ -236,6 +239,33 @@ TEST_F(CouncilAdviceTest, StockLinesRotate)
     determine({remark('K', "Nobody says this.")});
     EXPECT_EQ(RandomDrawCount(), draws);
     EXPECT_TRUE(isStockLine(says(1))) << says(1).toStdString();
+}
+
+// No two seats of one scene say the same stock line while a line is left that no seat says,
+// wherever the rotation stands: seven open seats and seven different lines among the eight,
+// and a seat whose remark is a stock line's words keeps the other seats off that line.
+TEST_F(CouncilAdviceTest, NoTwoSeatsSayTheSameStockLine)
+{
+    for (int start = 1; start <= 8; ++start) {
+        CouncilAdvice::resetStockLinesForTesting(start);
+        determine({remark('K', "Nobody says this.")});
+        QStringList said;
+        for (int seat = 1; seat <= 7; ++seat) said << says(seat);
+        EXPECT_EQ(QSet<QString>(said.cbegin(), said.cend()).size(), 7)
+            << "from counter " << start << ": " << said.join(QStringLiteral(" | ")).toStdString();
+        for (const QString& line : said) EXPECT_TRUE(isStockLine(line)) << line.toStdString();
+    }
+    // The chief says "I don’t know." (line 6); the six open seats say the six other lines.
+    for (int start = 1; start <= 8; ++start) {
+        CouncilAdvice::resetStockLinesForTesting(start);
+        determine({remark('C', "I don’t know.")});
+        ASSERT_EQ(says(1), QStringLiteral("I don’t know."));
+        QStringList said;
+        for (int seat = 2; seat <= 7; ++seat) said << says(seat);
+        EXPECT_FALSE(said.contains(QStringLiteral("I don’t know."))) << "from counter " << start;
+        EXPECT_EQ(QSet<QString>(said.cbegin(), said.cend()).size(), 6)
+            << "from counter " << start << ": " << said.join(QStringLiteral(" | ")).toStdString();
+    }
 }
 
 TEST_F(CouncilAdviceTest, AnEmptyRemarkRepeatsTheOneBeforeIt)

@@ -8,6 +8,9 @@
 #include "model/PersonTraits.h"
 #include "model/PersonTypes.h"
 #include "script/Chapter.h"
+#include "utilities/RandomSource.h"
+
+#include <QSet>
 
 namespace {
 
@@ -162,6 +165,61 @@ TEST_F(PlayerClanAdviceTest, ASilentSeatKeepsItsLineUntilTheNextComposition)
     }
     EXPECT_GT(seen.size(), 1);
     for (const QString& line : seen) EXPECT_TRUE(kNothingToSay.contains(line)) << line.toStdString();
+}
+
+// On one screen a seat with nothing to say, and a seat given a remark that is one choice among
+// whole sentences, says a line that no other seat says while such a line is left; the choice is
+// still one seeded roll over all its lines, so the rules' draws stay where they were.
+TEST_F(PlayerClanAdviceTest, NoSeatSaysALineAnotherSeatSaysWhileOneIsLeft)
+{
+    const auto texts = [&] {
+        QStringList all;
+        for (int s = 1; s <= kMaxRing; ++s) all << clan->adviceForAdvisor(s);
+        return all;
+    };
+    const auto distinct = [](const QStringList& all) { return QSet<QString>(all.cbegin(), all.cend()).size(); };
+
+    // Seven silent seats, seven lines: each seat its own, over many compositions and seeds.
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        SeedRandom(seed, 0);
+        clan->clearAdvice();
+        const QStringList all = texts();
+        EXPECT_EQ(distinct(all), kMaxRing) << "seed " << seed << ": " << all.join(QStringLiteral(" | ")).toStdString();
+        for (const QString& line : all) EXPECT_TRUE(kNothingToSay.contains(line)) << line.toStdString();
+    }
+
+    // A line a remark gave one seat is no silent seat's line.
+    clan->clearAdvice();
+    clan->assignAdvice(QStringLiteral("I have nothing to add."), 2);
+    const QStringList withRemark = texts();
+    EXPECT_EQ(withRemark.count(QStringLiteral("I have nothing to add.")), 1) << withRemark.join(QStringLiteral(" | ")).toStdString();
+
+    // More seats than lines: two lines for three seats, the third seat says one of the two.
+    const QString gifts = QStringLiteral("<Keeping good relations is all about gifts/No one can ever receive too many gifts>.");
+    const QStringList giftLines = {QStringLiteral("Keeping good relations is all about gifts."),
+                                   QStringLiteral("No one can ever receive too many gifts.")};
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        SeedRandom(seed, 0);
+        clan->clearAdvice();
+        for (int s = 1; s <= 3; ++s) clan->assignAdvice(gifts, s);
+        EXPECT_NE(clan->adviceForAdvisor(1), clan->adviceForAdvisor(2)) << "seed " << seed;
+        EXPECT_TRUE(giftLines.contains(clan->adviceForAdvisor(1)));
+        EXPECT_TRUE(giftLines.contains(clan->adviceForAdvisor(2)));
+        EXPECT_TRUE(giftLines.contains(clan->adviceForAdvisor(3)));
+    }
+
+    // With no other seat saying any of its lines, the seat says what the choice expands to with
+    // the same roll, and the choice rolls once.
+    for (quint32 seed = 1; seed <= 20; ++seed) {
+        clan->clearAdvice();
+        SeedRandom(seed, 0);
+        const QString expanded = Game::installed().osl().replacePlaceholdersIn(gifts);
+        const quint32 draws = RandomDrawCount();
+        SeedRandom(seed, 0);
+        clan->assignAdvice(gifts, 4);
+        EXPECT_EQ(RandomDrawCount(), draws) << "seed " << seed;
+        EXPECT_EQ(clan->adviceForAdvisor(4), expanded) << "seed " << seed;
+    }
 }
 
 TEST_F(PlayerClanAdviceTest, GarbledRemarks)

@@ -15,6 +15,7 @@
 #include "script/QueueKinds.h"
 #include "utilities/RandomSource.h"
 
+#include <QSet>
 #include <functional>
 #include <span>
 
@@ -605,6 +606,32 @@ TEST_F(RelationsRemarksTest, TheEmissaryDialogLeavesOutTheStandingAmongTheRiders
     EXPECT_EQ(standing(), 0);
     // The Relations remarks still follow the Emissary's own.
     EXPECT_NE(seatSaying(QStringLiteral("The Tiberoni like us")), 0) << said().join(QStringLiteral(" | ")).toStdString();
+}
+
+// In the Emissary dialog no two seats say the same words while other words are left: the silent
+// members with a gift for diplomacy, who speak of gifts, take its two lines in turn (two of them
+// once said the same line), and a seat with nothing to say says what no other seat says. The
+// golden files' councils, each over many seeds.
+TEST_F(RelationsRemarksTest, NoTwoSeatsOfTheEmissaryDialogSayTheSameWords)
+{
+    const QStringList giftLines = {QStringLiteral("Keeping good relations is all about gifts."),
+                                   QStringLiteral("No one can ever receive too many gifts.")};
+    int bothGiftLines = 0;
+    for (const RemarksFixture& fixture : kEmissaryFixtures) {
+        for (quint32 offset = 0; offset < 30; ++offset) {
+            RemarksFixture reseeded = fixture;
+            reseeded.seed = fixture.seed + offset;
+            makeUp(reseeded, [&] { QuietReligions(*clan, {}); });
+            clan->determineAdviceForScreen(screen_Emissary, 0);
+            QStringList texts;
+            for (int s = 1; s <= kMaxRing; ++s)
+                if (clan->ringMember(s)) texts << clan->adviceForAdvisor(s);
+            EXPECT_EQ(QSet<QString>(texts.cbegin(), texts.cend()).size(), texts.size())
+                << fixture.name << ", seed " << reseeded.seed << ":\n" << texts.join(QLatin1Char('\n')).toStdString();
+            if (texts.contains(giftLines.at(0)) && texts.contains(giftLines.at(1))) ++bothGiftLines;
+        }
+    }
+    EXPECT_GE(bothGiftLines, 10) << "two members seldom spoke of gifts at once: the councils show little";
 }
 
 // Both screens composed after every turn of a played game: every seat has something to say, no
