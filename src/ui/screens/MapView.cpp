@@ -46,6 +46,18 @@
 
 namespace mapview {
 
+// What a map's names kept clear of when last laid out while its screen was the one shown.
+constexpr char kKeptClearInPlay[] = "vhKeptClearInPlay";
+
+// Whether the game screen shows another screen over the one `view` is on (a dialog over it).
+bool beneathAnotherScreen(const QWidget* view)
+{
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(view)) return false;
+    const QWidget* installed = shell->installedScreen();
+    return installed && !installed->isAncestorOf(view);
+}
+
 bool gShowZoneNames = false;
 bool gDebugZones = false;
 qint64 gLabelPicturesFilled = 0;
@@ -898,6 +910,11 @@ QPainterPath MapView::drawnLabelsGround(const QRectF& area) const
 
 QList<QRectF> MapView::keepClearAreas() const
 {
+    // Beneath a screen the game screen shows over this map's (a dialog risen over it), the HUD
+    // and the balloons serve that screen: the names keep clear of what they kept clear of before,
+    // and stay where they stood, their pictures with them.
+    const bool beneath = mapview::beneathAnotherScreen(this);
+    if (const QVariant kept = property(mapview::kKeptClearInPlay); beneath && kept.isValid()) return kept.value<QList<QRectF>>();
     QList<QRectF> areas;
     const double zoom = m_scroller->zoomScale();
     if (zoom <= 0) return areas;
@@ -924,6 +941,7 @@ QList<QRectF> MapView::keepClearAreas() const
     // The balloons and cards placed over the map, once placed: the player reads them while the
     // map moves under them.
     for (const QRect& cover : PlacedCovers::shared().areasIn(window())) keepClearOf(cover);
+    if (!beneath) const_cast<MapView*>(this)->setProperty(mapview::kKeptClearInPlay, QVariant::fromValue(areas));
     return areas;
 }
 
