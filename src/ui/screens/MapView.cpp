@@ -1057,15 +1057,32 @@ std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& tex
     return label;
 }
 
+// The canvas a thread fills its labels' pictures on, at its top left, and copies them out of: a
+// picture of its own for each label had the painter begin anew each time, its outlines' buffers
+// grown again from nothing by copies as each name's curves were flattened, the memory new to
+// the process (about a third of a name's fill). At least `size`, grown as names need.
+QImage& fillingCanvas(const QSize& size)
+{
+    thread_local QImage canvas;
+    if (canvas.width() < size.width() || canvas.height() < size.height())
+        canvas = QImage(size.expandedTo(canvas.size()).expandedTo(QSize(256, 64)), QImage::Format_ARGB32_Premultiplied);
+    return canvas;
+}
+
 // The label's picture, filled anew; `ownOutlines` when other threads may fill the same outlines.
+// Filled on the thread's canvas within the picture's own rectangle, as it would be on a picture
+// of that size: the same pixels.
 QImage fillPicture(const PicturedLabel& label, bool ownOutlines)
 {
     const LabelShapes& shapes = label.shapes;
-    const QSize size = (shapes.painted.size() * label.scale + QSizeF(2, 2)).toSize();
-    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    const QRect area(QPoint(0, 0), (shapes.painted.size() * label.scale + QSizeF(2, 2)).toSize().expandedTo(QSize(1, 1)));
+    QImage& canvas = fillingCanvas(area.size());
     {
-        QPainter q(&picture);
+        QPainter q(&canvas);
+        q.setClipRect(area);
+        q.setCompositionMode(QPainter::CompositionMode_Source);
+        q.fillRect(area, Qt::transparent);
+        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
         q.setRenderHints(label.hints);
         q.translate(label.fraction);
         q.scale(label.scale, label.scale);
@@ -1079,6 +1096,7 @@ QImage fillPicture(const PicturedLabel& label, bool ownOutlines)
             fillLabel(q, own, label.color, label.halo);
         }
     }
+    QImage picture = canvas.copy(area);
     picture.setDevicePixelRatio(label.scale);
     return picture;
 }
