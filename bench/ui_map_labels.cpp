@@ -11,6 +11,8 @@
 #include "ui/screens/MapScroller.h"
 #include "ui/screens/MapView.h"
 
+#include <QPainter>
+
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <vector>
@@ -94,8 +96,46 @@ void BM_DrawnLabels(benchmark::State& state)
     TimeLabels(state, [](const MapView& view) { return view.drawnLabels(); });
 }
 
+// The names' pictures filled as a map first shows at a scale: the whole map's layout drawn into
+// a picture at a scale no picture was filled at before (each iteration a little larger), so that
+// every name that shows is filled anew, on the main thread and the pool's free threads, as a
+// dialog's map fills them at its first paint: the wall time and the main thread's CPU.
+void BM_NamesFilledAtANewScale(benchmark::State& state)
+{
+    LabelBench bench;
+    if (bench.scroller.contentSize().isEmpty()) {
+        state.SkipWithError("no map");
+        return;
+    }
+    SetZoom(bench, state);
+    const QRectF shown = bench.view->shownArea().isEmpty() ? QRectF(QPointF(100, 50), QSizeF(bench.scroller.size())) : bench.view->shownArea();
+    std::vector<double> ms, cpu;
+    const qint64 filledBefore = MapView::labelPicturesFilled();
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double scale = 1.0 + 0.0137 * ++step;
+        QImage picture((shown.size() * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.translate(-shown.topLeft());
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = ThreadCpuMilliseconds();
+        bench.view->drawAnnotations(p, shown);
+        cpu.push_back(ThreadCpuMilliseconds() - cpuStart);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    Report(state, ms, bench.view->drawnLabels().size());
+    state.counters["main_thread_cpu_mean_ms"] = MeanAndP95(cpu).mean;
+    state.counters["pictures_filled_each"] = double(MapView::labelPicturesFilled() - filledBefore) / double(std::max<size_t>(1, ms.size()));
+}
+
 }  // namespace
 
+BENCHMARK(BM_NamesFilledAtANewScale)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_WholeMapsLayout)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
 BENCHMARK(BM_DrawnLabels)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(200);
 

@@ -893,6 +893,49 @@ TEST_P(MapWindowTest, TheNamesKeepClearOfTheBalloonsAsTheMapMovesUnderThem)
     }
 }
 
+// A dialog risen over a page with a map (the Map screen, Relations) leaves the page beneath as it
+// stood: the HUD adapts to the dialog, and the covered page followed it, laid out again under the
+// dialog, its map's frame shorter and its zoom with it, so that every name on it was filled anew
+// at the new scale while the dialog rose. The dialog here has no map of its own: every name
+// filled meanwhile would be the covered map's. Closed again, the page stands as it did.
+TEST_P(MapWindowTest, ADialogOverAPageWithAMapLeavesThePageAsItStood)
+{
+    startAndResumeScaled(431, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    for (const int page : {screen_Map, screen_Relations}) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
+        openScreenByClicks(page);
+        ASSERT_FALSE(HasFatalFailure());
+        MapController* map = shownMap();
+        ASSERT_NE(map, nullptr);
+        const QPointer<MapScroller> scroller = map->mapScroller();
+        const QSize frame = scroller->size();
+        const double zoom = scroller->zoomScale();
+        const QRectF stands = inRoot(scroller);
+        const qint64 filled = MapView::labelPicturesFilled();
+        ASSERT_FALSE(map->mapAnnotations()->drawnLabels().isEmpty()) << "the map shows names";
+        shell()->showManagementScreen(screen_Warriors, true);
+        ASSERT_TRUE(WaitUntil([] { return current() == screen_Warriors; }, 3000));
+        SettleEventsAndAnimations();
+        ASSERT_FALSE(scroller.isNull()) << "the page is kept while the dialog is up";
+        EXPECT_EQ(scroller->size(), frame) << "the map's frame beneath the dialog was laid out again";
+        EXPECT_EQ(scroller->zoomScale(), zoom) << "the map beneath the dialog took another zoom";
+        EXPECT_EQ(MapView::labelPicturesFilled() - filled, 0) << "names of the map beneath the dialog were filled anew";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QWidget* close = shell()->guidance()->closeButton();
+        if (auto* dialog = InstalledScreen<ManagementDialogController>(shell()); dialog && dialog->closeButton() && dialog->closeButton()->isVisible())
+            close = dialog->closeButton();
+        ASSERT_TRUE(close && close->isVisible()) << "the dialog offers a Close";
+        click(close);
+        ASSERT_TRUE(WaitUntil([page] { return current() == page; }, 3000)) << "Close goes back to the page";
+        SettleEventsAndAnimations();
+        ASSERT_FALSE(scroller.isNull());
+        EXPECT_EQ(inRoot(scroller), stands) << "the map stands where it stood before the dialog";
+        EXPECT_EQ(scroller->zoomScale(), zoom);
+    }
+}
+
 // The emissary's, raid's and caravan's dialogs, each opened by its page's button, their map shown
 // by its button, once by a click and once by the keys (Tab to the button, Return). On the phone,
 // where the map waits behind that button, the shown map takes the place of the controls it

@@ -183,6 +183,16 @@ QMargins ManagementController::leastPageMargins()
 
 namespace managementcontroller {
 
+// Whether the game screen shows another screen in `screen`'s stead: a dialog over it, or the
+// screen that replaces it while it leaves.
+bool beneathAnotherScreen(const QWidget* screen)
+{
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(screen)) return false;
+    const QWidget* installed = shell->installedScreen();
+    return installed && installed != screen && !installed->isAncestorOf(screen);
+}
+
 // Calls back when a watched widget shows, hides, moves or is resized.
 class GeometryWatch : public QObject {
 public:
@@ -222,6 +232,11 @@ void ManagementController::setPageMargins(const QMargins& margins)
                 m_stripWatch = new managementcontroller::GeometryWatch(strip, this, [this] {
                     if (m_hasPageMargins && isVisible()) setPageMargins(m_pageMargins);
                 });
+    // A page beneath another screen (a dialog risen over it, a page on its way out) stands as it
+    // stood: the HUD now serves the screen over it. Following it there laid the covered page out
+    // again under the dialog, and a map on it took a new zoom with its frame and had every name
+    // filled anew at that scale. It takes the HUD's room again as it comes back.
+    if (managementcontroller::beneathAnotherScreen(this)) return;
     const QMarginsF corners = hudCorners();
     // A page whose rim runs where the layout's margins end would have its buttons stand across
     // the line (the phone's Build, Ritual and Sacrifice over the foot).

@@ -46,6 +46,18 @@
 
 namespace mapview {
 
+// What a map's names kept clear of when last laid out while its screen was the one shown.
+constexpr char kKeptClearInPlay[] = "vhKeptClearInPlay";
+
+// Whether the game screen shows another screen over the one `view` is on (a dialog over it).
+bool beneathAnotherScreen(const QWidget* view)
+{
+    const GameScreenController* shell = GameScreenController::sharedScreenController();
+    if (!shell || !shell->isAncestorOf(view)) return false;
+    const QWidget* installed = shell->installedScreen();
+    return installed && !installed->isAncestorOf(view);
+}
+
 bool gShowZoneNames = false;
 bool gDebugZones = false;
 qint64 gLabelPicturesFilled = 0;
@@ -898,6 +910,11 @@ QPainterPath MapView::drawnLabelsGround(const QRectF& area) const
 
 QList<QRectF> MapView::keepClearAreas() const
 {
+    // Beneath a screen the game screen shows over this map's (a dialog risen over it), the HUD
+    // and the balloons serve that screen: the names keep clear of what they kept clear of before,
+    // and stay where they stood, their pictures with them.
+    const bool beneath = mapview::beneathAnotherScreen(this);
+    if (const QVariant kept = property(mapview::kKeptClearInPlay); beneath && kept.isValid()) return kept.value<QList<QRectF>>();
     QList<QRectF> areas;
     const double zoom = m_scroller->zoomScale();
     if (zoom <= 0) return areas;
@@ -924,6 +941,7 @@ QList<QRectF> MapView::keepClearAreas() const
     // The balloons and cards placed over the map, once placed: the player reads them while the
     // map moves under them.
     for (const QRect& cover : PlacedCovers::shared().areasIn(window())) keepClearOf(cover);
+    if (!beneath) const_cast<MapView*>(this)->setProperty(mapview::kKeptClearInPlay, QVariant::fromValue(areas));
     return areas;
 }
 
@@ -1039,15 +1057,32 @@ std::optional<PicturedLabel> picturedLabel(const QPainter& p, const QString& tex
     return label;
 }
 
+// The canvas a thread fills its labels' pictures on, at its top left, and copies them out of: a
+// picture of its own for each label had the painter begin anew each time, its outlines' buffers
+// grown again from nothing by copies as each name's curves were flattened, the memory new to
+// the process (about a third of a name's fill). At least `size`, grown as names need.
+QImage& fillingCanvas(const QSize& size)
+{
+    thread_local QImage canvas;
+    if (canvas.width() < size.width() || canvas.height() < size.height())
+        canvas = QImage(size.expandedTo(canvas.size()).expandedTo(QSize(256, 64)), QImage::Format_ARGB32_Premultiplied);
+    return canvas;
+}
+
 // The label's picture, filled anew; `ownOutlines` when other threads may fill the same outlines.
+// Filled on the thread's canvas within the picture's own rectangle, as it would be on a picture
+// of that size: the same pixels.
 QImage fillPicture(const PicturedLabel& label, bool ownOutlines)
 {
     const LabelShapes& shapes = label.shapes;
-    const QSize size = (shapes.painted.size() * label.scale + QSizeF(2, 2)).toSize();
-    QImage picture(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    picture.fill(Qt::transparent);
+    const QRect area(QPoint(0, 0), (shapes.painted.size() * label.scale + QSizeF(2, 2)).toSize().expandedTo(QSize(1, 1)));
+    QImage& canvas = fillingCanvas(area.size());
     {
-        QPainter q(&picture);
+        QPainter q(&canvas);
+        q.setClipRect(area);
+        q.setCompositionMode(QPainter::CompositionMode_Source);
+        q.fillRect(area, Qt::transparent);
+        q.setCompositionMode(QPainter::CompositionMode_SourceOver);
         q.setRenderHints(label.hints);
         q.translate(label.fraction);
         q.scale(label.scale, label.scale);
@@ -1061,6 +1096,7 @@ QImage fillPicture(const PicturedLabel& label, bool ownOutlines)
             fillLabel(q, own, label.color, label.halo);
         }
     }
+    QImage picture = canvas.copy(area);
     picture.setDevicePixelRatio(label.scale);
     return picture;
 }

@@ -10,11 +10,31 @@
 #include "utilities/VarnholSound.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+
+namespace checkbox {
+
+// The faded pictures made of the boxes' pictures, and the height of each picture's ink, kept by
+// picture (its cache key, which a picture keeps until it is changed): a dialog's dozen boxes,
+// made anew at each of its openings, faded and measured the same few pictures again.
+struct KeptMarks {
+    QHash<QPair<qint64, int>, QImage> faded;  // by picture and the fading, in thousandths
+    QHash<qint64, double> ink;
+};
+KeptMarks& keptMarks()
+{
+    static KeptMarks kept;
+    return kept;
+}
+// The boxes' pictures are a few: many more kept means pictures made on the fly.
+constexpr qsizetype kMostKept = 256;
+
+}  // namespace checkbox
 
 // --- Checkbox -----------------------------------------------------------------------------------
 
@@ -91,10 +111,17 @@ QColor Checkbox::captionColor() const { return GameUI::selectableColor(); }
 
 QImage Checkbox::disabledImageFor(const QImage& source) const
 {
+    QHash<QPair<qint64, int>, QImage>& faded = checkbox::keptMarks().faded;
+    const QPair<qint64, int> key(source.cacheKey(), int(std::lround(disabledAlpha() * 1000)));
+    if (const auto found = faded.constFind(key); found != faded.constEnd()) return *found;
     QImage result = UIImageCorvel::transparentImage(source.size());
-    QPainter painter(&result);
-    painter.setOpacity(disabledAlpha());
-    painter.drawImage(0, 0, source);
+    {
+        QPainter painter(&result);
+        painter.setOpacity(disabledAlpha());
+        painter.drawImage(0, 0, source);
+    }
+    if (faded.size() >= checkbox::kMostKept) faded.clear();
+    faded.insert(key, result);
     return result;
 }
 
@@ -129,18 +156,25 @@ void Checkbox::setImage(const QImage& image, int state)
 
 double Checkbox::inkHeightAboutMiddle(const QImage& image)
 {
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
-    const auto rowIsClear = [&argb](int y) {
-        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        return std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 0; });
-    };
-    int top = 0, bottom = argb.height();
-    while (top < bottom && rowIsClear(top)) ++top;
-    while (bottom > top && rowIsClear(bottom - 1)) --bottom;
-    if (top == bottom) return 0;
-    // The image is drawn centred: its ink reaches as far as its further edge from the middle.
-    const double middle = argb.height() / 2.0;
-    return 2 * std::max(middle - top, bottom - middle) / argb.devicePixelRatio();
+    QHash<qint64, double>& inks = checkbox::keptMarks().ink;
+    if (const auto found = inks.constFind(image.cacheKey()); found != inks.constEnd()) return *found;
+    const double height = [&image] {
+        const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+        const auto rowIsClear = [&argb](int y) {
+            const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+            return std::all_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) == 0; });
+        };
+        int top = 0, bottom = argb.height();
+        while (top < bottom && rowIsClear(top)) ++top;
+        while (bottom > top && rowIsClear(bottom - 1)) --bottom;
+        if (top == bottom) return 0.0;
+        // The image is drawn centred: its ink reaches as far as its further edge from the middle.
+        const double middle = argb.height() / 2.0;
+        return 2 * std::max(middle - top, bottom - middle) / argb.devicePixelRatio();
+    }();
+    if (inks.size() >= checkbox::kMostKept) inks.clear();
+    inks.insert(image.cacheKey(), height);
+    return height;
 }
 
 double Checkbox::markInkHeight() const
