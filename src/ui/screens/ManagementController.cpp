@@ -464,14 +464,16 @@ void ManagementController::switchAdvisor(qint64 seat)
     const QString text = adviceForAdvisor(seat);
     m_adviceSeat = seat;
     m_adviceText = text;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    const qint64 placementsBefore = shell ? shell->advicePlacements() : 0;
     row->setAdvisor(seat, text);
     // The remark's balloon stands above its speaker's face, over the page: where it would cover
     // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
-    // place clear of them and, away from the face, draws no pointer. A remark that came up just
-    // now was placed as the screen took it in: placed again only where something moved since.
+    // place clear of them and, away from the face, draws no pointer. A remark that came up in
+    // that call was placed as the screen took it in (the one balloon it places): not again.
+    const bool placedJustNow = shell && shell->advicePlacements() != placementsBefore;
     DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
-    GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (box && shell && !shell->adviceStandsPlaced(box)) shell->placeAdvice(box);
+    if (box && shell && !placedJustNow) shell->placeAdvice(box);
 }
 
 void ManagementController::tappedAdvice(QObject* sender)
