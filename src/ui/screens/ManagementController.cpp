@@ -365,14 +365,16 @@ void ManagementController::didAnimateIn()
     if (defaultAdvisor() > 0 && !ScreenReaderRunning() && !managementcontroller::inTrainer()) {
         if (seat > 0) {
             QPointer<ManagementController> self(this);
+            const qint64 askedBefore = m_adviceSeat;
             // A frame after the arrival at the soonest, however short the animations are set:
             // the window shows the screen come in before the balloon is placed (placing it
             // walks the page's words and controls, and with the arrival's repaint held the
             // window still for longer than a frame).
-            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat] {
+            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat, askedBefore] {
                 // A screen that has left by then (a scene came first), or that a dialog has
-                // opened over, opens no advice: its balloon would stand over the dialog.
-                if (self && self->isVisible() && !self->dialogOver()) self->switchAdvisor(seat);
+                // opened over, opens no advice: its balloon would stand over the dialog. A face
+                // the player clicked meanwhile keeps its remark.
+                if (self && self->isVisible() && !self->dialogOver() && self->m_adviceSeat == askedBefore) self->switchAdvisor(seat);
             });
         }
         return;
