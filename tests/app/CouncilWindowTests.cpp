@@ -976,8 +976,8 @@ TEST_P(CouncilWindowTest, AScreenShowsArrivedBeforeItsCouncilSpeaks)
 }
 
 // A remark that comes up at a click on a face is placed once, where placing it again leaves it:
-// the placement the screen makes as it takes the balloon in is the one it keeps, unless what it
-// was placed among has moved since.
+// the placement the screen makes as it takes the balloon in is the one it keeps. Once the page
+// has moved, the next face clicked has its remark placed among what stands now, once again.
 TEST_P(CouncilWindowTest, AClickedSeatsRemarkIsPlacedOnceWhereItStays)
 {
     resume(5);
@@ -989,37 +989,41 @@ TEST_P(CouncilWindowTest, AClickedSeatsRemarkIsPlacedOnceWhereItStays)
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "a remark shows";
     SettleEventsAndAnimations();
-    int heard = 0;
-    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
-        if (seat == row->currentPosition() || !row->leaderAtPosition(seat) || !row->leaderAtPosition(seat)->isAvailable()) continue;
+    // The face of `seat` clicked: its remark comes up placed once, and placing it again leaves it.
+    const auto hearOnce = [&](int seat) {
+        SCOPED_TRACE(testing::Message() << "seat " << seat);
         const qint64 before = screen->advicePlacements();
         windowlook::click(*window, row->buttonAtPosition(seat));
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remarks().size() == 1; }, 3000)) << "seat " << seat << " speaks";
+        ASSERT_TRUE(WaitUntil([&] { return row->currentPosition() == seat && remarks().size() == 1; }, 3000)) << "the seat speaks";
         SettleEventsAndAnimations();
         DescriptionBox* remark = remarks().value(0);
         ASSERT_NE(remark, nullptr);
-        ++heard;
-        EXPECT_EQ(screen->advicePlacements() - before, 1) << "placements of seat " << seat << "'s remark";
-        EXPECT_TRUE(screen->adviceStandsPlaced(remark)) << "seat " << seat;
+        EXPECT_EQ(screen->advicePlacements() - before, 1) << "placements of the remark";
         const DescriptionBox::Standing placed = remark->standing();
         screen->placeAdvice(remark);
         const DescriptionBox::Standing again = remark->standing();
-        EXPECT_EQ(again.geometry, placed.geometry) << "seat " << seat << "'s remark placed again";
-        EXPECT_EQ(again.reachTip, placed.reachTip) << "seat " << seat;
-        EXPECT_EQ(again.pointerHidden, placed.pointerHidden) << "seat " << seat;
+        EXPECT_EQ(again.geometry, placed.geometry) << "the remark placed again";
+        EXPECT_EQ(again.reachTip, placed.reachTip);
+        EXPECT_EQ(again.pointerHidden, placed.pointerHidden);
+    };
+    const auto canSpeak = [row](int seat) { return seat != row->currentPosition() && row->leaderAtPosition(seat) && row->leaderAtPosition(seat)->isAvailable(); };
+    int heard = 0;
+    for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+        if (!canSpeak(seat)) continue;
+        hearOnce(seat);
+        ASSERT_FALSE(HasFatalFailure());
+        ++heard;
     }
     EXPECT_GT(heard, 0) << "some other seat has someone at home";
-    // Once the page has moved, the remark stands placed among what stood before: it is placed anew.
-    DescriptionBox* remark = remarks().value(0);
-    ASSERT_NE(remark, nullptr);
     const QPoint at = clan->pos();
     clan->move(at + QPoint(0, 3));
-    EXPECT_FALSE(screen->adviceStandsPlaced(remark)) << "the page moved under the remark";
+    int other = 1;
+    while (other <= row->advisorCount() && !canSpeak(other)) ++other;
+    ASSERT_LE(other, row->advisorCount()) << "another seat to hear";
+    hearOnce(other);
+    ASSERT_FALSE(HasFatalFailure());
     clan->move(at);
-    EXPECT_TRUE(screen->adviceStandsPlaced(remark)) << "the page back where it stood";
-    remark->move(remark->pos() + QPoint(5, 0));
-    EXPECT_FALSE(screen->adviceStandsPlaced(remark)) << "the remark moved off its place";
 }
 
 INSTANTIATE_TEST_SUITE_P(Profiles, CouncilWindowTest, ::testing::Values(DeviceLayout::Phone, DeviceLayout::Tablet),

@@ -88,6 +88,7 @@
 #include <climits>
 #include <QFontMetrics>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -117,6 +118,27 @@ protected:
         EXPECT_EQ(current(), dialogScreen) << button << " opens its dialog";
         keys.foldCard();
         return InstalledScreen<Dialog>(shell());
+    }
+
+    // `look` at the window as it stands, scaled up, and then again with the window at its
+    // smallest (the game drawn at under half its size); each told by its name.
+    void lookScaledThenAtTheSmallest(const std::function<void(const QString&)>& look)
+    {
+        for (const QString size : {QStringLiteral("scaled"), QStringLiteral("smallest")}) {
+            SCOPED_TRACE(size.toStdString());
+            if (size == QStringLiteral("smallest")) {
+                window->resize(window->minimumSize());
+                SettleEventsAndAnimations();
+                ASSERT_LT(window->view()->scale(), 0.5) << "the window at its smallest";
+            }
+            look(size);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+    }
+    // Where the window draws `inRoot`, a rectangle of the game's root, in the window's pixels.
+    QRect inWindowPixels(const QRectF& inRoot) const
+    {
+        return window->view()->mapFromScene(inRoot).boundingRect().translated(window->view()->viewport()->mapTo(window.get(), QPoint()));
     }
 
     // The tips on, as a new player has them, from the next screen that asks for one.
@@ -1331,9 +1353,7 @@ TEST_P(DialogLookWindowTest, TheSettingsVersionStandsApartFromTheNotice)
     // the notice's width: their runs are the lines, the version's first.
     const QRect top(version->mapTo(window->root(), QPoint()), version->size());
     const QRect foot(notice->mapTo(window->root(), QPoint()), notice->size());
-    QWidget* viewport = window->view()->viewport();
-    const QRect area =
-        window->view()->mapFromScene(QRectF(top | foot)).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+    const QRect area = inWindowPixels(QRectF(top | foot));
     const QImage shown = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
     const QRgb paper = overlay->findChild<QWidget*>(QStringLiteral("animatableContent"))->palette().color(QPalette::Window).rgb();
     std::vector<bool> inked(shown.height(), false);
@@ -1374,14 +1394,10 @@ TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndTh
     SettleEventsAndAnimations();
     QWidget* panel = overlay->findChild<QWidget*>(QStringLiteral("animatableContent"));
     ASSERT_NE(panel, nullptr);
-    QWidget* viewport = window->view()->viewport();
     const double halfLine = QFontMetricsF(overlay->copyrightLabel()->font()).lineSpacing() / 2;
-    const auto look = [&](const QString& size) {
-        SCOPED_TRACE(size.toStdString());
+    lookScaledThenAtTheSmallest([&](const QString& size) {
         // In the window's pixels: the panel, and the buttons' foot.
-        const auto shown = [&](const QWidget* w) {
-            return window->view()->mapFromScene(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
-        };
+        const auto shown = [&](const QWidget* w) { return inWindowPixels(QRectF(QRect(w->mapTo(window->root(), QPoint()), w->size()))); };
         // (Inside its rim: the window's rounding may leave a row of the blackdrop at its edge.)
         const QRect page = shown(panel).adjusted(2, 2, -2, -2);
         const int buttonsFoot = std::max(shown(overlay->resetButton()).bottom(), shown(overlay->closeButton()).bottom());
@@ -1412,13 +1428,7 @@ TEST_P(DialogLookWindowTest, TheSettingsFooterStandsEvenlyBetweenTheButtonsAndTh
         EXPECT_EQ(CutTexts(window.get()), QStringList());
         EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
         EXPECT_EQ(CoveredControls(window.get()), QStringList());
-    };
-    look(QStringLiteral("scaled"));
-    ASSERT_FALSE(HasFatalFailure());
-    window->resize(window->minimumSize());
-    SettleEventsAndAnimations();
-    ASSERT_LT(window->view()->scale(), 0.5) << "the window at its smallest";
-    look(QStringLiteral("smallest"));
+    });
 }
 
 // The Controls page as the window draws it: under its last line (the rights notice and the
@@ -1439,9 +1449,7 @@ TEST_P(DialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
     QLabel* notice = controls->copyrightLabel();
     ASSERT_TRUE(notice->isVisible() && !notice->text().isEmpty());
     const double halfLine = QFontMetricsF(notice->font()).lineSpacing() / 2;
-    QWidget* viewport = window->view()->viewport();
-    const auto look = [&](const QString& size) {
-        SCOPED_TRACE(size.toStdString());
+    lookScaledThenAtTheSmallest([&](const QString& size) {
         // From the middle of the notice's line down past the page's rim, across the notice and
         // the version, in the window's pixels.
         const QRectF rim = controls->drawnBorderRect().translated(QPointF(controls->mapTo(window->root(), QPoint())));
@@ -1449,7 +1457,7 @@ TEST_P(DialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
                              QRectF(QRect(controls->version()->mapTo(window->root(), QPoint()), controls->version()->size()));
         ASSERT_LT(words.top(), rim.bottom()) << "the notice stands above the rim's foot";
         const QRectF band(words.left(), words.center().y(), words.width(), rim.bottom() + 4 - words.center().y());
-        const QRect area = window->view()->mapFromScene(band).boundingRect().translated(viewport->mapTo(window.get(), QPoint()));
+        const QRect area = inWindowPixels(band);
         const QImage image = window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
         ASSERT_GT(image.height(), 2);
         // The parchment: the colour most of the band shows.
@@ -1480,13 +1488,7 @@ TEST_P(DialogLookWindowTest, TheControlsPagesFooterKeepsClearOfThePagesRim)
         EXPECT_GE(under, halfLine) << "the notice's words end " << under << " points above the rim";
         EXPECT_EQ(CutTexts(window.get()), QStringList());
         EXPECT_EQ(OverlappingTexts(window.get()), QStringList());
-    };
-    look(QStringLiteral("scaled"));
-    ASSERT_FALSE(HasFatalFailure());
-    window->resize(window->minimumSize());
-    SettleEventsAndAnimations();
-    ASSERT_LT(window->view()->scale(), 0.5) << "the window at its smallest";
-    look(QStringLiteral("smallest"));
+    });
 }
 
 // The warriors dialog as the window draws it: its words in the ink of the dialogs' words (its

@@ -163,6 +163,32 @@ protected:
             if (auto* button = qobject_cast<StandardButton*>(view); button && button->property("response").toBool()) out << button;
         return out;
     }
+    // The page of the wolves at the fold, with its three responses, played in the scaled window
+    // and the council's row brought up: the seats whose members are at hand to be clicked (three
+    // at the least).
+    struct CouncilOverResponses {
+        QPointer<SceneController> scene;
+        QList<StandardButton*> answers;
+        AdvisorsView* council = nullptr;
+        QList<int> seats;
+    };
+    void openTheCouncilOverTheWolves(CouncilOverResponses& page)
+    {
+        page.scene = play(6, QStringLiteral("scene_WolvesAtTheFold"));
+        ASSERT_TRUE(page.scene);
+        ASSERT_NE(window->view()->scale(), 1.0);
+        ASSERT_TRUE(page.scene->canShowAdvice()) << "the council has nothing to say on the wolves";
+        page.answers = responses(page.scene);
+        ASSERT_EQ(page.answers.size(), 3);
+        openAdvice();
+        ASSERT_FALSE(HasFatalFailure());
+        page.council = row();
+        ASSERT_TRUE(page.council->isVisible());
+        for (int seat = 1; seat <= 7; ++seat)
+            if (page.council->leaderAtPosition(seat) && page.council->buttonAtPosition(seat)->isEnabled() && page.council->leaderAtPosition(seat)->isAvailable())
+                page.seats << seat;
+        ASSERT_GE(page.seats.size(), 3);
+    }
     // The seat the scene's first remark should come from, worked out from the council itself.
     static int expectedFirstSeat(int first, int second)
     {
@@ -951,25 +977,17 @@ TEST_P(PhoneSceneCouncilWindowTest, TheCouncilAndTheSagaAsTheWindowShowsThem)
 // text and two of the three responses.)
 TEST_P(SceneCouncilWindowTest, AFaceClickedOnAPageWithResponsesGivesItsAdviceClearOfThem)
 {
-    QPointer<SceneController> scene = play(6, QStringLiteral("scene_WolvesAtTheFold"));
-    ASSERT_TRUE(scene);
-    ASSERT_NE(window->view()->scale(), 1.0);
-    ASSERT_TRUE(scene->canShowAdvice()) << "the council has nothing to say on the wolves";
-    const QList<StandardButton*> answers = responses(scene);
-    ASSERT_EQ(answers.size(), 3);
+    CouncilOverResponses page;
+    openTheCouncilOverTheWolves(page);
+    ASSERT_FALSE(HasFatalFailure());
+    SceneController* scene = page.scene;
+    AdvisorsView* council = page.council;
+    const QList<StandardButton*>& answers = page.answers;
+    const QList<int>& seats = page.seats;
     QStringList remarks;
     for (const AdviceWords& words : scene->script()->advice()) remarks << words.text;
-    openAdvice();
-    ASSERT_FALSE(HasFatalFailure());
-    AdvisorsView* council = row();
-    ASSERT_TRUE(council->isVisible());
     QWidget* root = window->root();
     const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
-    QList<int> seats;
-    for (int seat = 1; seat <= 7; ++seat)
-        if (council->leaderAtPosition(seat) && council->buttonAtPosition(seat)->isEnabled() && council->leaderAtPosition(seat)->isAvailable())
-            seats << seat;
-    ASSERT_GE(seats.size(), 3);
     int ownWords = 0;
     for (const int seat : {seats[0], seats[1], seats.last()}) {
         SCOPED_TRACE(testing::Message() << "seat " << seat);
@@ -1016,23 +1034,14 @@ TEST_P(SceneCouncilWindowTest, AFaceClickedOnAPageWithResponsesGivesItsAdviceCle
 // over the scene's text and the left end of the responses.)
 TEST_P(PhoneSceneCouncilWindowTest, ASpeakingFacesCardOnAPageWithResponsesStandsClearOfThem)
 {
-    QPointer<SceneController> scene = play(6, QStringLiteral("scene_WolvesAtTheFold"));
-    ASSERT_TRUE(scene);
-    ASSERT_NE(window->view()->scale(), 1.0);
-    ASSERT_TRUE(scene->canShowAdvice()) << "the council has nothing to say on the wolves";
-    const QList<StandardButton*> answers = responses(scene);
-    ASSERT_EQ(answers.size(), 3);
-    openAdvice();
+    CouncilOverResponses page;
+    openTheCouncilOverTheWolves(page);
     ASSERT_FALSE(HasFatalFailure());
-    AdvisorsView* council = row();
-    ASSERT_TRUE(council->isVisible());
+    AdvisorsView* council = page.council;
+    const QList<StandardButton*>& answers = page.answers;
+    const QList<int>& seats = page.seats;
     QWidget* root = window->root();
     const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
-    QList<int> seats;
-    for (int seat = 1; seat <= 7; ++seat)
-        if (council->leaderAtPosition(seat) && council->buttonAtPosition(seat)->isEnabled() && council->leaderAtPosition(seat)->isAvailable())
-            seats << seat;
-    ASSERT_GE(seats.size(), 3);
     for (const int seat : {seats[0], seats[seats.size() / 2], seats.last()}) {
         SCOPED_TRACE(testing::Message() << "seat " << seat);
         if (council->currentPosition() != seat) click(council->buttonAtPosition(seat));

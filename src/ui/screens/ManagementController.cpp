@@ -380,14 +380,16 @@ void ManagementController::didAnimateIn()
     if (defaultAdvisor() > 0 && !ScreenReaderRunning() && !managementcontroller::inTrainer()) {
         if (seat > 0) {
             QPointer<ManagementController> self(this);
+            const qint64 askedBefore = m_adviceSeat;
             // A frame after the arrival at the soonest, however short the animations are set:
             // the window shows the screen come in before the balloon is placed (placing it
             // walks the page's words and controls, and with the arrival's repaint held the
             // window still for longer than a frame).
-            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat] {
+            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat, askedBefore] {
                 // A screen that has left by then (a scene came first), or that a dialog has
-                // opened over, opens no advice: its balloon would stand over the dialog.
-                if (self && self->isVisible() && !self->dialogOver()) self->switchAdvisor(seat);
+                // opened over, opens no advice: its balloon would stand over the dialog. A face
+                // the player clicked meanwhile keeps its remark.
+                if (self && self->isVisible() && !self->dialogOver() && self->m_adviceSeat == askedBefore) self->switchAdvisor(seat);
             });
         }
         return;
@@ -479,14 +481,16 @@ void ManagementController::switchAdvisor(qint64 seat)
     const QString text = adviceForAdvisor(seat);
     m_adviceSeat = seat;
     m_adviceText = text;
+    GameScreenController* shell = GameScreenController::sharedScreenController();
+    const qint64 placementsBefore = shell ? shell->advicePlacements() : 0;
     row->setAdvisor(seat, text);
     // The remark's balloon stands above its speaker's face, over the page: where it would cover
     // one of the page's controls (and take its clicks until dismissed) it moves to the nearest
-    // place clear of them and, away from the face, draws no pointer. A remark that came up just
-    // now was placed as the screen took it in: placed again only where something moved since.
+    // place clear of them and, away from the face, draws no pointer. A remark that came up in
+    // that call was placed as the screen took it in (the one balloon it places): not again.
+    const bool placedJustNow = shell && shell->advicePlacements() != placementsBefore;
     DescriptionBox* box = row->advisorHelper() ? row->advisorHelper()->adviceBox() : nullptr;
-    GameScreenController* shell = GameScreenController::sharedScreenController();
-    if (box && shell && !shell->adviceStandsPlaced(box)) shell->placeAdvice(box);
+    if (box && shell && !placedJustNow) shell->placeAdvice(box);
 }
 
 void ManagementController::tappedAdvice(QObject* sender)

@@ -30,7 +30,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 namespace vellum {
 
@@ -75,22 +74,6 @@ protected:
     }
 };
 
-// Tells of each widget that takes the keys, wherever it stands (installed on the application).
-class FocusWatcher : public QObject {
-public:
-    FocusWatcher(QObject* parent, std::function<void(QWidget*)> taken) : QObject(parent), m_taken(std::move(taken)) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) m_taken(static_cast<QWidget*>(watched));
-        return false;
-    }
-
-private:
-    std::function<void(QWidget*)> m_taken;
-};
-
 }  // namespace vellum
 
 QMarginsF VellumController::standardInsets() { return QMarginsF(30, 18, 30, 18); }
@@ -115,15 +98,17 @@ VellumController::VellumController(const QString& layoutName, QWidget* parent)
     m_scrollBar->hide();
     connect(m_scrollBar, &QScrollBar::valueChanged, this, &VellumController::scrollTo);
     m_interiorArea->installEventFilter(this);
-    // A control the keys reach out of sight comes into view. Inside the game's scaling view the
-    // application's focus stays on the view as the keys move from control to control (no focus
-    // change is announced): the control's own focus-in tells it.
+    // A control the keys reach out of sight comes into view: in a window of its own the
+    // application tells of the focus moving (inside the game's scaling view, that tells it,
+    // keysTakenBy).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (m_scrollRange > 0 && now && m_interior && m_interior->isAncestorOf(now)) keepInView(now);
+        if (now) keysTakenBy(now);
     });
-    qApp->installEventFilter(new vellum::FocusWatcher(this, [this](QWidget* now) {
-        if (m_scrollRange > 0 && m_interior && m_interior->isAncestorOf(now)) keepInView(now);
-    }));
+}
+
+void VellumController::keysTakenBy(QWidget* control)
+{
+    if (m_scrollRange > 0 && m_interior && m_interior->isAncestorOf(control)) keepInView(control);
 }
 
 VellumController::~VellumController()

@@ -87,6 +87,8 @@ public:
     void didAnimateIn() override;
     // The interior's default action.
     QWidget* defaultFocusWidget() const override;
+    // A control of the interior that takes the keys out of sight scrolls into view.
+    void keysTakenBy(QWidget* control) override;
     QRectF rectForElement(const QString& name) const override;
 
 protected:

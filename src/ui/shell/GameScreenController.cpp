@@ -60,7 +60,6 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScopeGuard>
 
 
 namespace gamescreen {
@@ -1213,11 +1212,6 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
 {
     if (!balloon || balloon->parentWidget() != this || GameController::sharedController().currentScreen() > screen_Menu) return;
     ++m_advicePlacements;
-    // Recorded however the placement ends, as it stands then.
-    const auto recorded = qScopeGuard([this, balloon] {
-        m_placedAdvice = balloon;
-        m_placedAdviceLayout = adviceLayout(balloon);
-    });
     auto* box = qobject_cast<DescriptionBox*>(balloon);
     auto* card = qobject_cast<TutorialView*>(m_tutorialView.data());
     if (card && (card->parentWidget() != this || !card->isVisible() || card->isHiding())) card = nullptr;
@@ -1258,37 +1252,6 @@ void GameScreenController::placeAdvice(QWidget* balloon) const
         const QList<QRect> advice = PlacedCovers::areaOf(box);
         if (std::any_of(advice.begin(), advice.end(), [&folded](const QRect& r) { return r.intersects(folded); })) card->standAside();
     }
-}
-
-QList<QRect> GameScreenController::adviceLayout(const QWidget* balloon) const
-{
-    QList<QRect> layout;
-    // Each as a rectangle in the root: the root, the balloon as it stands (its pointer's tip and
-    // whether the pointer shows), the screen, the side menu, the HUD, the tip card (folded or
-    // open) and which screen is current.
-    const auto add = [this, &layout](const QWidget* w) {
-        if (w && w->isVisible()) layout << QRect(w->mapTo(this, QPoint()), w->size());
-        else layout << QRect();
-    };
-    layout << rect();
-    add(balloon);
-    if (const auto* box = qobject_cast<const DescriptionBox*>(balloon)) {
-        const DescriptionBox::Standing standing = box->standing();
-        const QPointF tip = standing.reachTip.value_or(QPointF(-1, -1));
-        layout << QRect(standing.offset.toPoint(), QSize(standing.pointerHidden ? 1 : 0, standing.textWidth)) << QRect(tip.toPoint(), QSize(1, 1));
-    }
-    add(m_screen);
-    add(m_menu);
-    add(m_guidance);
-    add(m_tutorialView);
-    if (const auto* card = qobject_cast<const TutorialView*>(m_tutorialView.data()); card && card->isSmall()) layout << QRect(0, 0, 1, 1);
-    layout << QRect(0, 0, GameController::sharedController().currentScreen(), 1);
-    return layout;
-}
-
-bool GameScreenController::adviceStandsPlaced(const QWidget* balloon) const
-{
-    return balloon && m_placedAdvice == balloon && m_placedAdviceLayout == adviceLayout(balloon);
 }
 
 void GameScreenController::placeAdviceClear(QWidget* balloon, bool clearOfCard) const

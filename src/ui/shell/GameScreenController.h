@@ -127,11 +127,8 @@ public:
     // Where the open tip card leaves the balloon no place clear of them, the card folds to its
     // " ? " for it; the " ? " stands clear of the balloon and its pointer.
     void placeAdvice(QWidget* balloon) const;
-    // Whether `balloon` stands where the last placement put it, and what it was placed among
-    // stands as it stood then (the page, the side menu, the HUD, the tip card, the root's size):
-    // placing it again there would find it the same place.
-    bool adviceStandsPlaced(const QWidget* balloon) const;
-    // How many placements of advice balloons were made since the program started.
+    // How many placements of advice balloons were made since the program started (a call that
+    // brings a remark up tells by it whether the remark was placed meanwhile).
     qint64 advicePlacements() const { return m_advicePlacements; }
     QWidget* addTutorialView(QWidget* card) const override;
     void giveKeysToScreen() const override;
@@ -263,8 +260,6 @@ private:
     // The balloon placed clear of the screen's controls and figures, the side panel, the tip card
     // (unless not `clearOfCard`) and the HUD's buttons with their rings' room.
     void placeAdviceClear(QWidget* balloon, bool clearOfCard = true) const;
-    // What a placement of `balloon` is made among, and where the balloon stands after it.
-    QList<QRect> adviceLayout(const QWidget* balloon) const;
     // Whether `control` is one of the side menu's that something above it takes the clicks of: a
     // dialog over it, or a backdrop that dims it.
     bool underTheScreen(const QWidget* control) const;
@@ -332,9 +327,7 @@ private:
     QPointer<Blackdrop> m_lastBlackdrop;
     QPointer<QWidget> m_modalView;
     mutable QPointer<QWidget> m_tutorialView;
-    // The balloon last placed, and the layout it was placed in.
-    mutable QPointer<const QWidget> m_placedAdvice;
-    mutable QList<QRect> m_placedAdviceLayout;
+    // The advice balloons placed so far (advicePlacements).
     mutable qint64 m_advicePlacements = 0;
     // The installed screen's margins.
     double m_screenLeft = 0;

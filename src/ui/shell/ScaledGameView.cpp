@@ -1,6 +1,7 @@
 // The game screen scaled to its window.
 #include "ui/shell/ScaledGameView.h"
 
+#include "ui/toolkit/BaseController.h"
 #include "ui/toolkit/FocusScope.h"
 
 #include <QGraphicsProxyWidget>
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +90,16 @@ ScaledGameView::ScaledGameView(QWidget* content, QWidget* parent) : QGraphicsVie
     m_proxy = new scaledgameview::GameProxy;
     m_proxy->setWidget(content);
     scene->addItem(m_proxy);
+    // The application's focus stays on this view while the keys go from control to control inside
+    // the game: the game's own window (it has one, drawn here) tells of each move, and every screen
+    // that holds the control that took the keys hears of it.
+    if (QWindow* game = content->windowHandle())
+        connect(game, &QWindow::focusObjectChanged, this, [](QObject* now) {
+            auto* control = qobject_cast<QWidget*>(now);
+            if (!control || !control->isVisible()) return;
+            for (QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+                if (auto* screen = qobject_cast<BaseController*>(up)) screen->keysTakenBy(control);
+        });
     scene->setSceneRect(QRectF(QPointF(0, 0), QSizeF(content->size())));
     resize(content->size());
     fit();

@@ -1,6 +1,7 @@
 // The game's window content: the game screen at the device profile's size in points, scaled to
 // whatever size the window has and kept at its aspect (bars of the background colour fill the
-// rest). Clicks and keys reach the game screen through the scaling.
+// rest). Clicks and keys reach the game screen through the scaling; each control that takes the
+// keys inside the game is told to the screens that hold it (BaseController::keysTakenBy).
 #pragma once
 
 #include <QGraphicsView>

@@ -100,6 +100,10 @@ public:
     virtual bool keysHeldInside() const;
     // Gives the keys to the default action unless a control inside the screen holds them.
     void focusDefaultActionUnlessHeld();
+    // A control inside the screen has just taken the keys of the game's window, by Tab, a click or
+    // the program (the window that shows the game tells every screen that holds the control): a
+    // screen whose page scrolls brings it into sight. Nothing by default.
+    virtual void keysTakenBy(QWidget* control) {}
     virtual void proceed(QObject* sender) {}
     // The screen's own button that Return takes where no control takes the key (as it takes the
     // HUD's Proceed): none by default.
