@@ -5,6 +5,7 @@
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
+#include "game/Saga.h"
 #include "game/Venture.h"
 
 #include <QFile>
@@ -271,6 +272,21 @@ TEST_F(PlayerClanVentureTest, StartNewsTellsTheWorkToComeAsNotYetDone)
     }
     // The clearing's, the drill's and the crafts' news name the time their work takes.
     EXPECT_GE(spoken, 3);
+}
+
+// Every venture the clan starts is written into the year's saga, with the leader who began it
+// where the line names one.
+TEST_F(PlayerClanVentureTest, EveryVentureStartedIsToldInTheSaga)
+{
+    for (const auto& venture : Venture::allVentures()) {
+        SCOPED_TRACE(venture->ventureID().toStdString());
+        game->saga().finishEntry();
+        const QString before = game->saga().textOfYear(game->year());
+        clan->startVenture(venture, leader, true);
+        game->saga().finishEntry();
+        const QString after = game->saga().textOfYear(game->year());
+        EXPECT_GT(after.size(), before.size()) << "nothing was told: " << after.toStdString();
+    }
 }
 
 TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)
