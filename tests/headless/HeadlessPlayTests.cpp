@@ -917,6 +917,23 @@ TEST_F(HeadlessPlayTest, TheYearsTaleLooksBackOnTheDefencesAndSacrificesOfTheYea
     }
 }
 
+// The year's raids against several neighbours are counted in one sentence, its outcome joined
+// to the count as the other counts' are.
+TEST_F(HeadlessPlayTest, TheYearsTaleCountsManyRaidsInOneSentence)
+{
+    Game& game = start(3);
+    const PlayerClan& us = *PlayerClan::playerClan();
+    Game::setVariableToInteger(QStringLiteral("raidsByUsBefore"), us.totalRaidsByUs() - 3);
+    const int year = game.year();
+    game.runScript(QStringLiteral("fragment_YearsSaga"));
+    game.saga().finishEntry();
+    const QString text = game.saga().textOfYear(year);
+    EXPECT_TRUE(text.contains(QStringLiteral("The clan's young warriors rode against its neighbours three times, and came home "
+                                             "with nothing.")))
+        << text.toStdString();
+    Game::reset();
+}
+
 // A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
 // their line but may still be followed by a lost battle. After every battle fought to its end the
 // war leader reads out its aftermath, as the results screen does; when our hero killed their
