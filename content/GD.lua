@@ -168,7 +168,7 @@ return {
   -- What the clan is known for, read after "We are known" and "Other clans know us".
   knownFor = {
     { key = "generous", text = "for generous gifts", value = 2 },
-    { key = "fierce", text = "for fierce raids" },
+    { key = "fierce", text = "for fierce raids", value = 2 },
     { key = "wise", text = "for wise judgements", value = 3 },
     { key = "arrival", text = "for coming to this land" },
     { key = "exploring", text = "for far journeys", value = 2 },

@@ -9,6 +9,7 @@
 #include "map/MapZone.h"
 #include "map/WorldMap.h"
 #include "script/OSLValue.h"
+#include "script/ScriptTypes.h"
 #include "script/SceneQueue.h"
 #include "script/SceneTriggers.h"
 #include "utilities/Dice.h"
@@ -334,8 +335,10 @@ void PlayerClan::generateForecast()
         r += QStringLiteral(" We are %1 in livestock, and have ")
                  .arg(herdsAreSurplus() ? Key("rich") : herdsAreScant() ? Key("poor") : Key("sufficient"));
         // The horses are counted against the clan's size; the warning on the Bows counts them
-        // against the fighters a raid musters, and while it stands "enough" says which.
-        if (!horsesAreSurplus() && !horsesAreScant() && !concernsWithID(concern_HorseShortage).isEmpty())
+        // against the fighters a raid musters, and while it stands "enough" says which. The
+        // turn's warnings are raised only after the recap is made, so the recap asks the
+        // warning's own rule rather than looking for the warning.
+        if (!horsesAreSurplus() && !horsesAreScant() && game.horsesAreNotEnoughFor(kDoOffensiveBattle))
             r += Key("horses enough for a clan of our size, though too few to mount all our Bows.");
         else
             r += QStringLiteral("%1 horses.")

@@ -388,6 +388,35 @@ TEST_F(GaldricBattleTest, TheAftermathNamesATreasureTakenEitherWay)
     }
 }
 
+// A raid we won is what the clans come to know us for; a battle we lost, left undecided or fought
+// at home against raiders does not change it (the won raid comes last, as it changes the clan).
+TEST_F(GaldricBattleTest, ARaidWonMakesTheClanKnownForFierceRaids)
+{
+    raidOnUs();
+    const struct Case {
+        const char* label;
+        int winner;
+        int isRaid;
+        const char* knownFor;
+    } cases[] = {{"our raid lost", -1, 1, "for coming to this land"},
+                 {"our raid undecided", 0, 1, "for coming to this land"},
+                 {"their raid beaten off", 1, 0, "for coming to this land"},
+                 {"our raid won", 1, 1, "for fierce raids"}};
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_EQ(us->knownForEvent(), QStringLiteral("arrival")) << "a clan starts known for its arrival";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const char* name : {"chosenGoods", "chosenHerds", "chosenHorses", "auxiliariesSaved", "auxiliariesHelped",
+                                 "eliteKilled", "eliteWounded", "regularKilled", "regularWounded", "eliteWeKilled",
+                                 "eliteWeWounded", "regularWeKilled", "regularWeWounded"})
+            Game::setVariableToInteger(QLatin1String(name), 0);
+        Game::setVariableToInteger(QStringLiteral("battleWinner"), c.winner);
+        Game::setVariableToInteger(QStringLiteral("isRaid"), c.isRaid);
+        game->textFromRunningScript(QStringLiteral("battle_Results"));
+        EXPECT_EQ(us->knownFor(), QLatin1String(c.knownFor));
+    }
+}
+
 TEST_F(GaldricBattleTest, TheAncestralEnemyRaisesOurBattleMagic)
 {
     const struct Case {

@@ -20,6 +20,7 @@
 #include "script/SceneTriggers.h"
 #include "script/ScriptManager.h"
 #include "TestSupport.h"
+#include "remarks/RemarksTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -478,4 +479,26 @@ TEST_F(GaldricTurnHooksTest, TheHorseWarningNamesTheFightersTheHorsesFallShortFo
     ASSERT_EQ(warnings.size(), 1);
     const QString name = warnings.first()->name();
     EXPECT_TRUE(name.contains(game->regularWarriorsCaption())) << name.toStdString();
+}
+
+// Over played games: at each Sacred Time the recap's horses agree with the warning the menus show
+// beside it. The turn that brings Sacred Time makes the recap first and raises its warnings last,
+// so a recap that looked for the warning would never see it.
+TEST(GaldricPlayedWarnings, SacredTimesRecapAgreesWithTheBowsWarning)
+{
+    int warnedRecaps = 0;
+    for (const quint32 seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        PlayedGame played(seed, 17);
+        ASSERT_NO_FATAL_FAILURE(played.playYears(3, [&](PlayerClan& us) {
+            if (played.game().season() != kSacredTime || played.game().year() < 1 || !us.horsesAreEnough()) return;
+            const bool warned = !us.concernsWithID(concern_HorseShortage).isEmpty();
+            const QString forecast = us.forecast();
+            SCOPED_TRACE(forecast.toStdString());
+            EXPECT_EQ(forecast.contains(QStringLiteral("have enough horses.")), !warned);
+            EXPECT_EQ(forecast.contains(QStringLiteral("too few to mount all our Bows")), warned);
+            if (warned) ++warnedRecaps;
+        }));
+    }
+    EXPECT_GT(warnedRecaps, 0) << "no played Sacred Time had horses enough for the clan but not for its Bows";
 }

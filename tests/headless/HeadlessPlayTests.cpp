@@ -873,6 +873,67 @@ TEST_F(HeadlessPlayTest, TheYearsTaleCountsTheWarriorsFallenInBattleWithTheDead)
     }
 }
 
+// The year's tale is sung at the year's end, after the lines the year's scenes wrote: it opens as
+// a look back, and tells the defences raised and the sacrifices brought that year, once.
+TEST_F(HeadlessPlayTest, TheYearsTaleLooksBackOnTheDefencesAndSacrificesOfTheYear)
+{
+    static const QString kOpening = QStringLiteral("When the year turned, the elders sang it over.");
+    static const QString kWorks = QStringLiteral("The clan raised new defences about its steading.");
+    static const QString kSacrifices = QStringLiteral("The clan brought sacrifices to its gods and asked for their blessings.");
+    const struct Case {
+        bool fortify, sacrifice;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("fortified %1, sacrificed %2").arg(c.fortify).arg(c.sacrifice).toStdString());
+        Game& game = start(3);
+        PlayerClan& us = *PlayerClan::playerClan();
+        // The year opens with a scene's own line, as the alliance's or the feast's.
+        game.addSagaBreak();
+        game.saga().append(QStringLiteral("The clan swore alliance at the ford."), game.year());
+        game.setTime(game.time() + 1);
+        if (c.fortify) {
+            ASSERT_EQ(us.fortifications() & 1, 0);
+            us.setGoods(us.goods() + 100);
+            us.buildFortification(1);
+        }
+        if (c.sacrifice) us.sacrificeTo(2, QStringLiteral("RainCall"), 5, 0, true, true);
+        const int year = game.year();
+        game.runScript(QStringLiteral("fragment_YearsSaga"));
+        game.saga().finishEntry();
+        const QString text = game.saga().textOfYear(year);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GT(text.indexOf(kOpening), text.indexOf(QStringLiteral("alliance at the ford"))) << "the look back follows the year's lines";
+        EXPECT_EQ(text.count(kWorks), c.fortify ? 1 : 0);
+        EXPECT_EQ(text.count(kSacrifices), c.sacrifice ? 1 : 0);
+        if (c.fortify) EXPECT_GT(text.indexOf(kWorks), text.indexOf(kOpening));
+        // The next year's tale tells them no more.
+        game.setTime(game.time() + 11);
+        game.runScript(QStringLiteral("fragment_YearsSaga"));
+        game.saga().finishEntry();
+        const QString next = game.saga().textOfYear(game.year());
+        EXPECT_FALSE(next.contains(kWorks)) << next.toStdString();
+        EXPECT_FALSE(next.contains(kSacrifices)) << next.toStdString();
+        Game::reset();
+    }
+}
+
+// The year's raids against several neighbours are counted in one sentence, its outcome joined
+// to the count as the other counts' are.
+TEST_F(HeadlessPlayTest, TheYearsTaleCountsManyRaidsInOneSentence)
+{
+    Game& game = start(3);
+    const PlayerClan& us = *PlayerClan::playerClan();
+    Game::setVariableToInteger(QStringLiteral("raidsByUsBefore"), us.totalRaidsByUs() - 3);
+    const int year = game.year();
+    game.runScript(QStringLiteral("fragment_YearsSaga"));
+    game.saga().finishEntry();
+    const QString text = game.saga().textOfYear(year);
+    EXPECT_TRUE(text.contains(QStringLiteral("The clan's young warriors rode against its neighbours three times, and came home "
+                                             "with nothing.")))
+        << text.toStdString();
+    Game::reset();
+}
+
 // A hero's duel is fought in place of a round, and the battle goes on after it: a won duel shakes
 // their line but may still be followed by a lost battle. After every battle fought to its end the
 // war leader reads out its aftermath, as the results screen does; when our hero killed their

@@ -10,6 +10,7 @@
 #include "script/QueueItem.h"
 #include "script/SceneQueue.h"
 #include "script/OSLValue.h"
+#include "script/ScriptTypes.h"
 #include "utilities/BlessingRecord.h"
 #include "utilities/Key.h"
 #include "utilities/RandomSource.h"
@@ -509,29 +510,38 @@ TEST_F(PlayerClanEconomyTest, TheForecastTellsTheYearAndTheOmen)
     EXPECT_TRUE(clan->recap(0).isEmpty()) << "the forecast consumes the recap";
 }
 
-// The recap's horses are counted against the clan's size; while the warning that the Bows lack
-// horses stands, a clan with horses enough for its size is told which "enough" it has, and never
-// told plainly that it has enough horses.
+// The recap's horses are counted against the clan's size; while the Bows lack horses (the rule of
+// the warning the turn raises after the recap is made), a clan with horses enough for its size is
+// told which "enough" it has, and never told plainly that it has enough horses. No warning is in
+// the concerns when the recap is made, as in a played turn.
 TEST_F(PlayerClanEconomyTest, TheForecastsHorsesAgreeWithTheBowsWarning)
 {
-    for (const bool warned : {false, true}) {
-        SCOPED_TRACE(warned);
+    // The clan as it starts, with the fewest horses enough for its size, lacks horses for its
+    // Bows; a horse people (culture 4) with the most horses short of a surplus has them for both.
+    const int culture = clan->culture();
+    const struct {
+        int culture;
+        bool most;
+        bool lacking;
+    } cases[] = {{culture, false, true}, {4, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.culture);
+        clan->setCulture(c.culture);
+        int horses = clan->warriors();
+        for (clan->setHorses(horses); clan->horsesAreScant(); clan->setHorses(++horses)) {}
+        if (c.most)
+            for (clan->setHorses(horses + 1); !clan->horsesAreSurplus(); clan->setHorses(++horses + 1)) {}
+        clan->setHorses(horses);
+        ASSERT_TRUE(clan->horsesAreEnough());
+        ASSERT_EQ(game->horsesAreNotEnoughFor(kDoOffensiveBattle), c.lacking);
         game->setTime(TimeOfTurn(11));
         ASSERT_NE(clan->addOmen(concern_Vague1Omen), nullptr);
         clan->setCurrentOmen(concern_Vague1Omen);
-        // The fewest horses that are not scant for the clan's size.
-        int horses = clan->warriors();
-        for (clan->setHorses(horses); clan->horsesAreScant(); clan->setHorses(++horses)) {}
-        ASSERT_FALSE(clan->horsesAreSurplus());
-        if (warned) {
-            clan->addWarning(concern_HorseShortage, 0);
-        } else {
-            ASSERT_TRUE(clan->concernsWithID(concern_HorseShortage).isEmpty());
-        }
+        ASSERT_TRUE(clan->concernsWithID(concern_HorseShortage).isEmpty());
         clan->generateForecast();
         const QString forecast = clan->forecast();
-        EXPECT_EQ(forecast.contains(Key("have enough horses.")), !warned) << forecast.toStdString();
-        EXPECT_EQ(forecast.contains(Key("too few to mount all our Bows")), warned) << forecast.toStdString();
+        EXPECT_EQ(forecast.contains(Key("have enough horses.")), !c.lacking) << forecast.toStdString();
+        EXPECT_EQ(forecast.contains(Key("too few to mount all our Bows")), c.lacking) << forecast.toStdString();
     }
 }
 

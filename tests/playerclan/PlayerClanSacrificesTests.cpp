@@ -199,6 +199,8 @@ TEST_F(PlayerClanSacrificeTest, AFailureKeepsWhatWasGivenAndTellsItThroughTheFra
     EXPECT_FALSE(clan->blessingActive(SacS("RainCall")));
     EXPECT_TRUE(text.contains(SacS("7 goods and 9 cattle"))) << text.toStdString();
     EXPECT_TRUE(text.contains(SacS("Esla"))) << text.toStdString();
+    // The favourable answer of a success grants the blessing; a failure says that it was not.
+    EXPECT_TRUE(text.contains(SacS("not granted"))) << text.toStdString();
     EXPECT_EQ(clan->goods(), 193);
     EXPECT_EQ(clan->herds(), 491);
     EXPECT_EQ(Game::stringVariable(SacS("argument")), SacS("RainCall"));

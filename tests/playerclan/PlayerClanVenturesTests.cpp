@@ -5,6 +5,7 @@
 
 #include "game/Concern.h"
 #include "game/ConcernTypes.h"
+#include "game/Saga.h"
 #include "game/Venture.h"
 
 #include <QFile>
@@ -246,28 +247,46 @@ TEST_F(PlayerClanVentureTest, TheHallsThreeVenturesOpenASecondVentureAYear)
     EXPECT_EQ(clan->maxPossibleVentures(), 2);
 }
 
-// A venture runs on after its start, so its news speaks of what its season or year will bring in
-// the future: each sentence of a start text that names the time the work takes says "will", and
-// the Clan page still calls it ongoing.
+// A venture runs on after its start, so its news speaks of what its year will bring in the future:
+// each sentence of a start text that names the time the work takes says "will", names the year the
+// venture runs (the Clan page calls it ongoing until then), and never a shorter span.
 TEST_F(PlayerClanVentureTest, StartNewsTellsTheWorkToComeAsNotYetDone)
 {
-    const QRegularExpression span(QStringLiteral("end of the year|year's end|season is out|dark months"),
-                                  QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression shorter(QStringLiteral("end of the year|year's end|season is out|dark months|this season"),
+                                     QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression wholeYear(QStringLiteral("this time next year|the coming year|whole year"),
+                                       QRegularExpression::CaseInsensitiveOption);
     int spoken = 0;
     for (const auto& venture : Venture::allVentures()) {
         SCOPED_TRACE(venture->ventureID().toStdString());
         const int now = game->time();
         const QString text = clan->startVenture(venture, leader, true);
-        EXPECT_GT(clan->ventures().back()->ends, now);
+        EXPECT_EQ(clan->ventures().back()->ends, now + 11) << "a venture runs a year";
         EXPECT_TRUE(clan->ventureText().startsWith(VenS("Ongoing"))) << clan->ventureText().toStdString();
+        EXPECT_FALSE(shorter.match(text).hasMatch()) << "a span shorter than the venture's year: " << text.toStdString();
         for (const QString& sentence : text.split(QRegularExpression(QStringLiteral("(?<=[.!?])\\s+")))) {
-            if (!span.match(sentence).hasMatch()) continue;
+            if (!wholeYear.match(sentence).hasMatch()) continue;
             ++spoken;
             EXPECT_TRUE(sentence.contains(VenS(" will "))) << sentence.toStdString();
         }
     }
-    // The clearing's and the crafts' news name the time their work takes.
-    EXPECT_GE(spoken, 2);
+    // The clearing's, the drill's and the crafts' news name the time their work takes.
+    EXPECT_GE(spoken, 3);
+}
+
+// Every venture the clan starts is written into the year's saga, with the leader who began it
+// where the line names one.
+TEST_F(PlayerClanVentureTest, EveryVentureStartedIsToldInTheSaga)
+{
+    for (const auto& venture : Venture::allVentures()) {
+        SCOPED_TRACE(venture->ventureID().toStdString());
+        game->saga().finishEntry();
+        const QString before = game->saga().textOfYear(game->year());
+        clan->startVenture(venture, leader, true);
+        game->saga().finishEntry();
+        const QString after = game->saga().textOfYear(game->year());
+        EXPECT_GT(after.size(), before.size()) << "nothing was told: " << after.toStdString();
+    }
 }
 
 TEST_F(PlayerClanVentureTest, AClanThatLostItsCohesionFailsItsVentureOnce)

@@ -13,12 +13,14 @@
 #include "game/GameTypes.h"
 #include "script/LoreRecords.h"
 #include "game/Venture.h"
+#include "model/Clan.h"
 #include "model/PersonTraits.h"
 #include "model/PersonTypes.h"
 #include "playerclan/PlayerClan.h"
 #include "script/Chapter.h"
 #include "utilities/Dice.h"
 
+#include <algorithm>
 #include <vector>
 
 using namespace speaker;
@@ -395,7 +397,12 @@ void AdviceGaldric::determineVentureAdvice()
     giveVentureAdvicePart2();
     if (canPerformVenture(QStringLiteral("venture_CombatTraining"))) {
         say(true, trait(trait_AntiRam), QStringLiteral("Improve our combat training so we can fight the Rams."));
-        say(true, trait(trait_AntiWheel), QStringLiteral("Train to fight the Wheels."));
+        // The Wheels are named beside a clan of theirs the clan has met: unsaid before that.
+        const QList<Clan*> known = us.clansKnown();
+        const auto wheel = std::find_if(known.begin(), known.end(),
+                                        [](const Clan* clan) { return clan->culture() == Galdric::kWheelsCulture; });
+        say(wheel != known.end() && let(QStringLiteral("c"), *wheel), trait(trait_AntiWheel),
+            QStringLiteral("Train to fight the <c.plural> and the other chariot clans of the Wheels."));
         say(true, trait(trait_Warlike), QStringLiteral("Improve our combat training, then raid."));
     }
     say(canPerformVenture(QStringLiteral("venture_Defense")), trait(trait_Insecure),

@@ -370,3 +370,41 @@ TEST_F(ChapterNamesRemarksTest, TheTimeSinceTheLastRideReadsByTheClansAge)
         }
     }
 }
+
+// A member who hates the Wheels asks for the warriors' drill against them by a clan of theirs the
+// clan has met, so that the player learns whom the name means; before any is met the row is not
+// said, and no clan the clan has not met is named.
+TEST_F(ChapterNamesRemarksTest, TheDrillAgainstTheWheelsNamesAWheelClanWeHaveMet)
+{
+    for (const int met : {-1, 0, 1}) {
+        SCOPED_TRACE(met);
+        TearDown();
+        SetUp();
+        QList<Clan*> wheels;
+        for (Clan* other : Clan::allClans())
+            if (other != clan && other->culture() == Galdric::kWheelsCulture) wheels.append(other);
+        ASSERT_GE(wheels.size(), 2) << "the sample has Wheel clans";
+        SeedRandom(5, 0);
+        // The followers speak the rows their skills are asked for; the seventh seat, who has the
+        // least of every skill, hates the Wheels.
+        std::array<CouncilMember, kMaxRing> council = kFollowers;
+        council[6] = {"Bera", kFemale, 4, {trait_AntiWheel}, {}};
+        seatCouncil(council);
+        Unschool(*clan, {7});
+        game->setTime(11 * 4);  // the Sea season: no ventures are overdue
+        clan->setWarriors(40);
+        for (Clan* wheel : wheels) wheel->setKnowledge(0);
+        if (met >= 0) wheels.at(met)->setKnowledge(1);
+        ASSERT_TRUE(clan->canPerformVentureWithID(QStringLiteral("venture_CombatTraining")));
+        AdviceGaldric remarks(*clan);
+        remarks.determineAdviceForScreen(screen_Venture, 0);
+        const QString seats = seatsText();
+        if (met < 0) {
+            EXPECT_FALSE(seats.contains(QStringLiteral("Wheels"))) << seats.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(seats.contains(
+            QStringLiteral("Train to fight the %1 and the other chariot clans of the Wheels.").arg(wheels.at(met)->plural())))
+            << seats.toStdString();
+    }
+}
