@@ -639,6 +639,92 @@ TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSig
     EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
 }
 
+// The sacrifice dialog to a god with two blessings or more to ask for, opened by a click: the keys
+// start on the blessing the dialog chose, ringed in the window (they started on the first row
+// while a lower one was chosen: Space changed the choice and SACRIFICE asked for the one not
+// ringed); Up and a click on a row each choose that row and take the ring to it, the action
+// following the choice. On the tablet SACRIFICE stands right under the sliders, not at the
+// foot of an empty page.
+TEST_P(DialogLookWindowTest, TheSacrificesRingedBlessingIsItsChosenOneByKeysAndClicks)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    Game& game = Game::sharedGame();
+    const int deity = magic->selectedDeity();
+    for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Sacrifice)) {
+        const QString id = SacrificeDecisions::blessingID(blessing);
+        if (us->levelOfMagic(id) < 0) us->setMagic(id, 0);
+    }
+    if (us->templeSizeFor(deity) == 0) us->setTempleSizeFor(deity, 1);
+    us->setSacrifice(deity, 0);
+    us->setGoods(std::max(us->goods(), 50));
+    us->setHerds(std::max(us->herds(), 50));
+    QAbstractButton* opens = magic->bargainSacrificeButton();
+    ASSERT_TRUE(opens->isVisible() && opens->isEnabled());
+    click(opens);
+    keys.foldCard();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Sacrifice)) << "SACRIFICE opens its dialog";
+    auto* dialog = InstalledScreen<SacrificeDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    QList<int> choosable;
+    for (int row = 0; row < dialog->rows().size() && row < EffectsDialogController::kEffectRows; ++row)
+        if (dialog->radio(row)->isVisible() && dialog->radio(row)->isEnabled()) choosable << row;
+    ASSERT_GE(choosable.size(), 2) << "two blessings to ask for";
+    const int chosen = dialog->selectedRow();
+    ASSERT_TRUE(choosable.contains(chosen)) << "the dialog chose a blessing that can be asked for";
+    ASSERT_NE(chosen, choosable.front()) << "the fixture needs a chosen row below the first";
+
+    const auto expectRingedAndChosen = [&](int row, const char* how) {
+        EXPECT_EQ(dialog->selectedRow(), row) << how;
+        EXPECT_EQ(focused(), dialog->radio(row)) << how << ": the keys are on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(dialog->radio(row)) && windowlook::ringShowsInTheWindow(*window, dialog->radio(row))) << how << ": no ring in the window";
+        EXPECT_EQ(dialog->selectedEffect(), dialog->rows()[row].effect) << how << ": the dialog asks for another blessing";
+    };
+    expectRingedAndChosen(chosen, "as the dialog opens");
+    // Space on the ringed row keeps the choice.
+    key(Qt::Key_Space);
+    SettleEventsAndAnimations();
+    expectRingedAndChosen(chosen, "Space");
+
+    const int above = choosable[choosable.indexOf(chosen) - 1];
+    key(Qt::Key_Up);
+    SettleEventsAndAnimations();
+    expectRingedAndChosen(above, "Up");
+    // The offering makes the action ready for the blessing chosen.
+    dialog->goodsSlider()->setValue(dialog->goodsSlider()->maximumValue());
+    dialog->validateSacrifice();
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+
+    click(dialog->radio(chosen));
+    SettleEventsAndAnimations();
+    expectRingedAndChosen(chosen, "a click");
+    EXPECT_TRUE(dialog->actionButton()->isEnabled()) << "the action follows the choice";
+
+    if (GameUI::bigLayout()) {
+        QWidget* root = window->root();
+        const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        const QRect page = inRoot(vellum->interiorArea());
+        const QRect sliders = inRoot(dialog->goodsSlider());
+        const QRect action = inRoot(dialog->actionButton());
+        EXPECT_GE(action.top(), sliders.bottom()) << "SACRIFICE stands below the sliders";
+        // Apart from them by the page's own spacing, less than the button's height.
+        EXPECT_LT(action.top() - sliders.bottom(), action.height())
+            << "SACRIFICE at " << action.y() << " stands towards the foot of the page (" << page.y() << " to " << page.bottom()
+            << "), the sliders end at " << sliders.bottom();
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-chosen-ring-%1").arg(DeviceProfile::current().name));
+}
+
 // The sacrifice dialog to a god none of whose blessings the clan has learned yet: the note says why
 // nothing can be asked for, naming the god, and the Goods and Herds sliders stand greyed with
 // SACRIFICE, no stop of Tab (they stayed live, and the note gave no reason).
