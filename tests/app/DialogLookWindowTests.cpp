@@ -1096,6 +1096,126 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnADialogPointAtTheirSpeakerAndCo
     }
 }
 
+// Each seat of the council heard on the Relations page and on each dialog it advises on (Fortify
+// among them): the remark's outline keeps the same clear gap of two points from the page's words
+// (its labels' texts, the names the map draws) and from the map's frame that it keeps from
+// controls, wherever a place of its size with that gap exists; and a longer pointer reaching back
+// to its speaker runs across no map but the one the remark stands in. (Fortify's chief's remark
+// stood with its edge on "Cost: 20 goods", the raid's advice flush on the map's right frame, and
+// on Relations a remark beside the map reached back to its seat across the map's corner.)
+TEST_P(DialogLookWindowTest, TheCouncilsRemarksKeepAGapFromWordsAndFramesAndPointAroundTheMap)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kGap = 2;
+    std::vector<AdvisedDialog> dialogs(std::begin(kAdvisedDialogs), std::end(kAdvisedDialogs));
+    dialogs.push_back({screen_War, "Fortify", screen_Fortify});
+    // The Relations page itself, its map beside the clans.
+    dialogs.push_back({screen_Relations, nullptr, screen_Relations});
+    int heard = 0;
+    for (const AdvisedDialog& kind : dialogs) {
+        SCOPED_TRACE(kind.button ? kind.button : "Relations");
+        ManagementController* dialog = nullptr;
+        if (kind.button) {
+            dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
+        } else {
+            openScreenByClicks(kind.screen);
+            dialog = InstalledScreen<ManagementController>(shell());
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        AdvisorsView* row = nullptr;
+        if (GameUI::smallLayout()) {
+            click(hud->adviceButton());
+            ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+            row = dialog->adviceRow();
+        } else {
+            row = hud->advisorsRow();
+        }
+        ASSERT_TRUE(row && row->isVisible());
+        const auto remark = [this]() -> DescriptionBox* {
+            for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+                if (box->isVisible() && box->style() == 'A') return box;
+            return nullptr;
+        };
+        QWidget* root = window->root();
+        const QRect seats(row->mapTo(root, QPoint()), row->size());
+        for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+            const Person* member = row->leaderAtPosition(seat);
+            if (!member || !member->isAvailable()) continue;
+            SCOPED_TRACE(testing::Message() << "seat " << seat);
+            const auto speaks = [&] { return row->currentPosition() == seat && remark(); };
+            if (!speaks()) click(row->buttonAtPosition(seat));
+            // A click on the seat already speaking with its remark taken down takes the seat
+            // down: a second brings it up again.
+            if (!WaitUntil(speaks, 1500)) click(row->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil(speaks, 3000)) << "the seat's remark shows";
+            SettleEventsAndAnimations();
+            DescriptionBox* balloon = remark();
+            ASSERT_NE(balloon, nullptr);
+            ++heard;
+            // The outline's body, with the ink its pen lays a point outside it.
+            const QRect at(balloon->mapTo(root, QPoint()), balloon->size());
+            const QRect body = at.marginsRemoved(balloon->pointerRoom()).adjusted(-1, -1, 1, 1);
+            const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(root, balloon);
+            QStringList near;
+            const auto check = [&](const QList<QRect>& rects, const char* what) {
+                for (const QRect& r : rects) {
+                    // The seats' own names, where its pointer ends, are the council's.
+                    if (seats.contains(r)) continue;
+                    if (body.intersects(r.adjusted(-kGap + 1, -kGap + 1, kGap - 1, kGap - 1)) && !body.contains(r))
+                        near << QStringLiteral("the remark (%1,%2 %3x%4) comes nearer than %5 points to %6 (%7,%8 %9x%10)")
+                                    .arg(body.x()).arg(body.y()).arg(body.width()).arg(body.height()).arg(kGap)
+                                    .arg(QLatin1String(what)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                }
+            };
+            check(obstacles.figures, "words of a label");
+            check(obstacles.words, "a drawn word");
+            check(obstacles.frames, "a map's frame");
+            // The pointer, less the body it stands out of.
+            QPainterPath pointer = balloon->makePath().translated(QPointF(at.topLeft()));
+            QPainterPath bodyPath;
+            bodyPath.addRect(QRectF(body).adjusted(1, 1, -1, -1));
+            pointer = pointer.subtracted(bodyPath);
+            QStringList across;
+            for (const QRect& view : obstacles.views)
+                if (!view.contains(body) && pointer.intersects(QRectF(view).adjusted(1, 1, -1, -1)))
+                    across << QStringLiteral("the remark's pointer from (%1,%2 %3x%4) runs across the map at (%5,%6 %7x%8)")
+                                  .arg(body.x()).arg(body.y()).arg(body.width()).arg(body.height())
+                                  .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
+            // Where no place of its size keeps that gap from the words, frames and controls, it
+            // stands as near as it can.
+            if (!near.isEmpty()) {
+                const auto apart = [](QList<QRect> rects) {
+                    for (QRect& r : rects) r.adjust(-kGap, -kGap, kGap, kGap);
+                    return rects;
+                };
+                QList<QRect> controls = apart(obstacles.controls + obstacles.frames);
+                for (ControlButton* button : hud->findChildren<ControlButton*>())
+                    if (button->isVisible() && !row->isAncestorOf(button)) controls << QRect(button->mapTo(root, QPoint()), button->size());
+                if (BalloonPlacement::clearPlacesNearestFirst(at, controls, apart(obstacles.figures + obstacles.words), root->rect().adjusted(2, 2, -2, -2)).isEmpty())
+                    near.clear();
+            }
+            if (!near.isEmpty() || !across.isEmpty())
+                SaveScreenshot(window.get(), QStringLiteral("window-remark-gap-%1-%2-seat%3").arg(kind.dialog).arg(DeviceProfile::current().name).arg(seat));
+            EXPECT_EQ(near.join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(across.join(QLatin1Char('\n')).toStdString(), "");
+        }
+        GameUI::hideAllDescriptions();
+        if (GameUI::smallLayout()) {
+            click(hud->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        }
+        SettleEventsAndAnimations();
+        if (!kind.button) continue;
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
+    }
+    EXPECT_GE(heard, 6) << "the council spoke";
+}
+
 // The emissary dialog's list, leader and amount sliders (on the tablet the sliders two to a line
 // below the leader; on the phone three to a line below the list and the leader): the leader
 // stands clear of the list, and each slider's groove has its share of its line, from the line's
