@@ -661,6 +661,92 @@ TEST_P(DialogLookWindowTest, TheSacrificeDialogOpensWithItsSlidersAndActionInSig
     EXPECT_GE(looked, 1) << "gods whose sacrifice dialog opened";
 }
 
+// The sacrifice dialog to a god with two blessings or more to ask for, opened by a click: the keys
+// start on the blessing the dialog chose, ringed in the window (they started on the first row
+// while a lower one was chosen: Space changed the choice and SACRIFICE asked for the one not
+// ringed); Up and a click on a row each choose that row and take the ring to it, the action
+// following the choice. On the tablet SACRIFICE stands right under the sliders, not at the
+// foot of an empty page.
+TEST_P(DialogLookWindowTest, TheSacrificesRingedBlessingIsItsChosenOneByKeysAndClicks)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Magic);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* magic = InstalledScreen<MagicScreenController>(shell());
+    ASSERT_NE(magic, nullptr);
+    PlayerClan* us = PlayerClan::playerClan();
+    ASSERT_NE(us, nullptr);
+    Game& game = Game::sharedGame();
+    const int deity = magic->selectedDeity();
+    for (const QVariantMap& blessing : game.magicForDeity(deity, screen_Sacrifice)) {
+        const QString id = SacrificeDecisions::blessingID(blessing);
+        if (us->levelOfMagic(id) < 0) us->setMagic(id, 0);
+    }
+    if (us->templeSizeFor(deity) == 0) us->setTempleSizeFor(deity, 1);
+    us->setSacrifice(deity, 0);
+    us->setGoods(std::max(us->goods(), 50));
+    us->setHerds(std::max(us->herds(), 50));
+    QAbstractButton* opens = magic->bargainSacrificeButton();
+    ASSERT_TRUE(opens->isVisible() && opens->isEnabled());
+    click(opens);
+    keys.foldCard();
+    GameUI::hideAllDescriptions();
+    SettleEventsAndAnimations();
+    ASSERT_EQ(current(), int(screen_Sacrifice)) << "SACRIFICE opens its dialog";
+    auto* dialog = InstalledScreen<SacrificeDialogController>(shell());
+    ASSERT_NE(dialog, nullptr);
+    QList<int> choosable;
+    for (int row = 0; row < dialog->rows().size() && row < EffectsDialogController::kEffectRows; ++row)
+        if (dialog->radio(row)->isVisible() && dialog->radio(row)->isEnabled()) choosable << row;
+    ASSERT_GE(choosable.size(), 2) << "two blessings to ask for";
+    const int chosen = dialog->selectedRow();
+    ASSERT_TRUE(choosable.contains(chosen)) << "the dialog chose a blessing that can be asked for";
+    ASSERT_NE(chosen, choosable.front()) << "the fixture needs a chosen row below the first";
+
+    const auto expectRingedAndChosen = [&](int row, const char* how) {
+        EXPECT_EQ(dialog->selectedRow(), row) << how;
+        EXPECT_EQ(focused(), dialog->radio(row)) << how << ": the keys are on " << keyplayer::named(focused());
+        EXPECT_TRUE(drawsFocus(dialog->radio(row)) && windowlook::ringShowsInTheWindow(*window, dialog->radio(row))) << how << ": no ring in the window";
+        EXPECT_EQ(dialog->selectedEffect(), dialog->rows()[row].effect) << how << ": the dialog asks for another blessing";
+    };
+    expectRingedAndChosen(chosen, "as the dialog opens");
+    // Space on the ringed row keeps the choice.
+    key(Qt::Key_Space);
+    SettleEventsAndAnimations();
+    expectRingedAndChosen(chosen, "Space");
+
+    const int above = choosable[choosable.indexOf(chosen) - 1];
+    key(Qt::Key_Up);
+    SettleEventsAndAnimations();
+    expectRingedAndChosen(above, "Up");
+    // The offering makes the action ready for the blessing chosen.
+    dialog->goodsSlider()->setValue(dialog->goodsSlider()->maximumValue());
+    dialog->validateSacrifice();
+    EXPECT_TRUE(dialog->actionButton()->isEnabled());
+
+    click(dialog->radio(chosen));
+    SettleEventsAndAnimations();
+    expectRingedAndChosen(chosen, "a click");
+    EXPECT_TRUE(dialog->actionButton()->isEnabled()) << "the action follows the choice";
+
+    if (GameUI::bigLayout()) {
+        QWidget* root = window->root();
+        const auto inRoot = [root](const QWidget* w) { return QRect(w->mapTo(root, QPoint()), w->size()); };
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        const QRect page = inRoot(vellum->interiorArea());
+        const QRect sliders = inRoot(dialog->goodsSlider());
+        const QRect action = inRoot(dialog->actionButton());
+        EXPECT_GE(action.top(), sliders.bottom()) << "SACRIFICE stands below the sliders";
+        // Apart from them by the page's own spacing, less than the button's height.
+        EXPECT_LT(action.top() - sliders.bottom(), action.height())
+            << "SACRIFICE at " << action.y() << " stands towards the foot of the page (" << page.y() << " to " << page.bottom()
+            << "), the sliders end at " << sliders.bottom();
+    }
+    SaveScreenshot(window.get(), QStringLiteral("window-sacrifice-chosen-ring-%1").arg(DeviceProfile::current().name));
+}
+
 // The sacrifice dialog to a god none of whose blessings the clan has learned yet: the note says why
 // nothing can be asked for, naming the god, and the Goods and Herds sliders stand greyed with
 // SACRIFICE, no stop of Tab (they stayed live, and the note gave no reason).
@@ -1030,6 +1116,126 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnADialogPointAtTheirSpeakerAndCo
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
     }
+}
+
+// Each seat of the council heard on the Relations page and on each dialog it advises on (Fortify
+// among them): the remark's outline keeps the same clear gap of two points from the page's words
+// (its labels' texts, the names the map draws) and from the map's frame that it keeps from
+// controls, wherever a place of its size with that gap exists; and a longer pointer reaching back
+// to its speaker runs across no map but the one the remark stands in. (Fortify's chief's remark
+// stood with its edge on "Cost: 20 goods", the raid's advice flush on the map's right frame, and
+// on Relations a remark beside the map reached back to its seat across the map's corner.)
+TEST_P(DialogLookWindowTest, TheCouncilsRemarksKeepAGapFromWordsAndFramesAndPointAroundTheMap)
+{
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kGap = 2;
+    std::vector<AdvisedDialog> dialogs(std::begin(kAdvisedDialogs), std::end(kAdvisedDialogs));
+    dialogs.push_back({screen_War, "Fortify", screen_Fortify});
+    // The Relations page itself, its map beside the clans.
+    dialogs.push_back({screen_Relations, nullptr, screen_Relations});
+    int heard = 0;
+    for (const AdvisedDialog& kind : dialogs) {
+        SCOPED_TRACE(kind.button ? kind.button : "Relations");
+        ManagementController* dialog = nullptr;
+        if (kind.button) {
+            dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
+        } else {
+            openScreenByClicks(kind.screen);
+            dialog = InstalledScreen<ManagementController>(shell());
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        GuidanceController* hud = shell()->guidance();
+        AdvisorsView* row = nullptr;
+        if (GameUI::smallLayout()) {
+            click(hud->adviceButton());
+            ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+            row = dialog->adviceRow();
+        } else {
+            row = hud->advisorsRow();
+        }
+        ASSERT_TRUE(row && row->isVisible());
+        const auto remark = [this]() -> DescriptionBox* {
+            for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+                if (box->isVisible() && box->style() == 'A') return box;
+            return nullptr;
+        };
+        QWidget* root = window->root();
+        const QRect seats(row->mapTo(root, QPoint()), row->size());
+        for (int seat = 1; seat <= row->advisorCount(); ++seat) {
+            const Person* member = row->leaderAtPosition(seat);
+            if (!member || !member->isAvailable()) continue;
+            SCOPED_TRACE(testing::Message() << "seat " << seat);
+            const auto speaks = [&] { return row->currentPosition() == seat && remark(); };
+            if (!speaks()) click(row->buttonAtPosition(seat));
+            // A click on the seat already speaking with its remark taken down takes the seat
+            // down: a second brings it up again.
+            if (!WaitUntil(speaks, 1500)) click(row->buttonAtPosition(seat));
+            ASSERT_TRUE(WaitUntil(speaks, 3000)) << "the seat's remark shows";
+            SettleEventsAndAnimations();
+            DescriptionBox* balloon = remark();
+            ASSERT_NE(balloon, nullptr);
+            ++heard;
+            // The outline's body, with the ink its pen lays a point outside it.
+            const QRect at(balloon->mapTo(root, QPoint()), balloon->size());
+            const QRect body = at.marginsRemoved(balloon->pointerRoom()).adjusted(-1, -1, 1, 1);
+            const BalloonPlacement::Obstacles obstacles = BalloonPlacement::obstaclesIn(root, balloon);
+            QStringList near;
+            const auto check = [&](const QList<QRect>& rects, const char* what) {
+                for (const QRect& r : rects) {
+                    // The seats' own names, where its pointer ends, are the council's.
+                    if (seats.contains(r)) continue;
+                    if (body.intersects(r.adjusted(-kGap + 1, -kGap + 1, kGap - 1, kGap - 1)) && !body.contains(r))
+                        near << QStringLiteral("the remark (%1,%2 %3x%4) comes nearer than %5 points to %6 (%7,%8 %9x%10)")
+                                    .arg(body.x()).arg(body.y()).arg(body.width()).arg(body.height()).arg(kGap)
+                                    .arg(QLatin1String(what)).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+                }
+            };
+            check(obstacles.figures, "words of a label");
+            check(obstacles.words, "a drawn word");
+            check(obstacles.frames, "a map's frame");
+            // The pointer, less the body it stands out of.
+            QPainterPath pointer = balloon->makePath().translated(QPointF(at.topLeft()));
+            QPainterPath bodyPath;
+            bodyPath.addRect(QRectF(body).adjusted(1, 1, -1, -1));
+            pointer = pointer.subtracted(bodyPath);
+            QStringList across;
+            for (const QRect& view : obstacles.views)
+                if (!view.contains(body) && pointer.intersects(QRectF(view).adjusted(1, 1, -1, -1)))
+                    across << QStringLiteral("the remark's pointer from (%1,%2 %3x%4) runs across the map at (%5,%6 %7x%8)")
+                                  .arg(body.x()).arg(body.y()).arg(body.width()).arg(body.height())
+                                  .arg(view.x()).arg(view.y()).arg(view.width()).arg(view.height());
+            // Where no place of its size keeps that gap from the words, frames and controls, it
+            // stands as near as it can.
+            if (!near.isEmpty()) {
+                const auto apart = [](QList<QRect> rects) {
+                    for (QRect& r : rects) r.adjust(-kGap, -kGap, kGap, kGap);
+                    return rects;
+                };
+                QList<QRect> controls = apart(obstacles.controls + obstacles.frames);
+                for (ControlButton* button : hud->findChildren<ControlButton*>())
+                    if (button->isVisible() && !row->isAncestorOf(button)) controls << QRect(button->mapTo(root, QPoint()), button->size());
+                if (BalloonPlacement::clearPlacesNearestFirst(at, controls, apart(obstacles.figures + obstacles.words), root->rect().adjusted(2, 2, -2, -2)).isEmpty())
+                    near.clear();
+            }
+            if (!near.isEmpty() || !across.isEmpty())
+                SaveScreenshot(window.get(), QStringLiteral("window-remark-gap-%1-%2-seat%3").arg(kind.dialog).arg(DeviceProfile::current().name).arg(seat));
+            EXPECT_EQ(near.join(QLatin1Char('\n')).toStdString(), "");
+            EXPECT_EQ(across.join(QLatin1Char('\n')).toStdString(), "");
+        }
+        GameUI::hideAllDescriptions();
+        if (GameUI::smallLayout()) {
+            click(hud->hideAdviceButton());
+            ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        }
+        SettleEventsAndAnimations();
+        if (!kind.button) continue;
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
+    }
+    EXPECT_GE(heard, 6) << "the council spoke";
 }
 
 // The emissary dialog's list, leader and amount sliders (on the tablet the sliders two to a line

@@ -237,7 +237,8 @@ TEST_P(TipCardWindowTest, ACardStandsBesideTheTabletsSidePanel)
 // it lies over no word and no control of the page, keeping a few points from the words, and stands
 // wholly on the page or wholly beside it, never across the rim the page draws round itself (nor
 // onto the HUD's strip beneath it); where no place is, it folds to its " ? ", which covers nothing.
-// (The phone's Clan card hid the mood's line; its Magic card stood across the page's right rim
+// On the tablet it stands so as each seat of the council speaks in turn. (The phone's Clan card
+// hid the mood's line; its Magic card stood across the page's right rim
 // and the HUD's top; the tablet's Clan cards stood a hair from the words beside them.)
 TEST_P(TipCardWindowTest, APagesCardLiesOverNoWordAndAcrossNoRimOrFolds)
 {
@@ -279,6 +280,23 @@ TEST_P(TipCardWindowTest, APagesCardLiesOverNoWordAndAcrossNoRimOrFolds)
                 << rim.x() << "," << rim.y() << " " << rim.width() << "x" << rim.height() << ")";
         };
         expectStandsWell("as the page brings it");
+        if (GameUI::bigLayout()) {
+            // The council up all along: each seat heard in turn, the card stands as well beside
+            // each remark.
+            const AdvisorsView* council = shell()->guidance()->advisorsRow();
+            ASSERT_TRUE(council && council->isVisible()) << "the council is up";
+            for (int seat = 1; seat <= council->advisorCount(); ++seat) {
+                const Person* member = council->leaderAtPosition(seat);
+                if (!member || !member->isAvailable() || !card()) continue;
+                const auto speaks = [&] { return council->currentPosition() == seat && advice() != nullptr; };
+                if (!speaks()) click(council->buttonAtPosition(seat));
+                if (!WaitUntil(speaks, 1500)) click(council->buttonAtPosition(seat));
+                ASSERT_TRUE(WaitUntil(speaks, 3000)) << "seat " << seat << " speaks";
+                SettleEventsAndAnimations();
+                const std::string when = "as seat " + std::to_string(seat) + " speaks";
+                expectStandsWell(when.c_str());
+            }
+        }
         if (GameUI::smallLayout()) {
             bringTheCouncilUp(page);
             ASSERT_FALSE(HasFatalFailure());

@@ -17,6 +17,7 @@
 #include "ui/toolkit/BalloonPlacement.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
+#include "ui/toolkit/DrawnWords.h"
 #include "ui/toolkit/GameUI.h"
 
 #include <QAbstractButton>
@@ -700,6 +701,74 @@ TEST(AdviceBalloonPlacement, WhereOnlyANarrowRoomIsClearTheBalloonTakesItWithout
         if (!rim.isEmpty()) {
             EXPECT_EQ(box->geometry().intersects(rim.first()), c.across) << "across the rim";
         }
+        delete box;
+    }
+}
+
+
+// A map that draws its names all over itself but in its bottom right corner (a forest, say),
+// which is too small for a balloon: a balloon finds no room on it.
+class NamedMap : public QWidget, public DrawnWords {
+public:
+    explicit NamedMap(QWidget* parent) : QWidget(parent) {}
+    QRect nameless() const { return QRect(QPoint(width() - 120, height() - 80), QPoint(width() - 1, height() - 1)); }
+    QList<QRect> drawnWordRects() const override
+    {
+        QList<QRect> names;
+        for (int y = 4; y + 14 <= height(); y += 24)
+            for (int x = 4; x + 40 <= width(); x += 52)
+                if (const QRect name(x, y, 40, 14); !name.intersects(nameless())) names << name;
+        return names;
+    }
+};
+
+// The speaker below a map that draws its names all over itself, the map's nameless bottom right
+// corner between the speaker and the room beside the map: the balloon, which finds no room on the map,
+// stands beside it low enough that its longer pointer reaches the speaker under the map's corner,
+// not across it. Where a button fills that low room, no way back keeps off the map: the balloon
+// stands clear beside the map and reaches back across its corner all the same, as a pointer out of
+// the map to a face beside it does.
+TEST(AdviceBalloonPlacement, ALongerPointerRunsAcrossNoMapWhereAPlaceReachesBackRoundIt)
+{
+    const struct {
+        const char* what;
+        bool lowRoomTaken;
+    } cases[] = {{"the room beside the map free down to the seats", false}, {"a button in the low room beside the map", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget screen;
+        screen.resize(600, 400);
+        const QRect mapAt(20, 20, 300, 300);
+        auto* map = new NamedMap(&screen);
+        map->setGeometry(mapAt);
+        const QRect seat(120, 340, 60, 58);
+        (new QPushButton(QStringLiteral("Seat"), &screen))->setGeometry(seat);
+        const QRect low(330, 280, 268, 118);
+        if (c.lowRoomTaken) (new QPushButton(QStringLiteral("Low"), &screen))->setGeometry(low);
+        screen.show();
+        auto* box = new DescriptionBox(QStringLiteral("A remark of a few words, long enough for two lines of text."), 'A', QPointF(150, 340),
+                                       DescriptionBox::AbovePoint, &screen);
+        box->show();
+        const std::optional<QPointF> pointed = box->pointsAt();
+        ASSERT_TRUE(pointed);
+        ASSERT_TRUE(box->geometry().intersects(mapAt)) << "it starts over the map";
+        ASSERT_GT(box->width(), map->nameless().width()) << "the nameless corner takes no balloon";
+        BalloonPlacement::placeClear(box);
+        EXPECT_FALSE(box->geometry().intersects(mapAt.adjusted(-2, -2, 2, 2))) << "no room on the map";
+        EXPECT_FALSE(box->geometry().intersects(seat));
+        if (c.lowRoomTaken) EXPECT_FALSE(box->geometry().intersects(low));
+        ASSERT_TRUE(box->pointsAt()) << "it reaches back";
+        EXPECT_EQ(*box->pointsAt(), *pointed);
+        ASSERT_NE(box->reach(), nullptr);
+        ASSERT_TRUE(box->reach()->isVisible());
+        // The pointer as drawn: no pixel of the balloon's ground on the map.
+        const QImage drawn = screen.grab().toImage();
+        const QString ground = GameUI::adviceBackgroundColor().name();
+        int onMap = 0;
+        for (int y = mapAt.top() + 1; y < mapAt.bottom(); ++y)
+            for (int x = mapAt.left() + 1; x < mapAt.right(); ++x) onMap += QColor(drawn.pixel(x, y)).name() == ground;
+        if (c.lowRoomTaken) EXPECT_GT(onMap, 0) << "no way back keeps off the map, yet the pointer does";
+        else EXPECT_EQ(onMap, 0) << "the pointer runs across the map";
         delete box;
     }
 }

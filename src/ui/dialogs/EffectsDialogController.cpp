@@ -43,6 +43,7 @@ EffectsDialogController::EffectsDialogController(const QString& layoutName, QWid
     const double adjustment = std::max(0.0, GameUI::constant(QStringLiteral("effectsAdjustment")));
     const int side = (big ? 28 : 12) + int(adjustment);
     auto* page = new QVBoxLayout(this);
+    m_page = page;
     page->setContentsMargins(side, (big ? 16 : 6) + int(adjustment), side, big ? 28 : 8);
     page->setSpacing(big ? 8 : 3);
 
@@ -140,6 +141,25 @@ void EffectsDialogController::placeActionAtTheEndOf(QBoxLayout* row)
 {
     m_buttons->removeWidget(actionButton());
     row->addWidget(actionButton(), 0, Qt::AlignVCenter);
+}
+
+void EffectsDialogController::standActionUnderTheControls()
+{
+    // The stretch that stood between the controls and the buttons goes below the buttons.
+    const int buttons = m_page->indexOf(m_buttons);
+    if (buttons > 0 && m_page->itemAt(buttons - 1)->spacerItem()) m_page->setStretch(buttons - 1, 0);
+    m_page->addStretch(1);
+}
+
+QWidget* EffectsDialogController::defaultFocusWidget() const
+{
+    QWidget* start = ManagementDialogController::defaultFocusWidget();
+    const int chosen = selectedRow();
+    if (chosen < 0 || !m_radios.contains(qobject_cast<RadioButton*>(start))) return start;
+    RadioButton* ringed = m_radios[chosen];
+    const bool usable = (ringed->focusPolicy() & Qt::TabFocus) && ringed->isVisible() && ringed->isEnabled() &&
+                        !ringed->testAttribute(Qt::WA_TransparentForMouseEvents);
+    return usable ? ringed : start;
 }
 
 void EffectsDialogController::radioButtonTapped(int row)

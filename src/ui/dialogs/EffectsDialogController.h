@@ -28,6 +28,10 @@ public:
 
     int defaultAdvisor() const override { return 2; }
     void setupUI() override;
+    // Where the keys start when the dialog comes in: the action where it can be taken at once,
+    // else on the rows at the one chosen (a ring on a row the dialog has not chosen would have
+    // Space change the choice and Return act for another), else the first control read.
+    QWidget* defaultFocusWidget() const override;
     // Fills row `row` (0-4) from the effects; nothing here.
     virtual void updateRadioButton(int row) { Q_UNUSED(row); }
     // A tapped row becomes the one selected.
@@ -68,6 +72,9 @@ protected:
     // Stands the action button at the end of `row` (a row of the subclass's own controls) rather
     // than on a row of its own below them: where the dialog is low (the phone).
     void placeActionAtTheEndOf(QBoxLayout* row);
+    // Stands the action button right below the subclass's controls, the room left over below it
+    // rather than between them: where the controls are few and the page is tall (the tablet).
+    void standActionUnderTheControls();
 
 private:
     QList<QVariantMap> m_effects;
@@ -81,4 +88,5 @@ private:
     StandardButton* m_secondaryButton = nullptr;
     QVBoxLayout* m_extraControls = nullptr;
     QHBoxLayout* m_buttons = nullptr;
+    QVBoxLayout* m_page = nullptr;
 };

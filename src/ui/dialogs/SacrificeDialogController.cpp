@@ -43,6 +43,9 @@ SacrificeDialogController::SacrificeDialogController(QWidget* parent)
     // The phone's parchment is low: SACRIFICE stands beside the sliders, which it has room for,
     // so that the choices, the amounts and the action show together as the dialog opens.
     if (!GameUI::bigLayout()) placeActionAtTheEndOf(sliders);
+    // The tablet's parchment is tall: SACRIFICE stands right under the sliders it acts on, not
+    // at the foot of an empty page.
+    else standActionUnderTheControls();
     actionButton()->setTitle(QStringLiteral("Sacrifice"), 0);
     actionButton()->setAccessibleName(QStringLiteral("Sacrifice"));
     connect(actionButton(), &QAbstractButton::clicked, this, &SacrificeDialogController::performSacrifice);

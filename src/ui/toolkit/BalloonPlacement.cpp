@@ -20,6 +20,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -433,9 +434,11 @@ Obstacles obstaclesIn(QWidget* root, const QWidget* except)
             const QRect shown = shownRect(w, root);
             if (shown.isEmpty()) continue;
             // Its frame where the view is in play (not beneath a dialog that stands over it).
-            if (inPlay(w, root, shown))
+            if (inPlay(w, root, shown)) {
                 found.frames << QRect(shown.left(), shown.top(), shown.width(), 1) << QRect(shown.left(), shown.bottom(), shown.width(), 1)
                              << QRect(shown.left(), shown.top(), 1, shown.height()) << QRect(shown.right(), shown.top(), 1, shown.height());
+                found.views << shown;
+            }
             const QPoint origin = w->mapTo(root, QPoint(0, 0));
             for (const QRect& word : words->drawnWordRects()) {
                 const QRect at = word.translated(origin) & shown;
@@ -615,8 +618,10 @@ struct Placed {
 };
 
 // placeClear's search, kept clear of the parent's controls and figures, of `keepClear` and of
-// `keepOff`, which weigh as controls here.
-Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& keepClear, const QList<QRect>& keepOff, KeepOff keepOffBy)
+// `keepOff`, which weigh as controls here; with `roundViews`, its longer pointer runs across no
+// view that draws its own words but the one it stands in or points into.
+Placed placeAvoidingOnce(QWidget* balloon, Obstacles obstacles, const QList<QRect>& keepClear, const QList<QRect>& keepOff, KeepOff keepOffBy,
+                         bool roundViews)
 {
     QWidget* root = balloon->parentWidget();
     obstacles.controls += keepClear;
@@ -627,7 +632,15 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     // A word the balloon covers it covers whole with its outline, not only with the room kept for
     // its pointer (empty once it moves): each word counts as reaching that room's depth further
     // toward the pointer's side.
-    QList<QRect> drawnWords = obstacles.words;
+    // Where it stands its outline keeps the same clear gap from words and frames as from
+    // controls (touching, the outline reads as the frame's, or the word's underline).
+    const auto apart = [](QList<QRect> rects) {
+        for (QRect& r : rects) r.adjust(-kClearOfControls, -kClearOfControls, kClearOfControls, kClearOfControls);
+        return rects;
+    };
+    const QList<QRect> figures = apart(obstacles.figures);
+    const QList<QRect> wordsApart = apart(obstacles.words);
+    QList<QRect> drawnWords = wordsApart;
     if (box) {
         const QMargins room = box->pointerRoom();
         for (QRect& word : drawnWords) word.adjust(-room.left(), -room.top(), room.right(), room.bottom());
@@ -641,12 +654,12 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     QList<QRect> covering;
     for (const QRect& control : obstacles.controls + obstacles.scrollBars)
         covering << control.adjusted(-kClearOfControls, -kClearOfControls, kClearOfControls, kClearOfControls);
-    covering += obstacles.frames;
+    covering += apart(obstacles.frames);
     const QList<QRect> standClear = covering + keepOff;
     const auto coversAt = [&](const QRect& at) {
-        return balloonplacement::coverOf(at, covering, obstacles.figures, Cover::ControlsFirst, drawnWords);
+        return balloonplacement::coverOf(at, covering, figures, Cover::ControlsFirst, drawnWords);
     };
-    QRect placed = placeClearOf(was, standClear, obstacles.figures, bounds, Cover::ControlsFirst, drawnWords);
+    QRect placed = placeClearOf(was, standClear, figures, bounds, Cover::ControlsFirst, drawnWords);
     // Where it stands it may stay, unless the longer pointer it reaches back with now lies over
     // what has come under it since it was placed (a page scrolled beneath it brings its action
     // up across the pointer's way): that is tested below, with the ways back.
@@ -670,7 +683,24 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     const double longest = kLongestPointer * std::max(root->width(), root->height());
     std::optional<balloonplacement::ReachTest> reach;
     if (pointed) reach.emplace(*box, *pointed, overAny, borders, longest);
-    const auto crosses = [&](const QRect& at) { return reach->crosses(at); };
+    // Nor across a view that draws its own words (the map), unless it stands in that view or
+    // points into it: a pointer slashing across the map's corner to a face beside it reads as
+    // part of the map, and hides what the map shows there.
+    std::vector<std::unique_ptr<QList<QRect>>> viewAreas;
+    std::vector<std::unique_ptr<balloonplacement::ObstacleIndex>> viewIndexes;
+    std::vector<std::pair<QRect, std::unique_ptr<balloonplacement::ReachTest>>> viewReaches;
+    if (pointed && roundViews)
+        for (const QRect& view : obstacles.views) {
+            if (view.adjusted(-4, -4, 4, 4).contains(pointed->toPoint())) continue;
+            viewAreas.push_back(std::make_unique<QList<QRect>>(QList<QRect>{view}));
+            viewIndexes.push_back(std::make_unique<balloonplacement::ObstacleIndex>(root->rect(), std::initializer_list<const QList<QRect>*>{viewAreas.back().get()}));
+            viewReaches.emplace_back(view, std::make_unique<balloonplacement::ReachTest>(*box, *pointed, *viewIndexes.back()));
+        }
+    const auto crosses = [&](const QRect& at) {
+        if (reach->crosses(at)) return true;
+        return std::any_of(viewReaches.begin(), viewReaches.end(),
+                           [&at](const auto& view) { return !view.first.contains(at) && view.second->crosses(at); });
+    };
     if (placed == was && !crosses(was)) return {false, coversAt(was)};
     // Moved only along the edge its pointer stands on, with its point still beside the straight
     // part of that edge (clear of the rounded corners), it keeps its own pointer, moved the other
@@ -705,7 +735,7 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     // it stands clear without a pointer, and where no width has a clear place, it keeps its shape
     // and covers the least.
     const auto meets = [&placed](const QList<QRect>& rects) { return std::any_of(rects.begin(), rects.end(), [&placed](const QRect& r) { return r.intersects(placed); }); };
-    const bool placedCovers = meets(standClear) || meets(obstacles.figures) || meets(drawnWords);
+    const bool placedCovers = meets(standClear) || meets(figures) || meets(drawnWords);
     bool reshaped = false;
     const int narrow = box ? box->textWidth() : 0;
     // The places clear of every control and text it finds wrapped at other widths: wider a step
@@ -728,7 +758,7 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
         Wrapped found;
         for (const int width : widths) {
             box->setTextWidth(width);
-            for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), standClear, obstacles.figures + drawnWords, bounds)) {
+            for (const QRect& r : clearPlacesNearestFirst(QRect(was.topLeft(), box->size()), standClear, figures + drawnWords, bounds)) {
                 if (!found.bare) found.bare = std::pair{width, r};
                 if (pointed && crosses(r)) continue;
                 if (pointed && !reach->readsClearly(r)) {
@@ -764,7 +794,7 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
         std::optional<QRect> faint = reaches && !placedCovers ? std::optional(placed) : std::nullopt;
         std::optional<QRect> bareHere;
         bool found = false;
-        for (const QRect& r : clearPlacesNearestFirst(was, standClear, obstacles.figures + obstacles.words, bounds)) {
+        for (const QRect& r : clearPlacesNearestFirst(was, standClear, figures + wordsApart, bounds)) {
             if (!bareHere) bareHere = r;
             if (crosses(r)) continue;
             if (!readsClearly(r)) {
@@ -828,6 +858,20 @@ Placed placeAvoiding(QWidget* balloon, Obstacles obstacles, const QList<QRect>& 
     // is marked instead).
     else drawNoPointer();
     return {true, coversAt(balloon->geometry())};
+}
+
+// placeClear's search: where a place reaches back clearly round the views that draw their own
+// words (a pointer slashing across the map's corner to a face beside it hides what the map shows
+// there and reads as part of it), there; else as though the views were not in its way.
+Placed placeAvoiding(QWidget* balloon, const Obstacles& obstacles, const QList<QRect>& keepClear, const QList<QRect>& keepOff, KeepOff keepOffBy)
+{
+    auto* box = qobject_cast<DescriptionBox*>(balloon);
+    if (!box || !box->pointsAt() || obstacles.views.isEmpty()) return placeAvoidingOnce(balloon, obstacles, keepClear, keepOff, keepOffBy, false);
+    const DescriptionBox::Standing before = box->standing();
+    const Placed round = placeAvoidingOnce(balloon, obstacles, keepClear, keepOff, keepOffBy, true);
+    if (box->pointsAt() && box->pointsClearly()) return round;
+    box->standAs(before);
+    return placeAvoidingOnce(balloon, obstacles, keepClear, keepOff, keepOffBy, false);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ struct Obstacles {
     // The scroll bars of the lists (each shown at a list's side): a balloon stands clear of them,
     // while a longer pointer may cross one on its way to a row of that list.
     QList<QRect> scrollBars;
+    // The views that draw their own words (the map), whole: a longer pointer runs across one
+    // only from a balloon standing in it, or to a tip inside it.
+    QList<QRect> views;
 };
 
 // The visible controls, figures and drawn words under `root` that the player sees at their
