@@ -1545,6 +1545,75 @@ TEST_P(MapWindowTest, OurNameStandsOnOurLandNotOnTheTarn)
     EXPECT_EQ(view->selectedClan(), &us) << "a click on our name chooses our lands";
 }
 
+// The house the map draws on a clan's land is our steading: of all the names the map draws, ours
+// stands nearest it, on our land, whoever holds the house's own land (we, a neighbour, no one),
+// on the Relations page, which opens on our lands.
+TEST_P(MapWindowTest, OurNameIsTheNearestToOurHouse)
+{
+    // Games whose house stands on our land (1), on a neighbour's (425, 9), on no one's (431).
+    for (const quint32 seed : {1u, 425u, 9u, 431u}) {
+        SCOPED_TRACE(QStringLiteral("seed %1").arg(seed).toStdString());
+        startAndResumeScaled(seed, GetParam());
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(window->view()->scale(), 1.0) << "the window shows the game scaled";
+        PlayerClan& us = *PlayerClan::playerClan();
+        const WorldMap* world = WorldMap::sharedMap();
+        for (const MapWay& way : {MapWay{screen_Relations, 0}}) {
+            SCOPED_TRACE(ScreenDescription(way.shown()).toStdString());
+            openMapWay(way);
+            ASSERT_FALSE(HasFatalFailure());
+            MapController* map = shownMap();
+            ASSERT_NE(map, nullptr);
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+            const MapView* view = map->mapAnnotations();
+            const MapScroller* scroller = map->mapScroller();
+            const double zoom = scroller->zoomScale();
+            const QPointF origin = inRoot(view).topLeft() - scroller->contentOffset();
+            std::optional<QRectF> house;
+            QString holder = QStringLiteral("no one");
+            for (const MapView::PlacedSymbol& symbol : view->drawnSymbols()) {
+                if (!symbol.zone->isClanZone()) continue;
+                house = QRectF(symbol.rect.topLeft() * zoom + origin, symbol.rect.size() * zoom);
+                if (symbol.zone->clan() > 0) holder = Clan::clanWithIndex(symbol.zone->clan())->name();
+            }
+            ASSERT_TRUE(house.has_value()) << "the map shows our house";
+            SCOPED_TRACE(QStringLiteral("the house on the land of %1").arg(holder).toStdString());
+            const QPointF at = house->center();
+            const auto distance = [&at](const QRectF& r) {
+                return std::hypot(std::max({r.left() - at.x(), 0.0, at.x() - r.right()}), std::max({r.top() - at.y(), 0.0, at.y() - r.bottom()}));
+            };
+            QString nearest;
+            double nearestAway = -1;
+            std::optional<QRectF> ours;
+            for (const auto& [text, letters] : drawnNames(*map)) {
+                if (text == us.name()) ours = letters;
+                if (nearestAway < 0 || distance(letters) < nearestAway) {
+                    nearest = text;
+                    nearestAway = distance(letters);
+                }
+            }
+            ASSERT_TRUE(ours.has_value()) << "our name is drawn";
+            SaveScreenshot(window.get(), QStringLiteral("window-map-our-house-%1-%2-%3").arg(seed).arg(way.shown()).arg(DeviceProfile::current().name));
+            EXPECT_EQ(nearest, us.name()) << "\"" << nearest.toStdString() << "\" stands " << nearestAway << " from the house, \""
+                                          << us.name().toStdString() << "\" " << distance(*ours);
+            // Still on our land, and no further from the house than a land's width.
+            const QPointF stands = (ours->center() - origin) / zoom;
+            EXPECT_TRUE(us.mapZones().contains(world->zoneAtPoint(stands)))
+                << "\"" << us.name().toStdString() << "\" is drawn at " << stands.x() << "," << stands.y() << " of the map, off our land";
+            EXPECT_LT(distance(*ours) / zoom, 90) << "our name stands by the house";
+            closeMapWay(way);
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        window.reset();
+        delegate.reset();
+        if (VarnholDialog* dialog = VarnholDialog::current()) delete dialog;
+        MapMaker::resetForTesting();
+        Game::reset();
+        clearSaves();
+    }
+}
+
 // The Relations page opened by a click while the map's picture is still being drawn on another
 // thread: the page's layout alone places the map. Before the picture comes, the frame, the map's
 // size, zoom and place (on the player's clan) and the names it draws stand as they stand once it

@@ -174,8 +174,20 @@ TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNo
     // Room for a much longer name on either side, and for the line under the name.
     const QRectF area = box.adjusted(-4 * box.width() - 40, -box.height(), 4 * box.width() + 40, box.height());
 
-    // The underline of the tribe's names: drawn when switched on, gone again when switched off.
+    // Our name only, as the view lays it out now: our house and the names round it stand beside
+    // our name.
+    const auto oursOnly = [view, &area, &us](QImage image) {
+        QPainter p(&image);
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const MapView::PlacedSymbol& symbol : view->drawnSymbols()) p.fillRect(symbol.rect.translated(-area.topLeft()), Qt::transparent);
+        for (const MapView::PlacedLabel& label : view->drawnLabels())
+            if (label.text != us.name())
+                p.fillRect(MapText::paintedRect(label.text, label.box.center(), label.underline).translated(-area.topLeft()), Qt::transparent);
+        return image;
+    };
     const QImage plain = render(*view, area);
+    const QImage plainOurs = oursOnly(plain);
+    // The underline of the tribe's names: drawn when switched on, gone again when switched off.
     view->setShowTribeNames(true);
     const QImage underlined = render(*view, area);
     EXPECT_GT(paintedPixels(underlined), paintedPixels(plain)) << "the name is underlined";
@@ -190,8 +202,8 @@ TEST_F(MapLabelDrawingTest, NamesUnderlinesAndPartialRepaintsAreDrawnAsTheyAreNo
     ASSERT_GT(longBox.width(), box.width() + 20) << "the longer name takes a wider box";
     const QImage renamed = render(*view, area);
     const QRectF beyond(box.right() + 4, box.top(), longBox.right() - box.right() - 4, box.height());
-    EXPECT_EQ(paintedPixels(pixelsIn(plain, area, beyond)), 0) << "nothing beyond the short name before";
-    EXPECT_GT(paintedPixels(pixelsIn(renamed, area, beyond)), 20) << "the new letters are drawn";
+    EXPECT_EQ(paintedPixels(pixelsIn(plainOurs, area, beyond)), 0) << "nothing of our name beyond the short name before";
+    EXPECT_GT(paintedPixels(pixelsIn(oursOnly(renamed), area, beyond)), 20) << "the new letters are drawn";
     us.setName(name);
     EXPECT_EQ(render(*view, area), plain) << "the old name comes back as it was";
 
@@ -377,7 +389,7 @@ TEST_F(MapLabelDrawingTest, TheLabelsStandApartOnEveryMap)
 }
 
 // A clan's name stands at the middle of its lands; where that middle lies off them (on the tarn
-// the lands hold round, the map's water that is no clan's), the name takes the nearest place on
+// a neighbour's lands hold round, the map's water that is no clan's), the name takes the nearest place on
 // the clan's own land, clear of the tarn's own name. On both profiles, and for every clan the map
 // names on two played games: a name stands on its clan's land wherever the middle does.
 TEST_F(MapLabelDrawingTest, AClansNameStandsOnItsOwnLand)
@@ -387,8 +399,10 @@ TEST_F(MapLabelDrawingTest, AClansNameStandsOnItsOwnLand)
         SCOPED_TRACE(DeviceProfile::current().name.toStdString());
         startGame(425, 2);
         const WorldMap* world = WorldMap::sharedMap();
-        PlayerClan& us = *PlayerClan::playerClan();
-        // Our lands the three round the tarn, no other clan's.
+        // A neighbour's lands the three round the tarn (theirs stand by our house, away from the
+        // middle of our lands), no other clan's.
+        ASSERT_FALSE(PlayerClan::playerClan()->clansKnown().isEmpty());
+        Clan& them = *PlayerClan::playerClan()->clansKnown().first();
         const QStringList round{QStringLiteral("NBE10"), QStringLiteral("NBE16"), QStringLiteral("Wolfden")};
         for (Clan* clan : Clan::allClans()) {
             QStringList names;
@@ -396,10 +410,10 @@ TEST_F(MapLabelDrawingTest, AClansNameStandsOnItsOwnLand)
                 if (!round.contains(zone->name())) names << zone->name();
             clan->setZoneNames(names);
         }
-        us.setZoneNames(round);
+        them.setZoneNames(round);
         const MapZone* tarn = world->zoneWithName(QStringLiteral("BlackTarn"));
         ASSERT_NE(tarn, nullptr);
-        ASSERT_EQ(world->zoneAtPoint(us.center()), tarn) << "the middle of our lands lies on the tarn";
+        ASSERT_EQ(world->zoneAtPoint(them.center()), tarn) << "the middle of their lands lies on the tarn";
 
         open();
         screen->showManagementScreen(screen_Relations, false);
@@ -410,33 +424,33 @@ TEST_F(MapLabelDrawingTest, AClansNameStandsOnItsOwnLand)
         const MapView& view = *map->mapAnnotations();
         const QList<MapView::PlacedLabel> labels = view.labelLayout(view.keepClearAreas());
 
-        // The nearest point of our land to the middle, found by a walk over the map's points.
-        const QList<MapZone*> ours = us.mapZones();
+        // The nearest point of their land to the middle, found by a walk over the map's points.
+        const QList<MapZone*> theirs = them.mapZones();
         double nearest = -1;
         QRectF all;
-        for (const MapZone* zone : ours) all |= zone->bounds().normalized();
+        for (const MapZone* zone : theirs) all |= zone->bounds().normalized();
         for (double x = all.left(); x <= all.right(); x += 2)
             for (double y = all.top(); y <= all.bottom(); y += 2) {
-                if (!ours.contains(world->zoneAtPoint(QPointF(x, y)))) continue;
-                const double d = QLineF(us.center(), QPointF(x, y)).length();
+                if (!theirs.contains(world->zoneAtPoint(QPointF(x, y)))) continue;
+                const double d = QLineF(them.center(), QPointF(x, y)).length();
                 if (nearest < 0 || d < nearest) nearest = d;
             }
         ASSERT_GT(nearest, 0);
 
-        const MapView::PlacedLabel* ourName = nullptr;
+        const MapView::PlacedLabel* theirName = nullptr;
         const MapView::PlacedLabel* tarnName = nullptr;
         for (const MapView::PlacedLabel& label : labels) {
-            if (label.text == us.name() && label.at == us.center()) ourName = &label;
+            if (label.text == them.name() && label.at == them.center()) theirName = &label;
             if (label.text == tarn->label() && label.ofZone) tarnName = &label;
         }
-        ASSERT_NE(ourName, nullptr) << "our name is on the map";
-        const QPointF stands = ourName->box.center();
-        EXPECT_TRUE(ours.contains(world->zoneAtPoint(stands)))
-            << "\"" << us.name().toStdString() << "\" stands at " << stands.x() << "," << stands.y() << ", off our land";
+        ASSERT_NE(theirName, nullptr) << "their name is on the map";
+        const QPointF stands = theirName->box.center();
+        EXPECT_TRUE(theirs.contains(world->zoneAtPoint(stands)))
+            << "\"" << them.name().toStdString() << "\" stands at " << stands.x() << "," << stands.y() << ", off their land";
         // No further than the nearest land, and a line or two beside it.
-        EXPECT_LE(QLineF(us.center(), stands).length(), nearest + 2 * ourName->box.height() + 4)
-            << "the name went further than the nearest of our land, " << nearest << " points off";
-        if (tarnName) EXPECT_FALSE(tarnName->box.intersects(ourName->box)) << "the tarn's name and ours stand apart";
+        EXPECT_LE(QLineF(them.center(), stands).length(), nearest + 2 * theirName->box.height() + 4)
+            << "the name went further than the nearest of their land, " << nearest << " points off";
+        if (tarnName) EXPECT_FALSE(tarnName->box.intersects(theirName->box)) << "the tarn's name and theirs stand apart";
         SaveScreenshot(screen.get(), QStringLiteral("Map-Labels-OnLand-%1").arg(DeviceProfile::current().name));
         screen.reset();
         MapMaker::resetForTesting();

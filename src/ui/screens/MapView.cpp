@@ -612,6 +612,11 @@ constexpr double kShownApartAcross = 8;
 // The ground kept between a name as drawn and the edge of what shows of the map.
 constexpr double kEdgeGap = 3;
 
+// How much nearer our house our name stands than any other name, in map points.
+constexpr double kHouseLead = 4;
+// How far a name kept off our house may look round its place for room, in map points.
+constexpr double kHouseRoom = 120;
+
 // The ground kept between labels at a zoom, in map points: across and above.
 QSizeF labelsApart(double zoom)
 {
@@ -691,6 +696,12 @@ struct LabelRoom {
         }
         return std::nullopt;
     }
+
+    // Where take finds no room: the free place nearest `home` on rings round it out to `most`
+    // (where `where` accepts it, when given), taken; none within that.
+    // A zone's label (`offPictures`) keeps clear of the places' pictures where it finds room so.
+    std::optional<QRectF> takeNear(const QRectF& home, const QMarginsF& reach, double most,
+                                   const std::function<bool(const QRectF&)>& where = {}, bool offPictures = false);
 };
 
 // The box of `size` nearest `home` (its centre, in map points) whose centre `stands` accepts: `home`
@@ -708,6 +719,20 @@ std::optional<QRectF> nearestWhere(const QRectF& home, const std::function<bool(
             const QRectF box = home.translated(radius * std::cos(angle), radius * std::sin(angle));
             if (stands(box)) return box;
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> LabelRoom::takeNear(const QRectF& home, const QMarginsF& reach, double most,
+                                          const std::function<bool(const QRectF&)>& where, bool offPictures)
+{
+    const QList<bool> passes = offPictures && !pictures.isEmpty() ? QList<bool>{true, false} : QList<bool>{false};
+    for (const bool avoided : passes) {
+        const std::optional<QRectF> box =
+            nearestWhere(home, [&](const QRectF& b) { return free(b, reach, avoided) && (!where || where(b)); }, most);
+        if (!box) continue;
+        labels.append(*box + reach);
+        return box;
     }
     return std::nullopt;
 }
@@ -739,6 +764,7 @@ std::optional<QRectF> movedInside(QRectF box, const QRectF& bounds)
 QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear) const
 {
     using mapview::kEdgeGap;
+    using mapview::kHouseRoom;
     QList<PlacedLabel> placed;
     const PlayerClan* us = PlayerClan::playerClan();
     if (!us || !Game::sharedGameExists()) return placed;
@@ -752,10 +778,16 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
     // A label stays on the map: one at its edge would run off the picture and show cut.
     const QSizeF content = m_scroller->contentSize();
     if (!content.isEmpty()) room.bounds = QRectF(QPointF(0, 0), content).adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
+    // Set once the other names keep off our house (houseGround).
+    bool keptOffHouse = false;
     const auto place = [&](const QString& text, const QPointF& at, const QColor& color, const QColor& ground, bool underline,
                            bool ofZone = false) {
         if (text.isEmpty()) return;
-        if (const std::optional<QRectF> box = room.take(labelRect(text, at), mapview::drawnReach(text, underline), ofZone)) {
+        const QMarginsF reach = mapview::drawnReach(text, underline);
+        std::optional<QRectF> box = room.take(labelRect(text, at), reach, ofZone);
+        // Kept off our house, a name finds room further round.
+        if (!box && keptOffHouse) box = room.takeNear(labelRect(text, at), reach, kHouseRoom, {}, ofZone);
+        if (box) {
             const QColor halo = ground.isValid() ? MapText::haloFor(color, ground) : QColor();
             placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, ofZone});
         }
@@ -764,28 +796,46 @@ QList<MapView::PlacedLabel> MapView::labelLayout(const QList<QRectF>& keepClear)
     // within them, or on a neighbour's land), or where another name stands, it takes the nearest
     // free place on the clan's own land, if there is one.
     const WorldMap* world = WorldMap::sharedMap();
-    const auto placeClan = [&](const Clan& clan, const QColor& color, const QColor& ground, bool underline) {
+    const std::optional<QRectF> house = m_showClanNames ? ourHouse() : std::nullopt;
+    const auto placeClan = [&](const Clan& clan, const QColor& color, const QColor& ground, bool underline,
+                               const std::optional<QPointF>& towards = std::nullopt) {
         const QString text = clan.name();
         if (text.isEmpty()) return;
         const QList<MapZone*> own = clan.mapZones();
         const QPointF at = clan.center();
         const auto onOwnLand = [&own, world](const QRectF& box) { return own.contains(world->zoneAtPoint(box.center())); };
-        QRectF home = labelRect(text, at);
+        // Drawn towards a point (our house), the name lies on the land from end to end, so that it
+        // reads as standing on it, not on the border.
+        const auto wholeOnOwnLand = [&own, world, &onOwnLand](const QRectF& box) {
+            return onOwnLand(box) && own.contains(world->zoneAtPoint(QPointF(box.left(), box.center().y()))) &&
+                   own.contains(world->zoneAtPoint(QPointF(box.right(), box.center().y())));
+        };
+        const std::function<bool(const QRectF&)> stands = towards ? std::function<bool(const QRectF&)>(wholeOnOwnLand)
+                                                                  : std::function<bool(const QRectF&)>(onOwnLand);
+        QRectF home = labelRect(text, towards.value_or(at));
         if (!own.isEmpty()) {
-            // No further off than across the clan's widest land.
+            // No further off than across the clan's widest land, twice that from a point off it.
             double most = 0;
             for (const MapZone* zone : own) most = std::max({most, zone->bounds().normalized().width(), zone->bounds().normalized().height()});
-            if (const std::optional<QRectF> onLand = mapview::nearestWhere(home, onOwnLand, most)) home = *onLand;
+            if (const std::optional<QRectF> onLand = mapview::nearestWhere(home, stands, towards ? 2 * most : most)) home = *onLand;
         }
         const QMarginsF reach = mapview::drawnReach(text, underline);
-        const std::optional<QRectF> box = own.isEmpty() ? room.take(home, reach) : room.take(home, reach, false, onOwnLand);
+        std::optional<QRectF> box = own.isEmpty() ? room.take(home, reach) : room.take(home, reach, false, stands);
+        // Kept off our house, a name finds room further round on its own land.
+        if (!box && keptOffHouse && !own.isEmpty()) box = room.takeNear(home, reach, kHouseRoom, stands);
         if (!box) return;
         const QColor halo = ground.isValid() ? MapText::haloFor(color, ground) : QColor();
         placed.append({text, *box, MapText::lettersOn(color, halo), halo, underline, at, false});
     };
     if (m_showClanNames) {
         const QColor background = GameUI::mapBackgroundColor();
-        placeClan(*us, GameUI::colorForAttitude(6), background, m_showTribeNames);
+        // Our name stands by our house, and every other name keeps further off it.
+        placeClan(*us, GameUI::colorForAttitude(6), background, m_showTribeNames,
+                  house ? std::optional<QPointF>(house->center()) : std::nullopt);
+        if (const std::optional<QRectF> ground = houseGround(placed)) {
+            room.taken.append(*ground);
+            keptOffHouse = true;
+        }
         for (const Clan* clan : us->clansKnown()) {
             const QPointF at = clan->center();
             const HexPosition hex = MapHex::hexAtPoint(at);
@@ -813,6 +863,7 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
     using mapview::kEdgeGap;
     QList<PlacedLabel> within;
     if (shown.isEmpty()) return within;
+    const PlayerClan* us = PlayerClan::playerClan();
     mapview::LabelRoom room;
     room.bounds = shown.adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
     if (room.bounds.isEmpty()) return within;
@@ -822,6 +873,8 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
         for (const PlacedSymbol& symbol : symbolsWithin(shown)) room.taken.append(symbol.rect);
         for (const MapMaker::ZonePicture& picture : MapMaker::zonePictures()) room.pictures.append(picture.rect);
     }
+    // A name moved in from the edge keeps off our house as in the layout.
+    const std::optional<QRectF> ground = m_showClanNames ? houseGround(layout) : std::nullopt;
     // The labels that show whole stay where the whole map's layout put them, so that scrolling
     // moves none of them; those at the edge, or under a symbol moved in from it, are placed
     // after, around them.
@@ -840,7 +893,12 @@ QList<MapView::PlacedLabel> MapView::labelsWithin(const QList<PlacedLabel>& layo
         const QMarginsF reach = mapview::drawnReach(label->text, label->underline);
         const std::optional<QRectF> inside = mapview::movedInside(labelRect(label->text, label->at) + reach, room.bounds);
         if (!inside) continue;
-        if (const std::optional<QRectF> box = room.take(*inside - reach, reach, label->ofZone)) {
+        const bool ours = us && label->text == us->name() && label->at == us->center() && !label->ofZone;
+        if (ground && !ours) room.taken.append(*ground);
+        std::optional<QRectF> box = room.take(*inside - reach, reach, label->ofZone);
+        if (!box && ground && !ours) box = room.takeNear(*inside - reach, reach, mapview::kHouseRoom, {}, label->ofZone);
+        if (ground && !ours) room.taken.removeLast();
+        if (box) {
             PlacedLabel moved = *label;
             moved.box = *box;
             within.append(moved);
@@ -943,6 +1001,39 @@ QList<QRectF> MapView::keepClearAreas() const
     for (const QRect& cover : PlacedCovers::shared().areasIn(window())) keepClearOf(cover);
     if (!beneath) const_cast<MapView*>(this)->setProperty(mapview::kKeptClearInPlay, QVariant::fromValue(areas));
     return areas;
+}
+
+std::optional<QRectF> MapView::ourHouse()
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    if (!us || mapview::gShowZoneNames || !Game::sharedGameExists()) return std::nullopt;
+    const QList<MapZone*> own = us->mapZones();
+    for (const MapZone* zone : WorldMap::sharedMap()->allZones()) {
+        if (!zone->isClanZone() || !symbolVisible(*zone)) continue;
+        const bool ours = std::any_of(own.cbegin(), own.cend(), [zone](const MapZone* land) {
+            return land == zone || land->neighbors().contains(zone) || zone->neighbors().contains(land);
+        });
+        const QRectF rect = symbolRect(*zone);
+        if (ours && !rect.isEmpty()) return rect;
+    }
+    return std::nullopt;
+}
+
+std::optional<QRectF> MapView::houseGround(const QList<PlacedLabel>& labels)
+{
+    const PlayerClan* us = PlayerClan::playerClan();
+    const std::optional<QRectF> house = ourHouse();
+    if (!us || !house) return std::nullopt;
+    for (const PlacedLabel& label : labels) {
+        if (label.ofZone || label.text != us->name() || label.at != us->center()) continue;
+        const QRectF letters = MapText::lettersRect(label.text, label.box.center(), label.underline);
+        const QPointF c = house->center();
+        const double dx = std::max({letters.left() - c.x(), 0.0, c.x() - letters.right()});
+        const double dy = std::max({letters.top() - c.y(), 0.0, c.y() - letters.bottom()});
+        const double away = std::hypot(dx, dy) + mapview::kHouseLead;
+        return QRectF(c.x() - away, c.y() - away, 2 * away, 2 * away);
+    }
+    return std::nullopt;
 }
 
 QRectF MapView::symbolRect(const MapZone& zone)

@@ -133,6 +133,15 @@ public:
     QList<QRectF> keepClearAreas() const;
     // The rectangle a zone's symbol is drawn in at its place, in map points.
     static QRectF symbolRect(const MapZone& zone);
+    // Our steading's house: the rectangle of the picture a clan's land shows (a place's picture
+    // stands on no clan's land), where our lands hold that land or border it; none otherwise or
+    // while the zones show their names. Our name stands by it, on our land where it comes
+    // nearest the house, and every other name keeps further off it (houseGround).
+    static std::optional<QRectF> ourHouse();
+    // The ground round our house that the other names keep off while clan names show: a square
+    // on the house's middle reaching a little further than our name placed in `labels` comes to
+    // it; none without a house or our name.
+    static std::optional<QRectF> houseGround(const QList<PlacedLabel>& labels);
     // One zone's symbol as it is drawn: its zone and the rectangle its picture fills (map points).
     struct PlacedSymbol {
         const MapZone* zone = nullptr;
