@@ -17,6 +17,7 @@
 #include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EffectsDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
@@ -345,6 +346,41 @@ TEST_P(ControlLookWindowTest, ALeaderBeadDrawsItsBeadAlone)
         // As an enabled bead draws it, at full strength.
         ritual->chooseLeaderButton()->setEnabled(true);
         check(ritual->chooseLeaderButton());
+    }
+}
+
+// The leader beads of the Caravan and Ritual dialogs, reached by clicks: each shows its title
+// whole, as far from the bead's plain end as from the knot's reach at the other, at least its
+// padding on either side (the phone's "Candidates" stood against the bead's left end).
+TEST_P(ControlLookWindowTest, ALeaderBeadKeepsItsPaddingBesideItsTitle)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        int page;
+        const char* button;
+        int dialog;
+    } ways[] = {{screen_Wealth, "Send Caravan", screen_Caravan}, {screen_Magic, "Ritual", screen_Ritual}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.button);
+        openScreenByClicks(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(openDialogByClicks(way.page, way.button, way.dialog), nullptr);
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+        ChooseLeaderBeadButton* bead = dialog->chooseLeaderButton();
+        ASSERT_TRUE(bead->isVisible());
+        SaveScreenshot(window.get(), QStringLiteral("window-bead-title-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+        const QRectF title = bead->titleRect();
+        const double words = QFontMetricsF(bead->titleFont()).horizontalAdvance(bead->currentTitle());
+        EXPECT_GE(title.width() + 0.5, words) << "the title \"" << bead->currentTitle().toStdString() << "\" is cut";
+        const double plainEnd = bead->noFlip() ? bead->width() - title.right() : title.left();
+        const double toKnot = bead->noFlip() ? title.left() - bead->width() * RightBeadButton::kKnotReach
+                                             : bead->width() * (1 - RightBeadButton::kKnotReach) - title.right();
+        EXPECT_GE(plainEnd + 0.5, bead->titlePadding()) << "beside the bead's plain end";
+        EXPECT_GE(toKnot + 0.5, bead->titlePadding()) << "before the knot";
+        closeDialog(way.page);
+        ASSERT_FALSE(HasFatalFailure());
     }
 }
 
