@@ -22,6 +22,7 @@
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/help/InfoDialogController.h"
+#include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
@@ -381,6 +382,33 @@ TEST_P(ControlLookWindowTest, ALeaderBeadKeepsItsPaddingBesideItsTitle)
         EXPECT_GE(toKnot + 0.5, bead->titlePadding()) << "before the knot";
         closeDialog(way.page);
         ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The Clan page's table, opened from the menu by clicks, as it stands and again in a taller
+// window: its rows, from Commoners down to Total, stand evenly apart as the window draws them
+// (the rows before Nobles and Total took the page's spare height and stood further apart).
+TEST_P(ControlLookWindowTest, TheClansTableSpacesItsRowsEvenly)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* clan = InstalledScreen<ClanScreenController>(shell());
+    ASSERT_NE(clan, nullptr);
+    for (const bool taller : {false, true}) {
+        SCOPED_TRACE(taller ? "in a taller window" : "as the window opened");
+        if (taller) {
+            window->resize(window->width(), window->height() * 5 / 4);
+            SettleEventsAndAnimations();
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-clan-rows-%1-%2").arg(DeviceProfile::current().name).arg(taller));
+        const QLabel* rows[] = {clan->commoners(), clan->children(), clan->warriors(), clan->nobles(), clan->totalHealthy()};
+        const auto middle = [this](const QLabel* label) { return QRectF(label->mapTo(window->root(), QPoint()), label->size()).center().y(); };
+        const double pitch = middle(rows[1]) - middle(rows[0]);
+        EXPECT_GT(pitch, 0);
+        for (int i = 1; i + 1 < 5; ++i)
+            EXPECT_NEAR(middle(rows[i + 1]) - middle(rows[i]), pitch, 1.0) << "row " << i << " to the next, where the first two stand " << pitch << " apart";
     }
 }
 
