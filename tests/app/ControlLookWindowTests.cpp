@@ -17,10 +17,12 @@
 #include "ui/dialogs/CaravanDialogController.h"
 #include "ui/dialogs/EffectsDialogController.h"
 #include "ui/dialogs/FortifyDialogController.h"
+#include "ui/dialogs/ManagementDialogController.h"
 #include "ui/dialogs/MapScreenController.h"
 #include "ui/dialogs/RaidDialogController.h"
 #include "ui/dialogs/RitualDialogController.h"
 #include "ui/help/InfoDialogController.h"
+#include "ui/screens/ClanScreenController.h"
 #include "ui/screens/ControlsScreenController.h"
 #include "ui/screens/MagicScreenController.h"
 #include "ui/screens/PageButton.h"
@@ -345,6 +347,68 @@ TEST_P(ControlLookWindowTest, ALeaderBeadDrawsItsBeadAlone)
         // As an enabled bead draws it, at full strength.
         ritual->chooseLeaderButton()->setEnabled(true);
         check(ritual->chooseLeaderButton());
+    }
+}
+
+// The leader beads of the Caravan and Ritual dialogs, reached by clicks: each shows its title
+// whole, as far from the bead's plain end as from the knot's reach at the other, at least its
+// padding on either side (the phone's "Candidates" stood against the bead's left end).
+TEST_P(ControlLookWindowTest, ALeaderBeadKeepsItsPaddingBesideItsTitle)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    const struct {
+        int page;
+        const char* button;
+        int dialog;
+    } ways[] = {{screen_Wealth, "Send Caravan", screen_Caravan}, {screen_Magic, "Ritual", screen_Ritual}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.button);
+        openScreenByClicks(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(openDialogByClicks(way.page, way.button, way.dialog), nullptr);
+        auto* dialog = InstalledScreen<ManagementDialogController>(shell());
+        ASSERT_NE(dialog, nullptr);
+        ChooseLeaderBeadButton* bead = dialog->chooseLeaderButton();
+        ASSERT_TRUE(bead->isVisible());
+        SaveScreenshot(window.get(), QStringLiteral("window-bead-title-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name));
+        const QRectF title = bead->titleRect();
+        const double words = QFontMetricsF(bead->titleFont()).horizontalAdvance(bead->currentTitle());
+        EXPECT_GE(title.width() + 0.5, words) << "the title \"" << bead->currentTitle().toStdString() << "\" is cut";
+        const double plainEnd = bead->noFlip() ? bead->width() - title.right() : title.left();
+        const double toKnot = bead->noFlip() ? title.left() - bead->width() * RightBeadButton::kKnotReach
+                                             : bead->width() * (1 - RightBeadButton::kKnotReach) - title.right();
+        EXPECT_GE(plainEnd + 0.5, bead->titlePadding()) << "beside the bead's plain end";
+        EXPECT_GE(toKnot + 0.5, bead->titlePadding()) << "before the knot";
+        closeDialog(way.page);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+}
+
+// The Clan page's table, opened from the menu by clicks, as it stands and again in a taller
+// window: its rows, from Commoners down to Total, stand evenly apart as the window draws them
+// (the rows before Nobles and Total took the page's spare height and stood further apart).
+TEST_P(ControlLookWindowTest, TheClansTableSpacesItsRowsEvenly)
+{
+    resumeScaled();
+    ASSERT_FALSE(HasFatalFailure());
+    openScreenByClicks(screen_Clan);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* clan = InstalledScreen<ClanScreenController>(shell());
+    ASSERT_NE(clan, nullptr);
+    for (const bool taller : {false, true}) {
+        SCOPED_TRACE(taller ? "in a taller window" : "as the window opened");
+        if (taller) {
+            window->resize(window->width(), window->height() * 5 / 4);
+            SettleEventsAndAnimations();
+        }
+        SaveScreenshot(window.get(), QStringLiteral("window-clan-rows-%1-%2").arg(DeviceProfile::current().name).arg(taller));
+        const QLabel* rows[] = {clan->commoners(), clan->children(), clan->warriors(), clan->nobles(), clan->totalHealthy()};
+        const auto middle = [this](const QLabel* label) { return QRectF(label->mapTo(window->root(), QPoint()), label->size()).center().y(); };
+        const double pitch = middle(rows[1]) - middle(rows[0]);
+        EXPECT_GT(pitch, 0);
+        for (int i = 1; i + 1 < 5; ++i)
+            EXPECT_NEAR(middle(rows[i + 1]) - middle(rows[i]), pitch, 1.0) << "row " << i << " to the next, where the first two stand " << pitch << " apart";
     }
 }
 

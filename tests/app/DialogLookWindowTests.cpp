@@ -1435,6 +1435,24 @@ TEST_P(DialogLookWindowTest, TheEmissarysAndCaravansSlidersHaveGroovesToSetByThe
                               .arg(slider->caption()).arg(groove->width()).arg(groove->sizeHint().width());
         }
         EXPECT_EQ(shown, way.sliders) << "the dialog's sliders show";
+        // Two sliders side by side keep between one's plus and the other's minus at least the
+        // room each keeps between its steppers and its groove: closer, the two read as a pair.
+        QStringList close;
+        for (RingSlider* left : dialog->findChildren<RingSlider*>()) {
+            for (RingSlider* right : dialog->findChildren<RingSlider*>()) {
+                if (left == right || !left->isVisible() || !right->isVisible()) continue;
+                const QRect plus(left->plusButton()->mapTo(dialog, QPoint()), left->plusButton()->size());
+                const QRect minus(right->minusButton()->mapTo(dialog, QPoint()), right->minusButton()->size());
+                const bool sameLine = plus.top() <= minus.bottom() && minus.top() <= plus.bottom();
+                if (!sameLine || minus.left() < plus.left()) continue;
+                const double apart = minus.left() - (plus.right() + 1);
+                const double own = right->stepperRoom();
+                if (apart < own)
+                    close << QStringLiteral("%1's plus and %2's minus %3 points apart, where a stepper keeps %4 from its groove")
+                                 .arg(left->caption(), right->caption()).arg(apart).arg(own);
+            }
+        }
+        EXPECT_EQ(close.join(QLatin1Char('\n')).toStdString(), "");
         const QString shot = QStringLiteral("window-grooves-%1-%2").arg(way.dialog).arg(DeviceProfile::current().name);
         SaveScreenshot(window.get(), shot);
         EXPECT_EQ(short_.join(QLatin1Char('\n')).toStdString(), "");

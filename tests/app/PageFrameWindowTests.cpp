@@ -81,6 +81,32 @@ QStringList acrossTheFrame(QWidget* root, const QList<QWidget*>& layers, const D
     return faults;
 }
 
+// One line for each visible control of `screen` that takes the keys by Tab and whose ring (drawn
+// just inside the control, or inside the current row of a list, which its list clips) would stand
+// across `frame`'s rim: partly on the parchment and partly on the line. What a balloon or a tip
+// card holds is left out.
+QStringList ringsAcrossTheFrame(QWidget* root, QWidget* screen, const DrawnFrame& frame)
+{
+    QStringList faults;
+    const double half = frame.pen / 2;
+    QPainterPath inner, outer;
+    inner.addRoundedRect(frame.rim.adjusted(half, half, -half, -half), frame.radius - half, frame.radius - half);
+    outer.addRoundedRect(frame.rim.adjusted(-half, -half, half, half), frame.radius + half, frame.radius + half);
+    for (QWidget* control : screen->findChildren<QWidget*>()) {
+        if (!control->isVisible() || !(control->focusPolicy() & Qt::TabFocus) || control->focusProxy()) continue;
+        bool apart = false;
+        for (const QWidget* up = control; up && !apart; up = up->parentWidget())
+            apart = qobject_cast<const AdvisorsView*>(up) || qobject_cast<const DescriptionBox*>(up) || up->inherits("TutorialView");
+        if (apart) continue;
+        const QRectF at = shownInRoot(control, root);
+        if (at.isEmpty()) continue;
+        if (!inner.contains(at) && outer.intersects(at))
+            faults << QStringLiteral("the ring of %1 \"%2\" %3 stands across the rim %4")
+                          .arg(QString::fromLatin1(control->metaObject()->className()), control->accessibleName(), described(at), described(frame.rim));
+    }
+    return faults;
+}
+
 // No tip card over the pages: the frames alone are looked at.
 class PageFrameWindowTest : public TipsOffWindowFixture {
 protected:
@@ -140,6 +166,26 @@ TEST_P(PageFrameWindowTest, EveryPagesButtonsStandOnItsParchmentOrBesideIt)
         click(hud->hideAdviceButton());
         ASSERT_TRUE(WaitUntil([page] { return !page->adviceRow(); }, 3000)) << "the council goes";
         SettleEventsAndAnimations();
+    }
+}
+
+// Each management page, opened from the menu by clicks: every control Tab reaches there draws its
+// ring (round itself, or round a list's current row) inside the page's rim, never over the line
+// (the phone's gods list ringed its row across the Magic page's left rim).
+TEST_P(PageFrameWindowTest, EveryPagesRingsStandInsideItsRim)
+{
+    startAndResumeScaled(5, GetParam());
+    ASSERT_FALSE(HasFatalFailure());
+    for (int number : {screen_Clan, screen_Magic, screen_Relations, screen_War, screen_Wealth, screen_Lore, screen_Controls}) {
+        const QString name = ScreenDescription(number);
+        SCOPED_TRACE(name.toStdString());
+        openScreenByClicks(number);
+        ASSERT_FALSE(HasFatalFailure());
+        SettleEventsAndAnimations();
+        const DrawnFrame frame = frameShown();
+        ASSERT_FALSE(frame.rim.isEmpty()) << "the screen draws its frame";
+        const QStringList faults = ringsAcrossTheFrame(window->root(), shell()->installedScreen(), frame);
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     }
 }
 

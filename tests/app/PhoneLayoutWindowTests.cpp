@@ -30,6 +30,7 @@
 #include "ui/screens/SacredTimeScreenController.h"
 #include "ui/screens/SagaView.h"
 #include "ui/screens/VellumController.h"
+#include "ui/screens/WealthScreenController.h"
 #include "ui/shell/GuidanceController.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ListFilter.h"
@@ -696,6 +697,35 @@ TEST_F(PhoneLayoutWindowTest, TheMoreInformationPanelShowsAWholeRowOfEachList)
 // controls or texts under one, and keeps its size, every control as large as with the council
 // down; the wheel scrolls it until its action (RECRUIT, RAID…) shows whole above the seats. With
 // the council gone the dialog stands as it stood.
+// The Wealth page, opened from the menu: its counts (cattle, goats, horses, goods) stand a line
+// apart as the page's other lines do, from a caption to its text (they nearly touched), and the
+// page still shows every word whole.
+TEST_F(PhoneLayoutWindowTest, TheWealthCountsStandALineApartAsThePagesOtherLines)
+{
+    resume(5);
+    ASSERT_FALSE(HasFatalFailure());
+    openByMenu(screen_Wealth);
+    ASSERT_FALSE(HasFatalFailure());
+    auto* wealth = InstalledScreen<WealthScreenController>(shell());
+    ASSERT_NE(wealth, nullptr);
+    settle();
+    QLabel* exoticCaption = nullptr;
+    for (auto* label : wealth->findChildren<QLabel*>())
+        if (label->isVisible() && label->text() == QLatin1String("Exotic Goods")) exoticCaption = label;
+    ASSERT_NE(exoticCaption, nullptr);
+    ASSERT_TRUE(wealth->exoticGoods()->isVisible());
+    SaveScreenshot(window.get(), QStringLiteral("window-phone-wealth-counts"));
+    // From a line's top to the next one's.
+    const double line = inRoot(wealth->exoticGoods()).top() - inRoot(exoticCaption).top();
+    const QWidget* counts[] = {wealth->cattle(), wealth->goats(), wealth->horses(), wealth->goods()};
+    for (int i = 0; i + 1 < 4; ++i) {
+        const double apart = inRoot(counts[i + 1]).top() - inRoot(counts[i]).top();
+        EXPECT_NEAR(apart, line, 1.0) << "count " << i << " to the next, where a caption stands " << line << " above its text";
+    }
+    const QStringList faults = LayoutFaults(wealth);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), "");
+}
+
 TEST_F(PhoneLayoutWindowTest, EveryDialogShowsWholeAboveTheCouncilsRowAndScrolls)
 {
     resume(5);

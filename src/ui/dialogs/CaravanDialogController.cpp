@@ -31,6 +31,7 @@
 #include <QListView>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace caravandialog {
 
@@ -218,7 +219,9 @@ void CaravanDialogController::buildControls()
     m_regularSlider = new RingSlider(QStringLiteral("Regulars"), this);
     // One above the other on the big layouts, side by side on the small one.
     auto* sliders = big ? static_cast<QBoxLayout*>(new QVBoxLayout()) : new QHBoxLayout();
-    sliders->setSpacing(big ? 6 : 8);
+    // Side by side, the Elite's plus and the Regulars' minus keep twice the room a slider keeps
+    // between a stepper and its groove: closer, the two steppers read as one pair.
+    sliders->setSpacing(big ? 6 : int(std::ceil(2 * m_eliteSlider->stepperRoom())));
     for (RingSlider* slider : {m_eliteSlider, m_regularSlider}) {
         if (big) slider->setMinimumWidth(std::max(170, slider->minimumSizeHint().width()));
         else slider->setEndRoom(0);

@@ -103,6 +103,8 @@ RitualDialogController::RitualDialogController(QWidget* parent) : ManagementDial
     page->addWidget(actionButton(), 0, Qt::AlignHCenter);
     chooseLeaderButton()->setAccessibleName(QStringLiteral("Preview Ritual Leader"));
     chooseLeaderButton()->setTitle(QStringLiteral("Candidates"), ControlButton::Normal);
+    // A longer word than the bead was sized for: the bead grows to keep room beside it.
+    chooseLeaderButton()->growToItsTitle();
     disconnect(chooseLeaderButton(), &QAbstractButton::clicked, this, nullptr);
     connect(chooseLeaderButton(), &QAbstractButton::clicked, this, &RitualDialogController::previewLeaders);
 

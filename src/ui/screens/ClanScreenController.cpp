@@ -213,14 +213,41 @@ void ClanScreenController::buildControls()
     grid->setColumnStretch(4, 1);
     // A row keeps the height of its words where the page is short (on the phone while the
     // council's row stands below it): the mood's picture and the gaps give way, never a line.
-    for (int row = 0; row < grid->rowCount(); ++row) {
+    // The estates and the total keep one height, the tallest any of them asks for, so that they
+    // stand evenly apart (an empty count, none sick, asks for more than a line's height: the rows
+    // that have such counts stood further apart than Children's); the height the page has to spare
+    // goes below the table, not between its rows.
+    const auto wordsHeight = [grid](int row) {
         int height = 0;
         for (int column = 0; column < grid->columnCount(); ++column)
             if (QLayoutItem* item = grid->itemAtPosition(row, column); item && item->widget())
                 height = std::max(height, QFontMetrics(item->widget()->font()).height());
-        grid->setRowMinimumHeight(row, height);
+        return height;
+    };
+    grid->setRowMinimumHeight(0, wordsHeight(0));
+    // (As tall as the rows that show counts in every column were, so that the lines keep air
+    // between them on the phone, whose table keeps no spacing of its own.)
+    int rowHeight = 0;
+    for (int row = 1; row <= r; ++row) {
+        rowHeight = std::max(rowHeight, wordsHeight(row));
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (QLayoutItem* item = grid->itemAtPosition(row, column); item && item->widget())
+                rowHeight = std::max(rowHeight, item->widget()->sizeHint().height());
     }
-    middle->addLayout(grid, 3);
+    for (int row = 1; row <= r; ++row) {
+        grid->setRowMinimumHeight(row, rowHeight);
+        for (int column = 0; column < grid->columnCount(); ++column)
+            if (QLayoutItem* item = grid->itemAtPosition(row, column); item && item->widget()) {
+                QSizePolicy policy = item->widget()->sizePolicy();
+                policy.setVerticalPolicy(QSizePolicy::Ignored);
+                item->widget()->setSizePolicy(policy);
+            }
+    }
+    auto* table = new QVBoxLayout();
+    table->setSpacing(0);
+    table->addLayout(grid);
+    table->addStretch(1);
+    middle->addLayout(table, 3);
 
     // The mood: its picture above its sentence.
     auto* mood = new QVBoxLayout();

@@ -127,8 +127,9 @@ MagicScreenController::MagicScreenController(QWidget* parent) : ManagementContro
     auto* outer = new QVBoxLayout(this);
     // On the small layout the page itself stands clear of the HUD's buttons at the top corners;
     // on the big ones the page's texts keep clear of the help button over its right edge. The
-    // filter's titles keep below the page's top border.
-    setPageMargins(big ? QMargins(28, 20, magicscreen::kBigRightMargin, 18) : QMargins(16, 16, 16, 4));
+    // filter's titles keep below the page's top border, and the rings of the filter and of the
+    // list's current row stand inside the rim at the page's sides.
+    setPageMargins(big ? QMargins(28, 20, magicscreen::kBigRightMargin, 18) : QMargins(20, 16, 20, 4));
     outer->setSpacing(big ? 10 : 2);
     // The filter runs across the page's top, where its four titles have room.
     m_filter = new ListFilter(this);

@@ -75,7 +75,9 @@ WealthScreenController::WealthScreenController(QWidget* parent) : ManagementCont
     outer->addLayout(page, 1);
     auto* counts = new QGridLayout();
     counts->setHorizontalSpacing(big ? 24 : 12);
-    counts->setVerticalSpacing(big ? 6 : 0);
+    // On the phone the counts stand a line apart as the column's other lines do (a caption from
+    // its text), not packed closer than the rest of the page.
+    counts->setVerticalSpacing(big ? 6 : left->spacing());
     m_cattle = makeValue(this, Qt::AlignRight | Qt::AlignVCenter);
     m_goats = makeValue(this, Qt::AlignRight | Qt::AlignVCenter);
     m_horses = makeValue(this, Qt::AlignRight | Qt::AlignVCenter);

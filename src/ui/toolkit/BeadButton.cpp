@@ -116,14 +116,28 @@ void RightBeadButton::setNoFlip(bool noFlip)
 
 QMarginsF RightBeadButton::keepOut() const
 {
-    // The knot's disc, with a little air, reaches about 34 of the picture's 180 points from its
-    // end; the picture is drawn across the whole button. Mirrored, the knot is at the right end.
-    constexpr double kKnotReach = 34.0 / 180.0;
+    // Mirrored, the knot is at the right end.
     const double reach = width() * kKnotReach;
     const QMarginsF content = contentEdgeInsets();
     const double left = m_noFlip ? std::max(0.0, reach - content.left()) : 0.0;
     const double right = m_noFlip ? 0.0 : std::max(0.0, reach - content.right());
     return QMarginsF(left, 0, right, 0);
+}
+
+void RightBeadButton::growToItsTitle()
+{
+    if (width() <= 0 || height() <= 0) return;
+    // The title stands centred between the plain end and the knot's reach, so it keeps its
+    // padding on both sides where width * (1 - reach) - content >= words + 2 * height / 4; the
+    // height grows with the width, as the picture does.
+    const QMarginsF content = contentEdgeInsets();
+    const double aspect = double(width()) / height();
+    const double share = 1 - kKnotReach - 1 / (2 * aspect);
+    if (share <= 0) return;
+    const double needed = (titleTextSize().width() + content.left() + content.right()) / share;
+    if (needed <= width()) return;
+    const int w = int(std::ceil(needed));
+    setFixedSize(w, int(std::ceil(w / aspect)));
 }
 
 ChooseLeaderBeadButton::ChooseLeaderBeadButton(QWidget* parent) : RightBeadButton(parent)

@@ -69,6 +69,14 @@ public:
     // Shows the background unmirrored.
     void setNoFlip(bool noFlip);
     bool noFlip() const { return m_noFlip; }
+    // How far the knot's disc, with a little air, reaches from its end of the bead: a share of
+    // the bead's width (the picture is drawn across the whole button).
+    static constexpr double kKnotReach = 34.0 / 180.0;
+    // The least room the title keeps from the bead's plain end and from the knot's reach.
+    double titlePadding() const { return height() / 4.0; }
+    // Grows the bead, its picture's proportions kept, until its title keeps titlePadding() on
+    // both sides; a bead already wide enough keeps its size.
+    void growToItsTitle();
 
 protected:
     // The title keeps off the knot at the bead's end, which grows with the button's width.

@@ -100,6 +100,14 @@ QRectF RSVhAccessibleSlider::thumbRect() const
     return QRectF(QPointF(kThumbRoom + span * fraction, (height() - thumb.height()) / 2), thumb);
 }
 
+QRectF RSVhAccessibleSlider::grooveRect() const
+{
+    const QImage track = BundleImages::imageNamed(QStringLiteral("SliderTrack"));
+    const double thumb = thumbSize().width();
+    const double h = track.isNull() ? 6 : track.height();
+    return QRectF(kThumbRoom + thumb / 2 - 4, (height() - h) / 2.0, std::max(8.0, width() - thumb - 2 * kThumbRoom + 8), h);
+}
+
 int RSVhAccessibleSlider::valueAtX(double x) const
 {
     const double w = thumbSize().width();
@@ -116,8 +124,7 @@ void RSVhAccessibleSlider::paintEvent(QPaintEvent*)
     const QRectF thumb = thumbRect();
     // The groove runs between the thumb's centres at either end; its rounded ends keep their size.
     const QImage track = BundleImages::imageNamed(QStringLiteral("SliderTrack"));
-    const QRectF groove(kThumbRoom + thumb.width() / 2 - 4, (height() - (track.isNull() ? 6 : track.height())) / 2.0,
-                        std::max(8.0, width() - thumb.width() - 2 * kThumbRoom + 8), track.isNull() ? 6 : track.height());
+    const QRectF groove = grooveRect();
     if (track.isNull()) {
         painter.fillRect(groove, GameUI::lightUIColor());
     } else {
@@ -491,6 +498,8 @@ void RingSlider::updateLinkedSlider()
         partner->setMaximumValue(std::min(partner->m_baseMaximum, j - a));
     setMaximumValue(std::min(m_baseMaximum, j - partner->value()));
 }
+
+double RingSlider::stepperRoom() const { return m_slider->grooveRect().left(); }
 
 void RingSlider::setEndRoom(int points)
 {

@@ -43,6 +43,9 @@ public:
     QString accessibilityValue() const;
     // The thumb's frame for the current value, in the slider's coordinates.
     QRectF thumbRect() const;
+    // The groove's frame, in the slider's coordinates: it runs between the thumb's centres at
+    // either end, so its ends stand a little inside the slider's.
+    QRectF grooveRect() const;
     // The value (hundredths) whose thumb is centred at `x`.
     int valueAtX(double x) const;
     QSize sizeHint() const override;
@@ -121,6 +124,9 @@ public:
     void sliderDone();
 
     RSVhAccessibleSlider* slider() const { return m_slider; }
+    // The room between a stepper and the groove's end beside it (points): a slider standing
+    // beside another keeps at least as much between its steppers and the other's.
+    double stepperRoom() const;
     StandardButton* minusButton() const { return m_minus; }
     StandardButton* plusButton() const { return m_plus; }
     StandardLabel* captionLabel() const { return m_captionLabel; }
