@@ -898,6 +898,62 @@ TEST_P(CouncilWindowTest, ARemarkDueAsTheSagaOpensStaysBeneathIt)
     SaveScreenshot(window.get(), QStringLiteral("window-saga-with-remark-due-%1").arg(DeviceProfile::current().name));
 }
 
+// A face clicked before the council's own word has come keeps its remark: on the tablet the War
+// screen's speaker is due a moment after the screen has come in, on the phone the chief as the
+// council's row has risen; the click in between is heard, and the word due after it does not
+// take its place (the clicked seat's remark went, and the screen's own speaker stood there).
+TEST_P(CouncilWindowTest, AFaceClickedBeforeTheCouncilsOwnWordKeepsItsRemark)
+{
+    resume(5);
+    GameScreenController* screen = shell();
+    ASSERT_NE(screen, nullptr);
+    if (GameUI::bigLayout()) ASSERT_TRUE(WaitUntil([this] { return remarks().size() == 1; }, 3000)) << "the Clan screen's remark on arrival";
+    SettleEventsAndAnimations();
+    // From here the interface's clock moves only when the test moves it: a remark due waits.
+    FakeClock clock;
+    openScreenByClicks(screen_War);
+    ASSERT_FALSE(HasFatalFailure());
+    SettleEventsAndAnimations();
+    auto* page = InstalledScreen<ManagementController>(screen);
+    ASSERT_NE(page, nullptr);
+    // The screen come in: a frame of the interface's clock at a time, up to the frame it arrives in.
+    const auto arrived = [page] { return page->isVisible() && !page->testAttribute(Qt::WA_TransparentForMouseEvents); };
+    for (int frame = 0; frame < 120 && !arrived(); ++frame) {
+        clock.advance(1.0 / 60);
+        SettleEventsAndAnimations();
+    }
+    ASSERT_TRUE(arrived()) << "the War screen comes in";
+    AdvisorsView* row = councilOf(screen, page);
+    ASSERT_TRUE(row && row->isVisible()) << "the council is up";
+    SettleEventsAndAnimations();
+    ASSERT_EQ(page->adviceSeat(), 0) << "nobody has spoken on War yet";
+    ASSERT_GT(clock.pendingBlocks(), 0) << "the council's own word is due";
+    int seat = 0;
+    for (int other = 1; other <= row->advisorCount() && !seat; ++other) {
+        const Person* member = row->leaderAtPosition(other);
+        if (other != row->currentPosition() && other != page->arrivalAdvisor() && member && member->isAvailable()) seat = other;
+    }
+    ASSERT_GT(seat, 0) << "a seat other than the speaker's is held";
+    SCOPED_TRACE(testing::Message() << "seat " << seat << " clicked, seat " << page->arrivalAdvisor() << " War's own speaker");
+    windowlook::click(*window, row->buttonAtPosition(seat));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(page->adviceSeat(), seat) << "the click is heard";
+    const QString heard = page->adviceText();
+    ASSERT_FALSE(heard.isEmpty());
+    // The word that was due comes due, and whatever follows from it.
+    for (int turn = 0; turn < 2; ++turn) {
+        clock.advance(1);
+        SettleEventsAndAnimations();
+    }
+    EXPECT_EQ(page->adviceSeat(), seat) << "the clicked seat still has the word";
+    EXPECT_EQ(row->currentPosition(), seat);
+    EXPECT_EQ(page->adviceText(), heard);
+    const QList<DescriptionBox*> shown = remarks();
+    ASSERT_EQ(shown.size(), 1) << "one remark shows";
+    EXPECT_TRUE(shown.first()->descriptionLabel()->text().contains(heard.left(20)))
+        << "the balloon reads " << shown.first()->descriptionLabel()->text().toStdString() << ", not " << heard.toStdString();
+}
+
 // The seats' names share one font, made smaller until every name fits its seat: each name the
 // row can fit shows whole, none ends in an ellipsis a fraction of a point short of its room.
 TEST_P(CouncilWindowTest, EveryNameTheRowCanFitShowsWhole)

@@ -380,16 +380,16 @@ void ManagementController::didAnimateIn()
     if (defaultAdvisor() > 0 && !ScreenReaderRunning() && !managementcontroller::inTrainer()) {
         if (seat > 0) {
             QPointer<ManagementController> self(this);
-            const qint64 askedBefore = m_adviceSeat;
+            const quint64 read = m_remarksRead;
             // A frame after the arrival at the soonest, however short the animations are set:
             // the window shows the screen come in before the balloon is placed (placing it
             // walks the page's words and controls, and with the arrival's repaint held the
             // window still for longer than a frame).
-            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat, askedBefore] {
+            UIClock::current().runAfter(std::max(GameUI::standardDuration(), 1.0 / 60), [self, seat, read] {
                 // A screen that has left by then (a scene came first), or that a dialog has
                 // opened over, opens no advice: its balloon would stand over the dialog. A face
-                // the player clicked meanwhile keeps its remark.
-                if (self && self->isVisible() && !self->dialogOver() && self->m_adviceSeat == askedBefore) self->switchAdvisor(seat);
+                // clicked meanwhile keeps its own remark.
+                if (self && self->isVisible() && !self->dialogOver() && self->m_remarksRead == read) self->switchAdvisor(seat);
             });
         }
         return;
@@ -479,6 +479,7 @@ void ManagementController::switchAdvisor(qint64 seat)
     auto* row = qobject_cast<AdvisorsView*>(m_advisors.data());
     if (!row || !row->isVisible()) return;
     const QString text = adviceForAdvisor(seat);
+    ++m_remarksRead;
     m_adviceSeat = seat;
     m_adviceText = text;
     GameScreenController* shell = GameScreenController::sharedScreenController();
@@ -534,11 +535,14 @@ void ManagementController::showAdvice()
     GameScreenController* shell = GameScreenController::sharedScreenController();
     if (shell) shell->guidance()->showManagementHideAdviceButton();
     QPointer<ManagementController> self(this);
-    const auto arrived = [self] {
-        // On the next turn of the main queue the chief speaks.
-        UIClock::current().runAfter(0, [self] {
+    const quint64 read = m_remarksRead;
+    const auto arrived = [self, read] {
+        // On the next turn of the main queue the chief speaks, unless a face clicked as the row
+        // rose has spoken already.
+        UIClock::current().runAfter(0, [self, read] {
             if (!self) return;
-            self->switchAdvisor(self->m_seatOnArrival > 0 ? std::exchange(self->m_seatOnArrival, 0) : 1);
+            const qint64 seat = self->m_seatOnArrival > 0 ? std::exchange(self->m_seatOnArrival, 0) : 1;
+            if (self->m_remarksRead == read) self->switchAdvisor(seat);
             if (self->m_adviceButton) self->m_adviceButton->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             self->m_stillAnimatingAdvice = false;
         });

@@ -174,6 +174,10 @@ private:
     qint64 m_adviceSeat = 0;
     // The seat the council row's arrival gives the word to (the chief's when none).
     qint64 m_seatOnArrival = 0;
+    // How many remarks the page has read so far: a remark that comes due later (the screen's own
+    // on its arrival, the chief's as the phone's council rises) comes only where no other was
+    // read meanwhile, never in place of the one the player chose by a face.
+    quint64 m_remarksRead = 0;
     QString m_adviceText;
     int m_redraws = 0;
     QMargins m_pageMargins;
