@@ -504,15 +504,30 @@ TEST_P(SeasonWindowTest, TheSceneTipWaitsForTheFirstSceneThatOffersResponses)
     const auto scenePage = [this]() -> InteractiveController* {
         return current() == screen_Scene ? qobject_cast<InteractiveController*>(shell()->installedScreen()) : nullptr;
     };
-    keys.cardCheck = [&](TutorialView* card) {
+    // A card is seen as the player sees it once it has sprung in and stood where it stays: open,
+    // or, where the page leaves it no place clear of its words (the phone's scene page), folded
+    // to its " ? " (its standing comes on the interface's clock just after its spring, which the
+    // keys may reach it before or after).
+    const auto record = [&](TutorialView* card) {
         InteractiveController* scene = newsUp() ? nullptr : scenePage();
         shown.append({card->card()->id(), newsUp() != nullptr, scene ? answers(scene) : -1});
         if (card->card()->id() == QLatin1String("scene1"))
             SaveScreenshot(window.get(), QStringLiteral("new-game-scene-tip-%1").arg(DeviceProfile::current().name));
     };
-    // The first scene page that offers answers, as it is answered: the tip has shown by then.
+    keys.cardCheck = [&](TutorialView* card) {
+        QPointer<TutorialView> springing = card;
+        EXPECT_TRUE(WaitUntil([&] { return !springing || springing->hasArrived(); }))
+            << "the tip card " << card->card()->id().toStdString() << " never stands where it stays";
+        if (springing) record(springing);
+    };
+    // Each scene page as it is answered: a card that stood folded on arriving, before the keys
+    // reached it, is seen there. The first page that offers answers: the tip has shown by then.
     bool answeredOne = false;
     keys.sceneCheck = [&](InteractiveController* scene) {
+        TutorialView* standing = tips->currentView();
+        if (standing && standing->hasArrived() && standing->isVisible() && !standing->isHiding()
+            && std::none_of(shown.cbegin(), shown.cend(), [&](const Shown& s) { return s.id == standing->card()->id(); }))
+            record(standing);
         if (answeredOne || scene != scenePage() || answers(scene) == 0) return;
         answeredOne = true;
         const bool tipShown = std::any_of(shown.cbegin(), shown.cend(), [](const Shown& s) { return s.id == QLatin1String("scene1"); });
