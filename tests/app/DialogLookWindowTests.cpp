@@ -63,6 +63,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
@@ -1871,6 +1872,70 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonPointsAtItsRowWithTheCouncilUp)
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), kind.dialog.screen) << "Escape closes the dialog";
     }
+}
+
+// On the phone, a dialog's parchment relaid brings the control that holds the keys back in sight:
+// with the council up (its row standing over the parchment's foot), the last control of each
+// advised dialog given the keys, the parchment scrolled to its top by the wheel and then made
+// shorter, the control shows whole. (The relayout looked for the application's focus, which
+// inside the scaling view is the view itself, and left the control below the parchment's fold.)
+TEST_P(DialogLookWindowTest, ARelaidDialogKeepsTheControlHoldingTheKeysInSight)
+{
+    if (GetParam() != DeviceLayout::Phone) GTEST_SKIP() << "the phone's council stands over the parchment's foot";
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* root = window->root();
+    // What shows of `w`: its rectangle in the root, cut by every view that holds it.
+    const auto shownOf = [root](const QWidget* w) {
+        QRect shown(w->mapTo(root, QPoint()), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) shown &= QRect(p->mapTo(root, QPoint()), p->size());
+        return shown;
+    };
+    int scrolled = 0;
+    for (const AdvisedDialog& kind : kAdvisedDialogs) {
+        SCOPED_TRACE(kind.button);
+        auto* dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        click(shell()->guidance()->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QList<QWidget*> controls = FocusScope::inReadingOrder(dialog);
+        controls.removeIf([dialog](const QWidget* w) { return dialog->adviceRow()->isAncestorOf(w); });
+        ASSERT_FALSE(controls.isEmpty());
+        QWidget* last = controls.last();
+        const std::string name = last->accessibleName().toStdString();
+        last->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(FocusScope::keyHolder(dialog), last) << name << " holds the keys";
+        ASSERT_EQ(shownOf(last), QRect(last->mapTo(root, QPoint()), last->size())) << name << " shows as it takes the keys";
+        // The parchment scrolled back to its top as the wheel scrolls it (the keys stay), and
+        // then relaid, made shorter.
+        vellum->scrollBar()->setValue(0);
+        SettleEventsAndAnimations();
+        const QSize full = vellum->size();
+        vellum->resize(full.width(), full.height() - 48);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(FocusScope::keyHolder(dialog), last) << name << " keeps the keys";
+        scrolled += vellum->scrollRange() > 0 ? 1 : 0;
+        const QRect at(last->mapTo(root, QPoint()), last->size());
+        if (shownOf(last) != at) SaveScreenshot(window.get(), QStringLiteral("window-relaid-dialog-%1").arg(kind.dialog));
+        EXPECT_EQ(shownOf(last), at) << name << " at " << at.y() << ".." << at.bottom() << " shows cut or hidden (the parchment scrolls "
+                                     << vellum->scrollRange() << " at most)";
+        vellum->resize(full);
+        SettleEventsAndAnimations();
+        click(shell()->guidance()->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
+    }
+    EXPECT_GE(scrolled, 1) << "a parchment scrolls beside the council";
 }
 
 // The caravan dialog: a scroll bar that shows (the clan list's, the choices') stands over none
