@@ -63,6 +63,7 @@
 #include "ui/toolkit/UIView+Corvel.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/DrawnBorder.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/PlacedCovers.h"
 #include "ui/toolkit/ViewLayer.h"
 #include "ui/tutorial/Tutorial.h"
@@ -1963,6 +1964,48 @@ const ClanRowBalloon kClanRowBalloons[] = {
      [](ManagementController* d) { return static_cast<EmissaryDialogController*>(d)->clanList(); }},
 };
 
+// The page `dialog` stands on in `root`'s coordinates, drawn by the dialog or by the parchment
+// frame holding it; empty when none draws one.
+QRectF pageOf(QWidget* dialog, QWidget* root)
+{
+    for (QWidget* holder = dialog; holder && holder != root; holder = holder->parentWidget())
+        if (const auto* drawn = dynamic_cast<const DrawnBorder*>(holder); drawn && !drawn->drawnBorderRect().isEmpty())
+            return QRectF(drawn->drawnBorderRect()).translated(holder->mapTo(root, QPoint()));
+    return {};
+}
+
+// What is wrong with `balloon`, up for row `row` of `clans` in `window`, one line each: it covers
+// a control or words of the window other than its own row's; it points elsewhere than at its
+// row (or, where `mustPoint`, at nothing); or its outline lies off `page`. The screenshot is
+// kept under `shot` where it faults.
+QStringList clanRowBalloonFaults(AppWindow* window, DescriptionBox* balloon, QListView* clans, int row, const QRectF& page, bool mustPoint,
+                                 const QString& shot)
+{
+    QWidget* root = window->root();
+    QStringList faults;
+    // It covers nothing but the row it tells of.
+    const QRect list(clans->mapTo(root, QPoint()), clans->size());
+    const QString itsRow = QStringLiteral("row %1 of QListView at (%2,%3 %4x%5)").arg(row).arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height());
+    for (const QString& fault : UnderCover(window, balloon))
+        if (!fault.contains(itsRow)) faults << QStringLiteral("the balloon covers ") + fault;
+    // Where it points, it points at the row it tells of: the tip of its pointer, its own or the
+    // longer one it reaches back with, lies on that row as the list shows it.
+    std::optional<QPointF> tip = balloon->pointsAt();
+    if (tip) *tip += QPointF(balloon->parentWidget()->mapTo(root, QPoint()));
+    const QRect rowAt = clans->visualRect(clans->model()->index(row, 0)).translated(clans->viewport()->mapTo(root, QPoint()));
+    if (!tip && mustPoint) faults << QStringLiteral("the balloon points at nothing");
+    if (tip && !rowAt.adjusted(-1, -1, 1, 1).contains(tip->toPoint()))
+        faults << QStringLiteral("the balloon points at %1,%2, its row is at (%3,%4 %5x%6)")
+                      .arg(tip->x()).arg(tip->y()).arg(rowAt.x()).arg(rowAt.y()).arg(rowAt.width()).arg(rowAt.height());
+    const QRectF outline = balloon->makePath().boundingRect().translated(QPointF(balloon->mapTo(root, QPoint())));
+    if (!page.contains(outline))
+        faults << QStringLiteral("the balloon (%1,%2 %3x%4) lies off the page (%5,%6 %7x%8)")
+                      .arg(outline.x()).arg(outline.y()).arg(outline.width()).arg(outline.height())
+                      .arg(page.x()).arg(page.y()).arg(page.width()).arg(page.height());
+    if (!faults.isEmpty()) SaveScreenshot(window, shot);
+    return faults;
+}
+
 TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
 {
     resumeTheSavedGameScaledBy(1.25);
@@ -1976,11 +2019,7 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
         SettleEventsAndAnimations();
         QListView* clans = kind.list(dialog);
         ASSERT_GE(clans->model()->rowCount(), 2) << "clans in the list";
-        // The page the dialog stands on, drawn by the dialog or by the parchment frame holding it.
-        QRectF page;
-        for (QWidget* holder = dialog; holder && holder != window->root() && page.isEmpty(); holder = holder->parentWidget())
-            if (const auto* drawn = dynamic_cast<const DrawnBorder*>(holder))
-                page = QRectF(drawn->drawnBorderRect()).translated(holder->mapTo(window->root(), QPoint()));
+        const QRectF page = pageOf(dialog, window->root());
         ASSERT_FALSE(page.isEmpty()) << "the dialog stands on a drawn page";
         int looked = 0;
         for (int row = 0; row < clans->model()->rowCount(); ++row) {
@@ -1988,30 +2027,10 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
             DescriptionBox* balloon = dialog->explanation();
             if (!balloon || !balloon->isVisible()) continue;
             ++looked;
+            // (A balloon with no way back to its row over nothing draws none: the row shows chosen.)
             const QString shot = QStringLiteral("window-clan-row-balloon-%1-%2-%3").arg(kind.dialog).arg(DeviceProfile::current().name).arg(row);
-            // Its pointer touches the row it tells of, and that row alone.
-            const QRect list(clans->mapTo(window->root(), QPoint()), clans->size());
-            const QString itsRow = QStringLiteral("row %1 of QListView at (%2,%3 %4x%5)").arg(row).arg(list.x()).arg(list.y()).arg(list.width()).arg(list.height());
-            QStringList under;
-            for (const QString& fault : UnderCover(window.get(), balloon))
-                if (!fault.contains(itsRow)) under << fault;
-            if (!under.isEmpty()) SaveScreenshot(window.get(), shot);
-            EXPECT_EQ(under.join(QLatin1Char('\n')).toStdString(), "") << "row " << row << ": the balloon covers them";
-            // Where it points, it points at the row it tells of: the tip of its pointer, its own
-            // or the longer one it reaches back with, lies on that row as the list shows it. (A
-            // balloon with no way back to its row over nothing draws none: the row shows chosen.)
-            std::optional<QPointF> tip = balloon->pointsAt();
-            if (tip) *tip += QPointF(balloon->parentWidget()->mapTo(window->root(), QPoint()));
-            const QRect rowAt = clans->visualRect(clans->model()->index(row, 0)).translated(clans->viewport()->mapTo(window->root(), QPoint()));
-            const bool pointsAtItsRow = !tip || rowAt.adjusted(-1, -1, 1, 1).contains(tip->toPoint());
-            if (!pointsAtItsRow) SaveScreenshot(window.get(), shot + QStringLiteral("-pointer"));
-            EXPECT_TRUE(pointsAtItsRow) << "row " << row << ": the balloon points at " << (tip ? tip->x() : -1) << "," << (tip ? tip->y() : -1) << ", its row is at ("
-                << rowAt.x() << "," << rowAt.y() << " " << rowAt.width() << "x" << rowAt.height() << ")";
-            const QRectF outline = balloon->makePath().boundingRect().translated(QPointF(balloon->mapTo(window->root(), QPoint())));
-            if (!page.contains(outline)) SaveScreenshot(window.get(), shot + QStringLiteral("-off-page"));
-            EXPECT_TRUE(page.contains(outline)) << "row " << row << ": the balloon (" << outline.x() << "," << outline.y() << " "
-                                                << outline.width() << "x" << outline.height() << ") lies off the page (" << page.x() << ","
-                                                << page.y() << " " << page.width() << "x" << page.height() << ")";
+            EXPECT_EQ(clanRowBalloonFaults(window.get(), balloon, clans, row, page, false, shot).join(QLatin1Char('\n')).toStdString(), "")
+                << "row " << row;
             GameUI::hideAllDescriptions();
             SettleEventsAndAnimations();
         }
@@ -2020,6 +2039,127 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonCoversNoControlAndStandsOnThePage)
         SettleEventsAndAnimations();
         ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
     }
+}
+
+// On the phone, the council brought up by the advice button over the caravan, raid and emissary
+// dialogs (its row standing on the dialog's page): a clan row clicked raises its balloon whole on
+// the page, over no control, and where it points, pointing at that row. On the raid, whose page
+// leaves room beside the list below the allies' line, it points (it stood there pointerless: no
+// place of its own shape had a way back past the line's words). The caravan's trade grid and the
+// emissary's leader stand right against their lists' scroll bars, leaving no way a pointer can
+// take without crossing another row, a word or the leader.
+struct CouncilUpRows {
+    ClanRowBalloon dialog;
+    int rows;
+    bool roomToPoint;
+};
+
+const CouncilUpRows kCouncilUpRows[] = {
+    {{screen_Wealth, "Send Caravan", screen_Caravan, [](ManagementController* d) { return static_cast<CaravanDialogController*>(d)->clanList(); }}, 3, false},
+    {kClanRowBalloons[0], 1, true},
+    {kClanRowBalloons[1], 6, false},
+};
+
+TEST_P(DialogLookWindowTest, AClanRowsBalloonPointsAtItsRowWithTheCouncilUp)
+{
+    if (GetParam() != DeviceLayout::Phone) GTEST_SKIP() << "the phone's council stands on the dialog's page";
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(GameUI::smallLayout());
+    GuidanceController* hud = shell()->guidance();
+    for (const CouncilUpRows& kind : kCouncilUpRows) {
+        SCOPED_TRACE(kind.dialog.button);
+        auto* dialog = openDialogByClicks<ManagementController>(kind.dialog.screen, kind.dialog.button, kind.dialog.dialog);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        click(hud->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QListView* clans = kind.dialog.list(dialog);
+        ASSERT_GE(clans->model()->rowCount(), kind.rows) << "clans in the list";
+        const QRectF page = pageOf(dialog, window->root());
+        ASSERT_FALSE(page.isEmpty()) << "the dialog stands on a drawn page";
+        for (int row = 0; row < kind.rows; ++row) {
+            ASSERT_TRUE(clickRowInTheWindow(clans, row)) << "row " << row << " shows";
+            DescriptionBox* balloon = dialog->explanation();
+            ASSERT_TRUE(balloon && balloon->isVisible()) << "row " << row << " raises its balloon";
+            const QString shot = QStringLiteral("window-clan-row-council-%1-%2").arg(kind.dialog.dialog).arg(row);
+            EXPECT_EQ(clanRowBalloonFaults(window.get(), balloon, clans, row, page, kind.roomToPoint, shot).join(QLatin1Char('\n')).toStdString(), "")
+                << "row " << row;
+            GameUI::hideAllDescriptions();
+            SettleEventsAndAnimations();
+        }
+        click(hud->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.dialog.screen) << "Escape closes the dialog";
+    }
+}
+
+// On the phone, a dialog's parchment relaid brings the control that holds the keys back in sight:
+// with the council up (its row standing over the parchment's foot), the last control of each
+// advised dialog given the keys, the parchment scrolled to its top by the wheel and then made
+// shorter, the control shows whole. (The relayout looked for the application's focus, which
+// inside the scaling view is the view itself, and left the control below the parchment's fold.)
+TEST_P(DialogLookWindowTest, ARelaidDialogKeepsTheControlHoldingTheKeysInSight)
+{
+    if (GetParam() != DeviceLayout::Phone) GTEST_SKIP() << "the phone's council stands over the parchment's foot";
+    resumeTheSavedGameScaledBy(1.25);
+    ASSERT_FALSE(HasFatalFailure());
+    QWidget* root = window->root();
+    // What shows of `w`: its rectangle in the root, cut by every view that holds it.
+    const auto shownOf = [root](const QWidget* w) {
+        QRect shown(w->mapTo(root, QPoint()), w->size());
+        for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) shown &= QRect(p->mapTo(root, QPoint()), p->size());
+        return shown;
+    };
+    int scrolled = 0;
+    for (const AdvisedDialog& kind : kAdvisedDialogs) {
+        SCOPED_TRACE(kind.button);
+        auto* dialog = openDialogByClicks<ManagementController>(kind.screen, kind.button, kind.dialog);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_NE(dialog, nullptr);
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
+        ASSERT_NE(vellum, nullptr);
+        click(shell()->guidance()->adviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        GameUI::hideAllDescriptions();
+        SettleEventsAndAnimations();
+        QList<QWidget*> controls = FocusScope::inReadingOrder(dialog);
+        controls.removeIf([dialog](const QWidget* w) { return dialog->adviceRow()->isAncestorOf(w); });
+        ASSERT_FALSE(controls.isEmpty());
+        QWidget* last = controls.last();
+        const std::string name = last->accessibleName().toStdString();
+        last->setFocus(Qt::TabFocusReason);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(FocusScope::keyHolder(dialog), last) << name << " holds the keys";
+        ASSERT_EQ(shownOf(last), QRect(last->mapTo(root, QPoint()), last->size())) << name << " shows as it takes the keys";
+        // The parchment scrolled back to its top as the wheel scrolls it (the keys stay), and
+        // then relaid, made shorter.
+        vellum->scrollBar()->setValue(0);
+        SettleEventsAndAnimations();
+        const QSize full = vellum->size();
+        vellum->resize(full.width(), full.height() - 48);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(FocusScope::keyHolder(dialog), last) << name << " keeps the keys";
+        scrolled += vellum->scrollRange() > 0 ? 1 : 0;
+        const QRect at(last->mapTo(root, QPoint()), last->size());
+        if (shownOf(last) != at) SaveScreenshot(window.get(), QStringLiteral("window-relaid-dialog-%1").arg(kind.dialog));
+        EXPECT_EQ(shownOf(last), at) << name << " at " << at.y() << ".." << at.bottom() << " shows cut or hidden (the parchment scrolls "
+                                     << vellum->scrollRange() << " at most)";
+        vellum->resize(full);
+        SettleEventsAndAnimations();
+        click(shell()->guidance()->hideAdviceButton());
+        ASSERT_TRUE(WaitUntil([dialog] { return !dialog->adviceRow(); }, 3000)) << "the hide button takes the council down";
+        key(Qt::Key_Escape);
+        SettleEventsAndAnimations();
+        ASSERT_EQ(current(), kind.screen) << "Escape closes the dialog";
+    }
+    EXPECT_GE(scrolled, 1) << "a parchment scrolls beside the council";
 }
 
 // The caravan dialog: a scroll bar that shows (the clan list's, the choices') stands over none

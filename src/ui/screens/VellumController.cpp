@@ -10,6 +10,7 @@
 #include "ui/toolkit/AdvisorHelper.h"
 #include "ui/toolkit/DescriptionBox.h"
 #include "ui/toolkit/FocusRing.h"
+#include "ui/toolkit/FocusScope.h"
 #include "ui/toolkit/GameUI.h"
 #include "ui/toolkit/ScrollBarStyle.h"
 #include "ui/toolkit/UIView+Corvel.h"
@@ -362,7 +363,9 @@ void VellumController::placeSheet(const QMarginsF& clearance)
     m_scrollBar->setVisible(m_scrollRange > 0);
     m_scrollBar->raise();
     if (m_scrollRange > 0 && m_interior) {
-        QWidget* focused = QApplication::focusWidget();
+        // The control that holds the keys in the game's window (inside the scaling view the
+        // application's focus is the view itself).
+        QWidget* focused = FocusScope::keyHolder(this);
         if (focused && m_interior->isAncestorOf(focused)) keepInView(focused);
     }
     if (shownAnew) placeCouncilRemark();

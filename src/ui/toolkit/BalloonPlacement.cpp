@@ -810,9 +810,12 @@ Placed placeAvoidingOnce(QWidget* balloon, Obstacles obstacles, const QList<QRec
         // lists and sliders leave only places far beside the seat, or none wide enough above it):
         // wrapped wider or narrower, the nearest clear place from which it reaches back clearly;
         // failing one, where its own shape reaches back at all, else where another shape does.
+        // So too a balloon that no place of its own shape gives any way back at all (a row's,
+        // beside a list whose neighbours' words stand across every way from the places of its
+        // shape, while a shorter one fits lower down): it draws a pointer rather than none.
         const bool speaksForASeat = std::any_of(obstacles.guarded.begin(), obstacles.guarded.end(),
                                                 [&pointed](const QRect& band) { return band.adjusted(-4, -4, 4, 4).contains(pointed->toPoint()); });
-        if (!found && !placedCovers && box && !box->illustration() && speaksForASeat) {
+        if (!found && !placedCovers && box && !box->illustration() && (speaksForASeat || !faint)) {
             const Wrapped wrapped = wrappedClear();
             if (const auto& at = wrapped.clear ? wrapped.clear : faint ? std::nullopt : wrapped.faint) {
                 box->setTextWidth(at->first);

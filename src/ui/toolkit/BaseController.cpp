@@ -214,9 +214,6 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
         side = DescriptionBox::LeftOfPoint;
         point = inRoot(offWords(QPointF(row.left(), midY), Qt::Horizontal, true));
     }
-    auto* box = new DescriptionBox(text, 'G', point, side, root);
-    box->show();
-    box->raise();
     // Beside the row it may lie over the screen's controls (a dialog's action button below the
     // list, the list's own rows) or its words: it moves clear of them and reaches back to the
     // row. Placed, it counts as a cover: a map beside the list keeps its names clear of it.
@@ -232,7 +229,30 @@ void BaseController::showInfo(const QString& text, QAbstractItemView* list, cons
             << QRect(page.left(), page.top(), page.width(), 1) << QRect(page.left(), page.bottom(), page.width(), 1);
         break;
     }
-    BalloonPlacement::placeClear(box, {}, rim);
+    const auto placedAt = [&](QPointF tip) {
+        auto* box = new DescriptionBox(text, 'G', tip, side, root);
+        box->show();
+        box->raise();
+        BalloonPlacement::placeClear(box, {}, rim);
+        return box;
+    };
+    DescriptionBox* box = placedAt(point);
+    // With no way back to that point (the list's other rows, a portrait or the sliders beside it
+    // stand across every way), the row's end at the list's side is tried: a pointer from beside
+    // the list reaches it over the list's scroll bar, past the other rows' ends.
+    if (!box->pointsAt() && (side == DescriptionBox::RightOfPoint || side == DescriptionBox::LeftOfPoint)) {
+        const QRect shown = row & viewport->rect();
+        if (!shown.isEmpty()) {
+            const QPointF end = inRoot(QPointF(side == DescriptionBox::RightOfPoint ? shown.right() : shown.left(), midY));
+            // (The first balloon hides meanwhile: what lies under it is in play for the second.)
+            box->hide();
+            DescriptionBox* atEnd = placedAt(end);
+            if (!atEnd->pointsAt()) box->show();
+            const bool reaches = atEnd->pointsAt().has_value();
+            DescriptionBox::removeFromSuperview(reaches ? box : atEnd);
+            if (reaches) box = atEnd;
+        }
+    }
     m_explanation = box;
 }
 
