@@ -324,6 +324,9 @@ private:
         p.content = &content;
         p.rect = QRect(widget == content.root ? QPoint(0, 0) : widget->mapTo(content.root, QPoint(0, 0)), widget->size());
         p.shown = p.rect & clip;
+        // A widget's mask clips it and its children as its parents' edges do (a page that shows
+        // only whole lines masks the one its view cuts).
+        if (!widget->mask().isEmpty()) p.shown &= widget->mask().boundingRect().translated(p.rect.topLeft());
         p.order = int(m_placed.size());
         const double alpha = effectiveAlpha(widget, content.root);
         p.faded = alpha < 0.004;
