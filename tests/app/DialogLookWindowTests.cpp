@@ -121,6 +121,30 @@ protected:
         return InstalledScreen<Dialog>(shell());
     }
 
+    // The council's row over `dialog`: on the phone brought up by the HUD's advice button, on the
+    // tablet the HUD's own row; null, with a failure told, where it does not show.
+    AdvisorsView* councilUpOver(ManagementController* dialog)
+    {
+        GuidanceController* hud = shell()->guidance();
+        if (!GameUI::smallLayout()) {
+            AdvisorsView* row = hud->advisorsRow();
+            EXPECT_TRUE(row && row->isVisible()) << "the council's row shows";
+            return row && row->isVisible() ? row : nullptr;
+        }
+        click(hud->adviceButton());
+        const bool up = WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000);
+        EXPECT_TRUE(up) << "the council comes up";
+        return up ? dialog->adviceRow() : nullptr;
+    }
+
+    // The council's remark showing in the window, if any.
+    DescriptionBox* shownRemark() const
+    {
+        for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
+            if (box->isVisible() && box->style() == 'A') return box;
+        return nullptr;
+    }
+
     // `look` at the window as it stands, scaled up, and then again with the window at its
     // smallest (the game drawn at under half its size); each told by its name.
     void lookScaledThenAtTheSmallest(const std::function<void(const QString&)>& look)
@@ -1012,20 +1036,9 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksOnADialogPointAtTheirSpeakerAndCo
         auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
         ASSERT_NE(vellum, nullptr);
         GuidanceController* hud = shell()->guidance();
-        AdvisorsView* row = nullptr;
-        if (GameUI::smallLayout()) {
-            click(hud->adviceButton());
-            ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
-            row = dialog->adviceRow();
-        } else {
-            row = hud->advisorsRow();
-        }
-        ASSERT_TRUE(row && row->isVisible());
-        const auto remark = [this]() -> DescriptionBox* {
-            for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
-                if (box->isVisible() && box->style() == 'A') return box;
-            return nullptr;
-        };
+        AdvisorsView* row = councilUpOver(dialog);
+        ASSERT_NE(row, nullptr);
+        const auto remark = [this] { return shownRemark(); };
         // The parchment scrolled to `offset` as the wheel scrolls it.
         const auto scrollTo = [&](int offset) {
             vellum->scrollBar()->setValue(offset);
@@ -1148,20 +1161,9 @@ TEST_P(DialogLookWindowTest, TheCouncilsRemarksKeepAGapFromWordsAndFramesAndPoin
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(dialog, nullptr);
         GuidanceController* hud = shell()->guidance();
-        AdvisorsView* row = nullptr;
-        if (GameUI::smallLayout()) {
-            click(hud->adviceButton());
-            ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
-            row = dialog->adviceRow();
-        } else {
-            row = hud->advisorsRow();
-        }
-        ASSERT_TRUE(row && row->isVisible());
-        const auto remark = [this]() -> DescriptionBox* {
-            for (DescriptionBox* box : window->root()->findChildren<DescriptionBox*>())
-                if (box->isVisible() && box->style() == 'A') return box;
-            return nullptr;
-        };
+        AdvisorsView* row = councilUpOver(dialog);
+        ASSERT_NE(row, nullptr);
+        const auto remark = [this] { return shownRemark(); };
         QWidget* root = window->root();
         const QRect seats(row->mapTo(root, QPoint()), row->size());
         for (int seat = 1; seat <= row->advisorCount(); ++seat) {
@@ -2072,8 +2074,7 @@ TEST_P(DialogLookWindowTest, AClanRowsBalloonPointsAtItsRowWithTheCouncilUp)
         auto* dialog = openDialogByClicks<ManagementController>(kind.dialog.screen, kind.dialog.button, kind.dialog.dialog);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_NE(dialog, nullptr);
-        click(hud->adviceButton());
-        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        ASSERT_NE(councilUpOver(dialog), nullptr);
         GameUI::hideAllDescriptions();
         SettleEventsAndAnimations();
         QListView* clans = kind.dialog.list(dialog);
@@ -2125,8 +2126,7 @@ TEST_P(DialogLookWindowTest, ARelaidDialogKeepsTheControlHoldingTheKeysInSight)
         SettleEventsAndAnimations();
         auto* vellum = qobject_cast<VellumController*>(shell()->installedScreen());
         ASSERT_NE(vellum, nullptr);
-        click(shell()->guidance()->adviceButton());
-        ASSERT_TRUE(WaitUntil([dialog] { return dialog->adviceRow() && dialog->adviceRow()->isVisible(); }, 3000)) << "the council comes up";
+        ASSERT_NE(councilUpOver(dialog), nullptr);
         GameUI::hideAllDescriptions();
         SettleEventsAndAnimations();
         QList<QWidget*> controls = FocusScope::inReadingOrder(dialog);
